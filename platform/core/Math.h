@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#define GLM_FORCE_XYZW_ONLY
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 

@@ -3,7 +3,9 @@
 // test, or the scenario runner) feeds raw events between frames; NewFrame ages the state first.
 //
 // Per frame, in this order: Input::NewFrame(); feed events (Feed*); Engine::Tick().
-// On a desktop the left mouse button acts as the first touch (finger id kMouseFinger).
+// On a desktop the left mouse button acts as the first touch (finger id kMouseFinger). Touch-screen
+// fingers take ids 1 … 999: the UI keeps 1000 and up for the virtual pointers of key bindings and
+// scripts.
 #include <string>
 #include <vector>
 
@@ -43,6 +45,8 @@ class Input {
   static const Touch& GetTouch(int index);
   static const std::vector<Touch>& touches();
   static Vec2 mousePosition();
+  // The first touch's position while any finger is down, else the mouse position.
+  static Vec2 primaryPointerPosition();
   static bool GetMouseButton(int button);      // 0 left, 1 right, 2 middle
   static bool GetMouseButtonDown(int button);  // went down this frame
   static bool GetMouseButtonUp(int button);
@@ -57,7 +61,10 @@ class Input {
   static Vec2 padLeftStick();      // -1 … 1 each axis
   static bool anyKeyDown();
 
-  // Feeding (backend, tests, scenario runner).
+  // Feeding (backend, tests, scenario runner). Each touch shows one phase a frame, so an event that
+  // would hide the current one (a finger lifted in the frame it went down, or a finger put down again
+  // in the frame it was lifted) is held back to the next NewFrame: a quick tap is seen as Began in one
+  // frame and Ended in the next, never lost.
   static void NewFrame();  // Began→Stationary (or Moved), drops Ended/Canceled, clears down/up edges
   static void FeedTouchDown(int fingerId, Vec2 position);
   static void FeedTouchMove(int fingerId, Vec2 position);
@@ -72,6 +79,9 @@ class Input {
 
   static const char* KeyName(Key key);
   static Key KeyFromName(const std::string& name);  // "W", "Space", "Escape" …; Unknown when not a key
+  static const char* PadButtonName(PadButton b);
+  // "A", "Start", "RightTrigger" …; false (and `out` untouched) when not a button. Case is ignored.
+  static bool PadButtonFromName(const std::string& name, PadButton& out);
 };
 
 }  // namespace rx

@@ -1,0 +1,19 @@
+#pragma once
+// A pressable control. A click (a pointer put down and lifted over it, or a bound key pressed and
+// released) reports the button's object name to `onClick`, which the scene binds to its page
+// dispatcher: `button->onClick = [](const std::string& name) { … };`. No report while not interactable.
+#include <string>
+
+#include "platform/ui/Selectable.h"
+#include "platform/ui/UiEvent.h"
+
+namespace rx {
+
+class Button final : public Selectable {
+ public:
+  UiEvent<const std::string&> onClick;
+
+  void OnPointerClick(const PointerEventData& e) override;
+};
+
+}  // namespace rx

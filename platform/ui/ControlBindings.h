@@ -1,0 +1,92 @@
+#pragma once
+// Keys and controller buttons that work the on-screen controls the way a finger would. The game still
+// sees only touches and UI events: a bound key presses the named control (OnPointerDown on key down,
+// OnPointerUp and a click on key up) or moves the named slider while held (value changes and drag
+// events, OnPointerUp on release, so a spring-back still works). A bound control that is not in the
+// scene or not shown is ignored; so is a slider that is not interactable. Focus loss (Input::Reset)
+// lets go of whatever is held, without a click.
+//
+// The table is data: the default one below, or any other a program sets.
+//
+//   W / Up / right trigger   "Accelerometer" up        S / Down / left trigger   "Accelerometer" down
+//   A / Left / d-pad left    "DirectionChangeSlider"   D / Right / d-pad right   "DirectionChangeSlider"
+//                            towards its minimum                                 towards its maximum
+//   Space / pad A            "Halt" held               H / pad X                 "Horn" held
+//   C / pad Y                "CameraButton"            L / right shoulder        "Light"
+//   R / pad Back             "Reverse"                 P / pad Start             "PauseButton"
+//   Escape / pad B           the "Back" callback (a phone's back key)
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/input/Input.h"
+
+namespace rx {
+
+class EventSystem;
+class Slider;
+
+enum class ControlAction {
+  Press,     // hold the control down while the key is held
+  Increase,  // move a slider towards maxValue while held
+  Decrease,  // move a slider towards minValue while held
+  Callback,  // call the callback named `control` when the key goes down
+};
+
+struct ControlBinding {
+  enum class Source { Key, Pad } source = Source::Key;
+  Key key = Key::Unknown;
+  PadButton pad = PadButton::A;
+  std::string control;  // object name of the control, or the callback's name
+  ControlAction action = ControlAction::Press;
+  float rate = 1.0f;  // Increase/Decrease: fraction of the slider's range per second (unscaled time)
+
+  static ControlBinding OnKey(Key k, std::string control, ControlAction action, float rate = 1.0f) {
+    return {Source::Key, k, PadButton::A, std::move(control), action, rate};
+  }
+  static ControlBinding OnPad(PadButton b, std::string control, ControlAction action, float rate = 1.0f) {
+    return {Source::Pad, Key::Unknown, b, std::move(control), action, rate};
+  }
+};
+
+class ControlBindings {
+ public:
+  explicit ControlBindings(EventSystem& events);
+  ControlBindings(const ControlBindings&) = delete;
+  ControlBindings& operator=(const ControlBindings&) = delete;
+
+  static std::vector<ControlBinding> DefaultTable();
+  const std::vector<ControlBinding>& table() const { return table_; }
+  // Replaces the table; controls held through the old one are released first.
+  void SetTable(std::vector<ControlBinding> table);
+  // Binds the function a Callback entry calls ("Back" for the back key); empty unbinds.
+  void SetCallback(const std::string& name, std::function<void()> fn);
+
+  // Called by the EventSystem in the input phase: starts, moves and ends bound presses.
+  void Run(float unscaledDt);
+  // Lets go of everything held; a key still down acts again only after it is pressed again.
+  void ReleaseAll();
+
+ private:
+  struct Active {
+    bool held = false;
+    Ref<Slider> slider;
+    float carry = 0.0f;  // part of a slider step lost to rounding, kept for the next frame
+  };
+  bool SourceHeld(const ControlBinding& b) const;
+  bool SourceWentDown(const ControlBinding& b) const;
+  bool SourceWentUp(const ControlBinding& b) const;
+  void Begin(size_t index);
+  void Move(size_t index, float unscaledDt);
+  void End(size_t index, bool click);
+  int PointerOf(size_t index) const;
+
+  EventSystem& events_;
+  std::vector<ControlBinding> table_;
+  std::vector<Active> active_;
+  std::map<std::string, std::function<void()>> callbacks_;
+};
+
+}  // namespace rx

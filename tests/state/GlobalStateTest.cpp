@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "state/Enums.h"
+#include "state/GameStates.h"
+#include "state/GlobalVariables.h"
+#include "state/LevelManager.h"
+#include "tests/state/StateFixture.h"
+
+namespace rx {
+namespace {
+
+using GV = GlobalVariables;
+
+// Every field of GlobalVariables as text, in declaration order.
+std::vector<std::string> CurrentValues() {
+  auto i = [](std::int32_t v) { return std::to_string(v); };
+  auto b = [](bool v) { return std::string(v ? "true" : "false"); };
+  return {ToString(GV::mGameState), ToString(GV::mCurrentScene), ToString(GV::mCameraMode), ToString(GV::mInsTrigger),
+          ToString(GV::mInsState), ToString(GV::mInsSubState), GV::sSceneToBeLoaded, GV::sSoundsString,
+          GV::sTotalUnlockedLevels, i(GV::iNextLevelToUnlock), i(GV::iCurrentLevel), i(GV::iTotalLevels),
+          i(GV::iTotalTrainsAvalaiable), i(GV::i_CurrentTrainSelected), i(GV::iMenuEnableIndex),
+          b(GV::isMultiPlayerMode), b(GV::isEndlessMode), b(GV::isSinglePlayerMode), GV::sTotalStarsGained,
+          GV::sStarsGainedInEachLevel, GV::loadScene,
+          i(GV::iRequiredCoinsForLevel6), i(GV::iRequiredCoinsForLevel11), i(GV::iRequiredCoinsForLevel16),
+          i(GV::iRequiredCoinsForLevel21), i(GV::iRequiredCoinsForLevel26), i(GV::iRequiredCoinsForLevel31),
+          i(GV::iRequiredCoinsForLevel36), i(GV::iRequiredCoinsForLevel41), i(GV::iRequiredCoinsForLevel46),
+          i(GV::iRequiredStarsForLevel6), i(GV::iRequiredStarsForLevel11), i(GV::iRequiredStarsForLevel16),
+          i(GV::iRequiredStarsForLevel21), i(GV::iRequiredStarsForLevel26), i(GV::iRequiredStarsForLevel31),
+          i(GV::iRequiredStarsForLevel36), i(GV::iRequiredStarsForLevel41), i(GV::iRequiredStarsForLevel46),
+          GV::_sRatingString, GV::_sRatingCancel};
+}
+
+// The game's table of defaults, in the same order.
+const std::vector<std::string> kDefaults = {
+    "InitialDelay", "GamePlay", "FreeHandView", "NoTrigger", "NoInstruction", "CameraFreeHandMode", "GameUI",
+    "CheckForSounds", "UnloackedLevelsCount", "0", "1", "30", "25", "0", "0", "false", "false", "false",
+    "TotalStarsGainedInAllLevels", "StarsGainedInEachLevel", "FreeMode-Unlimited",
+    "10000", "25000", "50000", "100000", "150000", "200000", "250000", "300000", "350000",
+    "12", "23", "33", "42", "52", "65", "73", "82", "92",
+    "DoneWithRating", "CanclRatingForCurrentGame"};
+
+// Taken before main, so before any test has touched the fields.
+const std::vector<std::string> kAtProcessStart = CurrentValues();
+
+TEST(GlobalVariablesTest, ProcessStartsWithTheDefaultsAndResetRestoresThem) {
+  EXPECT_EQ(kAtProcessStart, kDefaults);
+
+  GV::mGameState = eGAME_STATE::Crash;
+  GV::mCameraMode = e_CAMERA_MODE::DriverView;
+  GV::iCurrentLevel = 17;
+  GV::isEndlessMode = true;
+  GV::sSceneToBeLoaded = "Level17";
+  GV::iRequiredStarsForLevel46 = 1;
+  GV::_sRatingCancel.clear();
+  GV::ResetToDefaults();
+  EXPECT_EQ(CurrentValues(), kDefaults);
+}
+
+// Members as the game's enumeration table writes them: "Name value, Name value, ...".
+template <class E>
+void ExpectMembers(const std::string& table) {
+  SCOPED_TRACE(table);
+  std::istringstream in(table);
+  std::string name;
+  int value = 0;
+  size_t count = 0;
+  while (in >> name >> value) {
+    ++count;
+    auto parsed = FromName<E>(name);
+    ASSERT_TRUE(parsed.has_value()) << name;
+    EXPECT_EQ(static_cast<int>(*parsed), value) << name;
+    EXPECT_EQ(NameOf(static_cast<E>(value)), name);
+    in.ignore(1);  // the comma
+  }
+  EXPECT_EQ(AllMembers<E>().size(), count) << "members beyond the table";
+}
+
+TEST(EnumsTest, EveryMemberHasItsNameAndValue) {
+  ExpectMembers<eGAME_STATE>("InitialDelay 0, StartStation 1, MiddleStation 2, LastStation 3, GamePlay 4, LevelComplete 5, LevelFailed 6, Pause 7, Station 8, Crash 9, Instruction 10, ExitPopUp 11, Share 12, Rate 13, Tutorial 14, None 15");
+  ExpectMembers<eCURRENT_SCENE>("Menu 0, TrainSelection 1, LevelSelection 2, GamePlay 3");
+  ExpectMembers<e_CAMERA_MODE>("InitialView 0, FreeDoorView 1, FreeHandView 2, DriverView 3, StationView 4, CrashView 5, LevelCompleteView 6, BridgeView_1 7, TrainFullView 8, FrontView 9, OnPlaceView 10");
+  ExpectMembers<e_INSTRUCTION_STATE>("NoInstruction 0, Accelration 1, Break 2, CameraButton 3, CameraFreeHandMode 4, CameraDriverMode 5, Horn 6, ChangeDirection_Left 7, ChangeDirection_Right 8, Speed 9, XpPoints 10, TimeForLevels 11, SpeedLimit 12, ChangeDirection 13, Signals 14, Reverse 15");
+  ExpectMembers<e_INSTRUCTION_TRIGGER>("SpeedTrigger 0, ChangeDirectionLeft_Trigger 1, ChangeDirectionRight_Trigger 2, HornTrigger 3, StationStopTrigger 4, AITrainSignalTrigger 5, NoTrigger 6");
+  ExpectMembers<eTRIGGER_STATE>("None 0, SpeedLimiter 1, Horn 2, HornGateClose 3, DirectionChangeEnable 4, StationStop 5, DirectionChangeDisable 6, AITrainStart 7, AICarStart 8, TrainSignalAlert 9, TrainSignalAlertExit 10, LeftTrainStationTrigger 11, RightTrainStationTrigger 12, StaticCameraEntry 13, StaticCameraExit 14, TunnelStaticCameraEntry 15, TunnelStaticCameraExit 16, AICharacterStart 17, MenuCameraChanger 18, SnowEffectOn 19, SnowEffectOff 20, RainEffectOn 21, RainEffectOff 22, TrainSignalAlertMP 23, TrainSignalAlertExitMP 24");
+  ExpectMembers<eDIRECTION_TO_CHANGE>("None 0, Left 1, Right 2");
+  ExpectMembers<e_TRAIN_SIGNAL>("Red 0, Green 1, Yellow 2");
+  ExpectMembers<ePATTERN_GENERATION>("Random 0, Queue 1");
+  ExpectMembers<GAME_STATE>("MAIN_MENU 0, LOADING_PAGE 1, STORE_PAGE 2, SETTINGS_PAGE 3, TRAIN_SELECTION 4, MODE_SELECTION 5, INGAME 6, PAUSE_PAGE 7, LEVEL_FAIL 8, LEVEL_COMPLETE 9");
+  ExpectMembers<SOUND_CLIP>("SD_MENU_BG 0, SD_PLAY_BG 1, SD_BUTTON 2, SD_WATER_MENU 3, SD_COIN 4, SD_BTN_CLICK 5, SD_OBSTACLE 6, SD_BUY 7, SD_BRAKE 8, SD_FAIL 9, SD_PAGE_SWIPE 10, SD_ENGINE 11, SD_WATER_IMPACT 12, SD_WIN 13, SD_LEVEL_FAIL 14, SD_LOADING_PAGE 15, SD_DEACCL 16, SD_ACCL 17");
+  ExpectMembers<e_POPUP_STATE>("Levels 0, LevelDetails 1, UnlockUsingStarsPopUp 2, Shop 4, ratepop 5, None 6");
+  ExpectMembers<e_TRAINSELECTIONPAGE_sSTATE>("Animating 0, ButtonEnabled 1");
+  ExpectMembers<eACHIEVEMENTSTAG>("Unlock_Level_6 0, Unlock_Level_11 1, Unlock_Level_16 2, Unlock_Level_21 3, Unlock_Level_26 4, Unlock_Level_31 5, Unlock_AllTrains 6, Complete_All_Levels_With_3_Stars 7, Collect_50_Stars 8, Collect_100_Stars 9");
+  ExpectMembers<TWEEN_EVENT>("ON_COMPLETE 0, LOOP 1, ONCE 2, REMOVE 3");
+  ExpectMembers<CURRENT_AXIS>("X_AXIS 0, Y_AXIS 1, Z_AXIS 2");
+  ExpectMembers<eMOVE_MODE>("Up 0, Down 1, Left 2, Right 3");
+  ExpectMembers<eMovementDirection>("Up 0, Down 1, Left 2, Right 3");
+  ExpectMembers<eFADE_MODE>("FadeIn 0, fadeOut 1");
+}
+
+TEST(EnumsTest, ValuesOutsideTheMembersAndUnknownNames) {
+  EXPECT_EQ(NameOf(static_cast<e_POPUP_STATE>(3)), "");  // the gap between UnlockUsingStarsPopUp and Shop
+  EXPECT_EQ(ToString(static_cast<e_POPUP_STATE>(3)), "3");
+  EXPECT_EQ(ToString(static_cast<eGAME_STATE>(-1)), "-1");
+  EXPECT_FALSE(FromName<eFADE_MODE>("FadeOut").has_value());  // names are case-sensitive
+  EXPECT_FALSE(FromName<eGAME_STATE>("").has_value());
+}
+
+class GameStatesTest : public test::StateFixture {};
+
+TEST_F(GameStatesTest, SecondRegistrationKeepsTheFirstCallback) {
+  std::vector<int> calls;
+  GameStates::RegisterStates(GAME_STATE::MAIN_MENU, [&] { calls.push_back(1); });
+  GameStates::RegisterStates(GAME_STATE::MAIN_MENU, [&] { calls.push_back(2); });
+  EXPECT_EQ(GameStates::States.size(), 1u);
+
+  GameStates::SetCurrentStateTO(GAME_STATE::MAIN_MENU);
+  EXPECT_TRUE(calls.empty()) << "switching state never calls the callback";
+  ASSERT_TRUE(GameStates::_currentState);
+  GameStates::_currentState();
+  EXPECT_EQ(calls, std::vector<int>{1});
+}
+
+TEST_F(GameStatesTest, SwitchingToAnUnregisteredStateLeavesNoCallbackAndKeepsThePrevious) {
+  GameStates::RegisterStates(GAME_STATE::MAIN_MENU, [] {});
+  GameStates::SetCurrentStateTO(GAME_STATE::MAIN_MENU);
+  GameStates::SetCurrentStateTO(GAME_STATE::STORE_PAGE);
+  EXPECT_EQ(GameStates::currentState, GAME_STATE::STORE_PAGE);
+  EXPECT_EQ(GameStates::previousState, GAME_STATE::MAIN_MENU);
+  EXPECT_FALSE(GameStates::_currentState);
+
+  GameStates::SetCurrentStateTO(GAME_STATE::SETTINGS_PAGE);
+  EXPECT_EQ(GameStates::previousState, GAME_STATE::STORE_PAGE);
+}
+
+class LevelManagerTest : public test::StateFixture {};
+
+TEST_F(LevelManagerTest, InstanceIsTheFirstOfTheSceneAndIsFoundAgainAfterAReload) {
+  SceneRegistry::Register("Level1", [](Scene& s) {
+    s.Create("LevelManager")->AddComponent<LevelManager>()->_scrTrackChange.resize(2);
+    s.Create("Second")->AddComponent<LevelManager>();
+  });
+  ASSERT_TRUE(engine->LoadSceneNow("Level1"));
+  LevelManager* first = LevelManager::Instance();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->_scrTrackChange.size(), 2u);
+  EXPECT_EQ(first->gameObject()->name, "LevelManager");
+
+  ASSERT_TRUE(engine->LoadSceneNow("Level1"));
+  LevelManager* again = LevelManager::Instance();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->gameObject()->name, "LevelManager");
+  EXPECT_TRUE(again->alive());
+}
+
+}  // namespace
+}  // namespace rx

@@ -24,6 +24,7 @@ struct DrawCmd2D {
   // Rect
   std::shared_ptr<Sprite> sprite;  // null: solid colour
   bool sliced = false;             // nine-slice with the sprite's border
+  float borderScale = 1.0f;        // screen pixels per sprite pixel of that border (the canvas scale)
   float cornerRadius = 0.0f;       // rounded solid panel, pixels
   FillKind fill = FillKind::None;
   float fillAmount = 1.0f;         // 0 … 1 of the rect shown, from left / bottom / 12 o'clock clockwise

@@ -26,6 +26,7 @@ struct Sprite {
   Vec4 uv{0, 0, 1, 1};      // u0, v0, u1, v1 within the texture (v down)
   Vec4 border{0, 0, 0, 0};  // left, bottom, right, top in pixels, for sliced drawing
   Vec2 size{0, 0};          // natural size in pixels
+  float pixelsPerUnit = 100.0f;  // world units of a SpriteRenderer: size / pixelsPerUnit
 };
 
 }  // namespace rx

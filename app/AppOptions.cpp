@@ -1,0 +1,89 @@
+#include "app/AppOptions.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <charconv>
+
+namespace rx::app {
+namespace {
+
+// "1280x720" (or with a capital X or ×) into a width and height, each 64 … 16384.
+bool ParseSize(const std::string& text, int& w, int& h) {
+  std::string s = text;
+  size_t pos = s.find("×");
+  if (pos != std::string::npos) s.replace(pos, std::string("×").size(), "x");
+  pos = s.find_first_of("xX");
+  if (pos == std::string::npos) return false;
+  auto number = [](const std::string& part, int& v) {
+    if (part.empty()) return false;
+    auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), v);
+    return ec == std::errc() && end == part.data() + part.size() && v >= 64 && v <= 16384;
+  };
+  return number(s.substr(0, pos), w) && number(s.substr(pos + 1), h);
+}
+
+std::string OneLine(std::string s) {
+  std::replace(s.begin(), s.end(), '\n', ' ');
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+}  // namespace
+
+int ParseCommandLine(int argc, const char* const* argv, AppOptions& options, std::ostream& out, std::ostream& err) {
+  CLI::App cli("Rail Express: drive a passenger train through its levels.", "railexpress");
+  std::string size;
+  bool windowed = false;
+  std::string seed;
+
+  cli.add_option("--scene", options.scene, "Scene to start in (default: TestScene until the game's menus exist)");
+  cli.add_option("--frames", options.frames, "Run this many frames, print the frame times, then exit")
+      ->check(CLI::Validator(
+          [](std::string& v) {
+            int n = 0;
+            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+            return ec == std::errc() && end == v.data() + v.size() && n >= 1 ? std::string()
+                                                                            : "wants a whole number of 1 or more";
+          },
+          "N"));
+  cli.add_option("--screenshot", options.screenshot, "Write the last frame to this PNG file, then exit");
+  cli.add_option("--size", size, "Window size as WxH, e.g. 1280x720 (default)");
+  auto* windowedFlag = cli.add_flag("--windowed", windowed, "Open in a window (the default)");
+  auto* fullscreenFlag = cli.add_flag("--fullscreen", options.fullscreen, "Open full screen (F11 switches)");
+  windowedFlag->excludes(fullscreenFlag);
+  cli.add_flag("--headless", options.headless, "Run without a window: nothing drawn, frames of 1/60 s");
+  cli.add_flag("--mute", options.mute, "No sound");
+  cli.add_option("--seed", seed, "Seed of the game's random numbers, 0 or more (default: a new one each run)");
+  cli.add_option("--save-dir", options.saveDir, "Folder of the saved progress (default: $XDG_DATA_HOME/rail-express)");
+
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    out << cli.help();
+    return kExitOk;
+  } catch (const CLI::ParseError& e) {
+    err << "railexpress: " << OneLine(e.what()) << " (see --help)\n";
+    return kExitUsage;
+  }
+  if (!size.empty() && !ParseSize(size, options.width, options.height)) {
+    err << "railexpress: --size wants WIDTHxHEIGHT in pixels, e.g. 1280x720 (got '" << size << "')\n";
+    return kExitUsage;
+  }
+  if (options.headless && !options.screenshot.empty()) {
+    err << "railexpress: --screenshot needs a window; leave out --headless\n";
+    return kExitUsage;
+  }
+  if (!seed.empty()) {
+    std::uint64_t value = 0;
+    auto [end, ec] = std::from_chars(seed.data(), seed.data() + seed.size(), value);
+    if (ec != std::errc() || end != seed.data() + seed.size()) {
+      err << "railexpress: --seed wants a whole number of 0 or more (got '" << seed << "')\n";
+      return kExitUsage;
+    }
+    options.seed = value;
+  }
+  return -1;
+}
+
+}  // namespace rx::app

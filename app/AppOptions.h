@@ -1,0 +1,32 @@
+#pragma once
+// The command line of railexpress. New flags go here: a field, then its option in AddOptions.
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace rx::app {
+
+struct AppOptions {
+  std::string scene;                 // empty: the default scene
+  int frames = 0;                    // 0: run until the window is closed (or forever headless)
+  std::string screenshot;            // PNG of the last frame; implies 60 frames when --frames is not given
+  int width = 1280;                  // window size
+  int height = 720;
+  bool fullscreen = false;
+  bool headless = false;             // no window, no drawing, fixed 1/60 s frames
+  bool mute = false;
+  std::optional<std::uint64_t> seed;
+  std::string saveDir;               // empty: the standard folder
+};
+
+// Exit codes of the program.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;  // the program could not run (no display, no GL, no fonts, no store)
+inline constexpr int kExitUsage = 2;    // bad flags or values
+
+// Parses the command line into `options`. Returns -1 to go on, or the exit code to end with: 0 after
+// --help (printed to `out`), kExitUsage after a one-line error (printed to `err`).
+int ParseCommandLine(int argc, const char* const* argv, AppOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace rx::app

@@ -1,0 +1,21 @@
+#pragma once
+// Wall-clock time of each frame, for the report a --frames run prints.
+#include <string>
+#include <vector>
+
+namespace rx::app {
+
+class FrameTimes {
+ public:
+  void Add(double seconds) { samples_.push_back(seconds); }
+  size_t count() const { return samples_.size(); }
+  // The p-th percentile (0 … 100) in milliseconds, nearest rank; 0 without samples.
+  double PercentileMs(double p) const;
+  // "300 frames: median 4.10 ms, 99th percentile 6.80 ms, mean 4.31 ms"
+  std::string Summary() const;
+
+ private:
+  std::vector<double> samples_;
+};
+
+}  // namespace rx::app

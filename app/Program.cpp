@@ -1,0 +1,175 @@
+#include "app/Program.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <random>
+
+#include "app/SceneCatalog.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Screen.h"
+#include "platform/input/Input.h"
+#include "platform/render/Icons.h"
+#include "platform/render/PngFile.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/sdl/AlDevice.h"
+#include "platform/sdl/GlRenderer.h"
+#include "platform/sdl/Window.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveDir.h"
+#include "platform/store/Store.h"
+#include "platform/ui/UiDrawList.h"
+
+namespace rx::app {
+namespace {
+
+std::atomic<bool> gStop{false};
+
+extern "C" void OnStopSignal(int) { gStop = true; }
+
+void Fail(const std::string& message) { std::cerr << "railexpress: " << message << "\n"; }
+
+}  // namespace
+
+Program::Program(AppOptions options) : options_(std::move(options)) {}
+
+Program::~Program() {
+  engine_.reset();
+  renderer_.reset();
+  window_.reset();
+  if (audioStarted_) OpenAlDevice::Stop();
+  PlayerPrefs::SetStore(nullptr);
+}
+
+int Program::Start() {
+  RegisterScenes();
+  const std::string scene = options_.scene.empty() ? DefaultScene() : options_.scene;
+  if (SceneRegistry::IndexOf(scene) < 0) {
+    std::string known;
+    for (const std::string& n : SceneNames()) known += (known.empty() ? "" : ", ") + n;
+    std::cerr << "railexpress: unknown scene '" << scene << "' (scenes: " << known << ")\n";
+    return kExitUsage;
+  }
+
+  if (!options_.headless) {
+    WindowOptions wo;
+    wo.width = options_.width;
+    wo.height = options_.height;
+    wo.fullscreen = options_.fullscreen;
+    // A measured run draws as fast as it can; an ordinary one waits for the display.
+    wo.vsync = options_.frames == 0;
+    std::string error;
+    WindowError kind = WindowError::None;
+    window_ = Window::Open(wo, error, &kind);
+    if (!window_) {
+      Fail(kind == WindowError::NoDisplay ? error + "; use --headless to run without a window" : error);
+      return kExitFailure;
+    }
+    renderer_ = GlRenderer::Create(error);
+    if (!renderer_) {
+      Fail(error);
+      return kExitFailure;
+    }
+  } else {
+    Screen::SetSize(options_.width, options_.height);
+  }
+
+  // Saved progress before any scene: a game that cannot keep progress says so before it starts.
+  try {
+    const std::filesystem::path dir = options_.saveDir.empty() ? DefaultSaveDir() : std::filesystem::path(options_.saveDir);
+    store_ = Store::Open(dir);
+    Debug::OpenLogFile((dir / "railexpress.log").string());
+  } catch (const std::exception& e) {
+    Fail(std::string("cannot open the saved progress: ") + e.what());
+    return kExitFailure;
+  }
+  PlayerPrefs::SetStore(store_.get());
+  if (std::string notice = store_->TakeRecoveryNotice(); !notice.empty()) Debug::LogWarning(notice);
+
+  const std::uint64_t seed = options_.seed ? *options_.seed : std::random_device{}();
+  Random::InitState(seed);
+  Debug::Log("random seed " + std::to_string(seed));
+
+  if (window_) {
+    Debug::Log("OpenGL " + window_->glVersion() + " on " + window_->glRenderer());
+    audioStarted_ = OpenAlDevice::Start(options_.mute);
+  }
+
+  Icons::texture();  // draw the icon set now rather than on the first frame that shows one
+  engine_ = std::make_unique<Engine>();
+  if (renderer_) engine_->System<RenderSystem>().SetDrawHook([this] { Draw(); });
+  if (!engine_->LoadSceneNow(scene)) {
+    Fail("scene '" + scene + "' could not be built");
+    return kExitFailure;
+  }
+  return -1;
+}
+
+void Program::Draw() {
+  BuildUiDrawList(ui_);
+  renderer_->DrawFrame(engine_->System<RenderSystem>(), &ui_, window_->width(), window_->height());
+}
+
+bool Program::StepFrame(float seconds, bool capture) {
+  Input::NewFrame();
+  if (window_ && !window_->PumpEvents()) return false;
+  engine_->Tick(seconds);
+  if (window_) {
+    if (capture) {
+      capturedWidth_ = window_->width();
+      capturedHeight_ = window_->height();
+      captured_ = renderer_->ReadPixels(capturedWidth_, capturedHeight_);
+    }
+    window_->Present();
+  }
+  return true;
+}
+
+bool Program::SaveScreenshot(const std::string& path) {
+  std::string error;
+  if (captured_.empty()) {
+    Fail("no frame to write to " + path);
+    return false;
+  }
+  if (!PngFile::Write(path, capturedWidth_, capturedHeight_, captured_, &error)) {
+    Fail("cannot write the screenshot: " + error);
+    return false;
+  }
+  return true;
+}
+
+int Program::Run() {
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
+  int frames = options_.frames;
+  if (frames == 0 && !options_.screenshot.empty()) frames = 60;
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point last = Clock::now();
+  float dt = kFixedFrame;
+  for (int i = 0; (frames == 0 || i < frames) && !gStop; ++i) {
+    const bool lastFrame = frames > 0 && i == frames - 1;
+    const Clock::time_point begin = Clock::now();
+    if (!StepFrame(dt, lastFrame && !options_.screenshot.empty())) break;
+    const Clock::time_point end = Clock::now();
+    times_.Add(std::chrono::duration<double>(end - begin).count());
+    // With a window the game runs on real time; headless every frame is 1/60 s.
+    if (window_) {
+      dt = std::chrono::duration<float>(end - last).count();
+      last = end;
+    }
+  }
+  int code = kExitOk;
+  if (!options_.screenshot.empty() && !SaveScreenshot(options_.screenshot)) code = kExitFailure;
+  if (options_.frames > 0) {
+    std::cout << "railexpress: " << times_.Summary() << " at " << Screen::width() << " x " << Screen::height()
+              << (headless() ? " (headless)" : "") << "\n";
+  }
+  return code;
+}
+
+}  // namespace rx::app

@@ -1,0 +1,67 @@
+#pragma once
+// The running program: saved progress, the engine with its scenes and, unless headless, the window,
+// the renderer and the sound device. Other drivers (a scenario script, the autoplay driver) step it
+// frame by frame through StepFrame; Run is the ordinary loop.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AppOptions.h"
+#include "app/FrameTimes.h"
+#include "platform/core/Engine.h"
+#include "platform/render/DrawList2D.h"
+
+namespace rx {
+class Store;
+class Window;
+class GlRenderer;
+}  // namespace rx
+
+namespace rx::app {
+
+class Program {
+ public:
+  // One headless frame, and the step of a scripted run.
+  static constexpr float kFixedFrame = 1.0f / 60.0f;
+
+  explicit Program(AppOptions options);
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+  ~Program();
+
+  // Opens saved progress, seeds the random source, registers the scenes, opens the window and loads
+  // the first scene. Returns -1 when ready, or the exit code after printing one line to stderr.
+  int Start();
+  // One frame of `seconds`: input, the engine's frame (drawing included), then the picture is shown.
+  // With `capture` the frame's pixels are kept for SaveScreenshot. False once the window was closed.
+  bool StepFrame(float seconds, bool capture = false);
+  // Frames until --frames is reached or the window is closed (headless: until stopped), then the
+  // screenshot and the frame-time report. Returns the exit code.
+  int Run();
+
+  // Writes the last captured frame. False, with a message on stderr, when that fails.
+  bool SaveScreenshot(const std::string& path);
+
+  Engine& engine() { return *engine_; }
+  bool headless() const { return !window_; }
+  const AppOptions& options() const { return options_; }
+  const FrameTimes& frameTimes() const { return times_; }
+
+ private:
+  void Draw();
+
+  AppOptions options_;
+  // Declared so that they go in reverse: the engine first, the renderer before its window, the store last.
+  std::unique_ptr<Store> store_;
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<GlRenderer> renderer_;
+  std::unique_ptr<Engine> engine_;
+  bool audioStarted_ = false;
+  DrawList2D ui_;
+  FrameTimes times_;
+  std::vector<std::uint8_t> captured_;
+  int capturedWidth_ = 0, capturedHeight_ = 0;
+};
+
+}  // namespace rx::app

@@ -1,0 +1,15 @@
+#pragma once
+// Every scene the program can run, in build order (a scene's build position is its place here).
+#include <string>
+#include <vector>
+
+namespace rx::app {
+
+// Registers the scenes with the SceneRegistry (once; later calls do nothing).
+void RegisterScenes();
+// The scene the program starts in when --scene is not given.
+std::string DefaultScene();
+// The registered names, for messages.
+std::vector<std::string> SceneNames();
+
+}  // namespace rx::app

@@ -1,0 +1,50 @@
+#include "camera/CameraAnchors.h"
+
+#include "platform/core/Math.h"
+#include "platform/core/Transform.h"
+
+namespace rx {
+namespace {
+
+GameObject* AddAnchor(GameObject* engine, const char* name, const Vec3& localPosition, const Quat& localRotation) {
+  GameObject* anchor = GameObject::Create(name, engine->transform());
+  anchor->transform()->SetLocalPosition(localPosition);
+  anchor->transform()->SetLocalRotation(localRotation);
+  return anchor;
+}
+
+// A local rotation whose +Z looks from `from` towards `to` (both in the engine frame).
+Quat Facing(const Vec3& from, const Vec3& to) { return LookRotation(to - from, Vectors::up); }
+
+}  // namespace
+
+bool CameraAnchors::AddTo(GameObject* engine, const Layout& layout) {
+  if (!engine) return false;
+  const float rail = -layout.originAboveRail;
+  const float nose = layout.engineLength * 0.5f;
+
+  // The driver view puts its eye 1 m behind this anchor at the same height.
+  AddAnchor(engine, "DriverView", Vec3(0.0f, rail + layout.driverEyeHeight, nose - layout.driverEyeBack + 1.0f),
+            QuatIdentity());
+
+  // The orbit stands 10 m back and 3.5 … 10 m up, so aiming at the front half keeps the engine in the
+  // middle of the picture with the track ahead above it.
+  AddAnchor(engine, "FreeHandDriverView", Vec3(0.0f, rail + kFreeHandAnchorHeight, layout.engineLength * 0.25f),
+            QuatIdentity());
+
+  // The free-door view eases to 50° to the right of the anchor's back (its yaw offset is -310);
+  // turning the anchor by 100° moves that spot to the left side.
+  const float doorYaw = layout.doorsOnLeft ? 100.0f : 0.0f;
+  AddAnchor(engine, "FreeDoorView", Vec3(0.0f, rail + 1.5f, -nose - 6.0f), AngleAxis(doorYaw, Vectors::up));
+
+  // Copy views: the anchor's pose is the camera's pose.
+  const Vec3 fullFrom(-16.0f, rail + 11.0f, nose + 10.0f);
+  const Vec3 fullAt(0.0f, rail + 1.5f, nose - layout.trainLength * 0.5f);
+  AddAnchor(engine, "TrainFullView", fullFrom, Facing(fullFrom, fullAt));
+
+  const Vec3 frontFrom(0.0f, rail + 5.2f, nose - 3.0f);
+  AddAnchor(engine, "TrainFrontView", frontFrom, Facing(frontFrom, frontFrom + Vec3(0.0f, -0.18f, 1.0f)));
+  return true;
+}
+
+}  // namespace rx

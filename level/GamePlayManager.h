@@ -1,0 +1,322 @@
+#pragma once
+// The level controller: one per level scene (numbered level, endless run or race). It finds the
+// scene's UI by object name, keeps the level's state machine (GlobalVariables::mGameState), runs the
+// per-frame loop (speed read-out and engine sound, accelerator, XP clock, direction slider), shows and
+// hides the in-level canvases, selects the camera view, freezes the train's bodies and pauses the game.
+// It runs the station stops (doors, boarding and leaving passengers), counts and stores the result, and
+// carries every outcome of the run (complete, crash and its reverse, failure, time up) with the in-level
+// pop-ups and their button dispatcher.
+//
+// Other components reach it through Instance() and read and write its public fields directly: train
+// movement reads the throttle and brake flags, the track triggers open horn zones and offer junctions,
+// the timer fails the level.
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+#include "state/EngineSoundFlags.h"
+#include "state/Enums.h"
+
+namespace rx {
+
+class ButtonAnims;
+class Canvas;
+class Image;
+class LevelData;
+class Rigidbody;
+class Slider;
+class Text;
+struct Sprite;
+
+// The engine-sound flags goingSlow, goingSpeed and crowdSnd are static members of EngineSoundFlags,
+// so GamePlayManager::goingSlow names the same flag the sound controller sets.
+class GamePlayManager : public Behaviour, public EngineSoundFlags {
+ public:
+  // Coins awarded by the last result; kept across scene loads.
+  static inline int coinsColledted = 0;
+
+  // ---- Editor settings (set by the scene builder) ----
+  bool isTutorialMode = false;
+  // Element 0: sound on, element 1: muted.
+  std::array<std::shared_ptr<Sprite>, 2> _SoundImgs{};
+  // Speed read-out colours within and above the speed limit.
+  Vec4 _cColorForNormalText{1, 1, 1, 1};
+  Vec4 _cColorForWaringText{1, 0, 0, 1};
+  // The tutorial-complete panel.
+  Ref<GameObject> NewTutorialUI;
+  // The game's page in the platform's app store, opened by the rate pop-up's "Rate" button.
+  std::string storePageUrl = "https://play.google.com/store/apps/details?id=com.railexpress.game";
+
+  // ---- Found by object name at start (SetDataOnStart) ----
+  Ref<GameObject> SnowEffect;              // "Snow"
+  Ref<GameObject> RainEffect;              // "Rain_Drop"
+  Ref<Slider> _gAccelSlider;               // "Accelerometer"
+  Ref<Slider> _gDirectionChangeSlider;     // "DirectionChangeSlider"
+  Ref<Text> _WarningText;                  // "WarningText"
+  Ref<Text> _gSpeed;                       // "SpeedText"
+  Ref<Text> _SpeedLimitText;               // "MaxSpeedText"
+  Ref<Image> _SoundBtn;                    // "Sound"
+  Ref<ButtonAnims> _LevelComplete;         // "LevelComplete"
+  Ref<ButtonAnims> _LevelFailed;           // "LevelFailed"
+  Ref<ButtonAnims> _LevelCrashed;          // "LevelCrashed" (may be absent)
+  Ref<Text> crashResetAlertText;           // "CrashResetAlert" (may be absent)
+  Ref<ButtonAnims> _Pause;                 // "PausePopUp"
+  Ref<Transform> _GamePlayUI;              // "GamePlayUICanvas"
+  Ref<Transform> _HUDUI;                   // "HUD-Display"
+  Ref<Transform> _CatchTrainUI;            // "Catch-LeaveTrain"
+  Ref<ButtonAnims> _ExitPopUp;             // "ExitCanvas"
+  Ref<ButtonAnims> _RatePopUp;             // "RateCanvas"
+  Ref<ButtonAnims> _SharePopUp;            // "ShareCanvas"
+  Ref<Text> _XPText;                       // "XPGained"
+  Ref<GameObject> _LC_S1, _LC_S2, _LC_S3;  // "LC_Star1" … "LC_Star3"
+  Ref<GameObject> _LC_XP;                  // "LC_XPEarned"
+  Ref<GameObject> _LC_Rewards;             // "LC_RewardEarned"
+  Ref<GameObject> _LF_Coins;               // "LF_Coins"
+  Ref<GameObject> _LF_Distance;            // "LF_Distance"
+  Ref<LevelData> _scrLevelData;            // "LevelData"
+  // The tutorial-complete panel's pop-up group, taken from NewTutorialUI.
+  Ref<ButtonAnims> _TutorialComplete;
+
+  // ---- Controller fields (a scene load starts them anew) ----
+  // Throttles of the player's and of the computer's train: normally 0 … 1, -1 while braking.
+  float f_DiffInSpeed = 0.0f;
+  float f_DiffInSpeed_AI = 0.0f;
+  bool mb_IsBreak = false;
+  bool mb_IsAIBreak = false;
+  // A crash reverse runs; the accelerator is ignored meanwhile.
+  bool isReverse = false;
+  bool isLightsOn = false;
+  // Inside a horn zone where the horn has not been blown yet.
+  bool mb_HornEnabled = false;
+  // The swipe the next junction asks for, and that junction's index in the route's list.
+  eDIRECTION_TO_CHANGE mDirectionToChange = eDIRECTION_TO_CHANGE::None;
+  int mi_DirectionChangeArrayVal = 0;
+  // Camera bookkeeping. The camera button numbers views 0 … 2; tags set it to other numbers.
+  int iCameraCurrentView = 0;
+  int cameraOldTag = 0;
+  bool isStaticCamera = false;
+  bool isTrainOnTunnel = false;
+  Ref<Transform> _currentTraget;
+  // Station bookkeeping.
+  int _iCurrentStationIndex = 0;
+  bool mb_IsStationLeftSide = true;
+  // Outcome bookkeeping.
+  bool levelCrashed = false;
+  bool mb_isTimeUp = false;
+  bool IsGameResult = false;
+  // Scoring.
+  int mi_XPPoint = 0;
+  float mf_TimerToCalculateXP = 0.0f;
+  float mf_TimerTargetToCalculateXP = 1.0f;
+  int requiredXP1 = 0;
+  int requiredXP2 = 0;
+  int requiredXP3 = 0;
+  int unlockedStars = 0;
+  int previousStarsCount = 0;
+  int InGameCoins = 0;
+  float InGameDistance = 0.0f;
+  // Tutorial.
+  bool IsInstructionAvlaiable = false;
+  bool isTutorialCompletePopUpShow = false;
+  // The state that a delayed pause or pop-up enters when it takes effect.
+  eGAME_STATE _ExitState = eGAME_STATE::Pause;
+  // Bodies frozen by freezeRigidBodies.
+  std::vector<Ref<Rigidbody>> allrigidBodies;
+  std::vector<Ref<Rigidbody>> selectedBodies;
+  // Start height of the floating message (canvas units).
+  float OnWarningTextYPosition = 0.0f;
+
+  // The controller of the loaded scene, looked up again once the cached one has gone.
+  static GamePlayManager* Instance();
+
+  void Start() override;
+  // The per-frame loop; runs in every state.
+  void Update() override;
+
+  // ---- Level start and the state machine ----
+  void SetDataOnStart();
+  // The opening camera sweep has ended: boarding at the start station.
+  void DoorAfterInitialCameraPos();
+  // The start-station doors have closed: driving begins, with the tutorial on a first run.
+  void StartGamePlayAfterInitialCameraPos();
+
+  // Shows or hides an in-level panel by enabling its canvas.
+  void SetToVisibleLayer(Transform* panel);
+  void SetToInVisibleLayer(Transform* panel);
+
+  // Floating message: rises 400 canvas units over 1.5 s after `delay` seconds and is cleared 1.5 s
+  // after the call, whatever later messages do.
+  void SetWarningText(const std::string& text, const Vec4& color, int delay);
+  void disableWaringingText();
+
+  void CheckSoundImage();
+
+  // Stops and pins every body of the player's train (drag 1000), and releases them again.
+  void freezeRigidBodies();
+  void UnFreezeRigidBodies();
+  void StopTrainImediatly();
+
+  // Pause: the pop-up shows at once, time stops 0.8 s later.
+  void EnablePausePopUp();
+  void OnPauseClick();
+  void SetDelayOnPause();
+  void makedelaypause();
+  void ClosePausePopUp();
+
+  // ---- Camera views ----
+  void SetCameraBasedOnTag(int tag);
+  void OnChangeCameraButtonClick();
+  void OnStaticCameraEntry(e_CAMERA_MODE mode, Transform* target);
+  void OnStaticCameraExit();
+  void OnTunnelEnterTrain(bool entered);
+
+  // ---- Driver controls and speed ----
+  void UpdatedSpeed();
+  void TouchHandler();
+  void OnAccelerometerSlider();
+  void OnDirectionChangeSlider();
+  // The direction slider's own value-changed notification.
+  void OnDirectionChnageSliderClick();
+  void RequestToSwipe();
+  void ChangeAIDirection(eDIRECTION_TO_CHANGE direction);
+  void RequestToResetDirectionChangeValue();
+  void SetSpeedLimit(int limit);
+  void OnHornClick();
+  void OnResetHornBool(bool enabled);
+
+  // ---- Scoring used while driving ----
+  void OnUpdatedXPValues();
+  void calculateStarsCountInUpdate();
+  void OnSignalBroke();
+
+  // ---- Tutorial steps ----
+  void ChangeInstructionState(e_INSTRUCTION_STATE step);
+  void SetInstructionVisibleOnTrigger(e_INSTRUCTION_STATE step);
+
+  // ---- Station stops (the train reports the stop; the door buttons come through OnButtonClick) ----
+  // The stop of a numbered level or a race: message, station view, drag 100, one stop fewer, doors
+  // open, passengers get off, and 3 s later CheckForLevelComplete.
+  void OnStationStopLevelBase();
+  // The stop of the endless mode: the pattern's passengers board, +500 coins when the timer runs,
+  // CheckForLevelComplete 6 s later.
+  void OnStationStopEndless();
+  // Drives on (next station 1 s later) or, after the last stop, completes the level. Runs once per
+  // stop: a call outside a station state is ignored, so no stop can pay out or advance twice.
+  void CheckForLevelComplete();
+  void GoAgain();
+  // Switches off the served station's stop trigger and hides its stop point and road blocker.
+  void RequestToHideStationObject(int stationIndex);
+  // The start station's passengers walk to the nearest door of their side and are gone 3 s later.
+  void OnStationCatchTrain();
+  // The current station's passengers walk to the nearest door of the platform side.
+  void OnStationReached();
+  // Stops the level timer; the level's leaving passengers step out of their doors and walk off.
+  void OnStationLeaveTrain();
+  // The start-station door component's boarding: doors close, play starts 1 s later.
+  void doorclose();
+  // The door buttons' timed sequence: the open button goes at once; after `wait` seconds the close
+  // button shows (continuePlay false) or goes and the stop continues by `stationKind`.
+  Routine ieRequestToDoorButton(float wait, bool continuePlay, eGAME_STATE stationKind);
+
+  // ---- Level result ----
+  // Stores the best stars of the level and the total, picks the coins; the result follows in 0.9 s.
+  void calculateStarsAndCoinsGained();
+  // Pays the coins, fills the result pop-up and plays the star animation.
+  void SetXPandStarsCount();
+  void OnStar2_Case2();
+  void OnStar2_Case3();
+  void OnStar3_Case3();
+
+  // ---- Outcomes ----
+  // Completes the level once: result, unlocked-level count, the level-complete pop-up.
+  void OnLevelCompleted();
+  void EnabledLevelCompletePopUp();
+  void LevelCompleteMultiplayer();
+  // Callers set mGameState to LevelFailed first; in any other state this only logs. The final
+  // failure happens once per level run.
+  void OnLevelFailed();
+  void OnLevelCrashed();
+  void EnableLevelFailedPopUp();
+  // A linear value tween on the controller's object from `from` to `to` over `time` s after `delay` s,
+  // calling `handler` with the current value on every step. `textObject` is the text the handler writes.
+  void RequestToCounter(GameObject* textObject, float from, float to, float time, float delay,
+                        void (GamePlayManager::*handler)(float));
+  void OnUpdateInGame(float value);
+  void OnUpdateDistance(float value);
+  void ShowAdsOnLevelFailed();
+  void OnSignalBrokeMP();
+
+  // The crash reverse: 12 s backwards at full throttle, then normal driving again.
+  void VWatchedContinue();
+  void TakeReverseDirection();
+  void ChangeToNormalDirection();
+
+  // Leaving the level. A result still being counted (the 0.9 s after completion) is paid first.
+  void OnNextLevelClick();
+  void OnRetryClick();
+  void OnHomeClick();
+
+  // The exit pop-up, opened by the back key (Esc) while driving: the train is held at once and time
+  // stops 0.8 s later, once the pop-up has come in. Its three controls close it again.
+  void EnableExitPopUp();
+  void CloseExit();
+  void ShowFailRef();
+  void OnPlayOnClick();
+
+  // The rate prompt (never again once either rating key holds 1) and the share prompt, both opened
+  // from the level-complete pop-up.
+  void OnShowRatePopUp();
+  void OnRateClick();
+  void OnCancelRateClick();
+  void OnLaterClick();
+  void CloseRatePopUp();
+  void OnSharePopUp();
+  void OnShareCancelClick();
+  void OnShareButtonInPopUpClick();
+
+  // The end of the tutorial, from the tutorial-complete panel's "tutorialContinue" button.
+  void ContinueLevelAfterTutorial();
+  // The camera button: the tutorial's camera steps, then the next view.
+  void HandleCameraButton();
+
+  // The button dispatcher: the pressed control's object name, handled by the level state.
+  void OnButtonClick(const std::string& name);
+
+ private:
+  // Tells the driving camera to re-read mCameraMode and re-aim.
+  void ReAimCamera();
+  // Puts the floating message back where the scene placed it.
+  void ResetWarningTextPosition();
+  // The door buttons' rows of the dispatcher (the three station states).
+  void OnDoorButton(const std::string& name);
+  // One figure walks (linear, facing its way) to the nearest of `doorPoints` within reach.
+  void WalkToNearestDoor(GameObject* figure, const std::vector<Ref<GameObject>>& doorPoints);
+  // 3 s after boarding began the figures are gone.
+  Routine HideBoardedPassengers(std::vector<Ref<GameObject>> figures);
+  // One step of the star animation; `next` runs when its tween ends.
+  void AnimateStar(GameObject* star, void (GamePlayManager::*next)());
+  // Pays and shows a result still waiting out its 0.9 s, before the level is left.
+  void FinishPendingResult();
+  void StopLevelTimer();
+  void StopTimeForExitPopUp();
+  // Stops still to make (element 0 of the level's records); 0 without records.
+  int LevelStopsLeft() const;
+
+  Vec3 warningTextAnchor_{0.0f};
+  bool warningAnchorKnown_ = false;
+  // The result of this run has been counted; the final failure has happened.
+  bool levelCompleted_ = false;
+  bool failedForGood_ = false;
+  // SetXPandStarsCount is due and has not run yet.
+  bool resultPending_ = false;
+
+  static inline InstanceCache<GamePlayManager> instance_;
+};
+
+}  // namespace rx

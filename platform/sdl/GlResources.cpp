@@ -1,0 +1,121 @@
+#include "platform/sdl/GlResources.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace rx {
+
+GlResources::GlResources() {
+  glGenTextures(1, &white_);
+  glBindTexture(GL_TEXTURE_2D, white_);
+  const std::uint8_t px[4] = {255, 255, 255, 255};
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+GlResources::~GlResources() {
+  for (auto& [key, e] : textures_) glDeleteTextures(1, &e.id);
+  for (auto& [key, e] : meshes_) Free(e.gl);
+  glDeleteTextures(1, &white_);
+}
+
+void GlResources::Upload(const Texture& t, GLuint id) {
+  glBindTexture(GL_TEXTURE_2D, id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  // Row 0 (the top of the picture) goes first, so texture coordinate v = 0 is the top.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.rgba.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  const GLint wrap = t.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+}
+
+GLuint GlResources::TextureFor(const std::shared_ptr<Texture>& t) {
+  if (!t || t->width <= 0 || t->height <= 0 ||
+      t->rgba.size() < static_cast<size_t>(t->width) * static_cast<size_t>(t->height) * 4) {
+    return white_;
+  }
+  TextureEntry& e = textures_[t.get()];
+  if (e.source.lock() != t) {
+    e.source = t;
+    e.version = -1;
+  }
+  if (!e.id) glGenTextures(1, &e.id);
+  if (e.version != t->version) {
+    Upload(*t, e.id);
+    e.version = t->version;
+  }
+  t->gpuHandle = e.id;
+  return e.id;
+}
+
+void GlResources::Upload(const Mesh& m, GlMesh& gl) {
+  if (!gl.vao) {
+    glGenVertexArrays(1, &gl.vao);
+    glGenBuffers(1, &gl.vbo);
+    glGenBuffers(1, &gl.ibo);
+  }
+  glBindVertexArray(gl.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, gl.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(Vertex)), m.vertices.data(),
+               GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(std::uint32_t)),
+               m.indices.data(), GL_STATIC_DRAW);
+  const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+  glBindVertexArray(0);
+  gl.indexCount = static_cast<GLsizei>(m.indices.size());
+}
+
+void GlResources::Free(GlMesh& gl) {
+  if (gl.vao) glDeleteVertexArrays(1, &gl.vao);
+  if (gl.vbo) glDeleteBuffers(1, &gl.vbo);
+  if (gl.ibo) glDeleteBuffers(1, &gl.ibo);
+  gl = GlMesh{};
+}
+
+const GlMesh* GlResources::MeshFor(const MeshPtr& m) {
+  if (!m || m->indices.empty() || m->vertices.empty()) return nullptr;
+  MeshEntry& e = meshes_[m.get()];
+  if (e.source.lock() != m) {
+    e.source = m;
+    e.version = -1;
+  }
+  if (e.version != m->version) {
+    Upload(*m, e.gl);
+    e.version = m->version;
+  }
+  return &e.gl;
+}
+
+void GlResources::CollectGarbage() {
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (it->second.source.expired()) {
+      glDeleteTextures(1, &it->second.id);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = meshes_.begin(); it != meshes_.end();) {
+    if (it->second.source.expired()) {
+      Free(it->second.gl);
+      it = meshes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace rx

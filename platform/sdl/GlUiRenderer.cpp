@@ -1,0 +1,373 @@
+#include "platform/sdl/GlUiRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace rx {
+namespace {
+
+const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aLocal;
+layout(location = 4) in vec4 aShape;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+out vec2 vLocal;
+flat out vec4 vShape;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  vLocal = aLocal;
+  vShape = aShape;
+  gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kFragmentShader = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+in vec2 vLocal;
+flat in vec4 vShape;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+  vec4 c = texture(uTex, vUv) * vColor;
+  float r = vShape.z;
+  if (r > 0.0) {
+    // Rounded box: distance to the edge in pixels, one pixel of soft edge.
+    vec2 q = abs(vLocal) - vShape.xy + r;
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+    c.a *= clamp(0.5 - d, 0.0, 1.0);
+  }
+  if (vShape.w >= 0.0) {
+    // Radial fill from 12 o'clock: t runs 0 … 1 clockwise (or anticlockwise).
+    bool anticlockwise = vShape.w >= 2.0;
+    float amount = anticlockwise ? vShape.w - 2.0 : vShape.w;
+    float t = fract(atan(vLocal.x, vLocal.y) / 6.2831853 + 1.0);
+    if (anticlockwise) t = 1.0 - t;
+    if (t > amount) discard;
+  }
+  if (c.a <= 0.0) discard;
+  fragColor = c;
+}
+)";
+
+// Decodes UTF-8; a broken sequence becomes U+FFFD and decoding goes on at the next byte.
+std::vector<char32_t> DecodeUtf8(const std::string& s) {
+  std::vector<char32_t> out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
+    if (extra < 0 || i + static_cast<size_t>(extra) >= s.size()) {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
+    char32_t cp = extra == 0 ? c : static_cast<char32_t>(c & (0x3F >> extra));
+    bool ok = true;
+    for (int k = 1; k <= extra; ++k) {
+      const auto cc = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
+      if ((cc & 0xC0) != 0x80) ok = false;
+      cp = (cp << 6) | (cc & 0x3F);
+    }
+    if (!ok) {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
+    out.push_back(cp);
+    i += static_cast<size_t>(extra) + 1;
+  }
+  return out;
+}
+
+Vec2 Rotate(const Vec2& v, float c, float s) { return Vec2(v.x * c - v.y * s, v.x * s + v.y * c); }
+
+}  // namespace
+
+std::unique_ptr<GlUiRenderer> GlUiRenderer::Create(GlResources& resources, std::string& error) {
+  std::unique_ptr<GlUiRenderer> ui(new GlUiRenderer(resources));
+  ui->fonts_ = GlFontAtlas::Create(error);
+  if (!ui->fonts_) return nullptr;
+  if (!ui->shader_.Build("ui", kVertexShader, kFragmentShader, error)) return nullptr;
+  glGenVertexArrays(1, &ui->vao_);
+  glGenBuffers(1, &ui->vbo_);
+  glBindVertexArray(ui->vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, ui->vbo_);
+  const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, pos)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, color)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, local)));
+  glEnableVertexAttribArray(4);
+  glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, shape)));
+  glBindVertexArray(0);
+  return ui;
+}
+
+GlUiRenderer::~GlUiRenderer() {
+  if (vbo_) glDeleteBuffers(1, &vbo_);
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+}
+
+void GlUiRenderer::Draw(const DrawList2D& list, int width, int height) {
+  drawCalls_ = 0;
+  if (list.cmds.empty()) return;
+  width_ = width;
+  height_ = height;
+  glViewport(0, 0, width, height);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  shader_.Use();
+  glUniform2f(shader_.Loc("uScreen"), static_cast<float>(width), static_cast<float>(height));
+  glUniform1i(shader_.Loc("uTex"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(vao_);
+  batchTexture_ = 0;
+  batchClip_ = Vec4(0, 0, -1, -1);
+  for (const DrawCmd2D& cmd : list.cmds) {
+    if (cmd.color.a <= 0.0f && (cmd.kind != DrawCmd2D::Kind::Text || cmd.outline.a <= 0.0f)) continue;
+    if (cmd.kind == DrawCmd2D::Kind::Text) {
+      AddText(cmd);
+    } else {
+      AddRect(cmd);
+    }
+  }
+  Flush();
+  glDisable(GL_SCISSOR_TEST);
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+}
+
+void GlUiRenderer::SetBatch(GLuint texture, const Vec4& clip) {
+  if (texture != batchTexture_ || clip != batchClip_) {
+    Flush();
+    batchTexture_ = texture;
+    batchClip_ = clip;
+  }
+}
+
+void GlUiRenderer::Flush() {
+  if (vertices_.empty()) return;
+  if (batchClip_.z >= 0.0f) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(static_cast<GLint>(std::floor(batchClip_.x)), static_cast<GLint>(std::floor(batchClip_.y)),
+              static_cast<GLsizei>(std::ceil(batchClip_.z)), static_cast<GLsizei>(std::ceil(batchClip_.w)));
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+  }
+  glBindTexture(GL_TEXTURE_2D, batchTexture_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(UiVertex)), vertices_.data(),
+               GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+  ++drawCalls_;
+  vertices_.clear();
+}
+
+void GlUiRenderer::Emit(const DrawCmd2D& cmd, const Quad& q, const Vec4& color, const Vec4& shape) {
+  const Vec2 center = cmd.pos + cmd.size * 0.5f;
+  const float a = cmd.rotationDeg * kDeg2Rad;
+  const float c = std::cos(a), s = std::sin(a);
+  const Vec2 corners[4] = {q.p0, Vec2(q.p1.x, q.p0.y), q.p1, Vec2(q.p0.x, q.p1.y)};
+  const Vec2 uvs[4] = {q.uv0, Vec2(q.uv1.x, q.uv0.y), q.uv1, Vec2(q.uv0.x, q.uv1.y)};
+  UiVertex v[4];
+  for (int i = 0; i < 4; ++i) {
+    Vec2 local = corners[i] - center;
+    v[i] = UiVertex{center + (a != 0.0f ? Rotate(local, c, s) : local), uvs[i], color, local, shape};
+  }
+  vertices_.insert(vertices_.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
+}
+
+void GlUiRenderer::AddRect(const DrawCmd2D& cmd) {
+  if (cmd.size.x <= 0.0f || cmd.size.y <= 0.0f) return;
+  const Sprite* sprite = cmd.sprite.get();
+  const GLuint texture = sprite ? resources_.TextureFor(sprite->texture) : resources_.whiteTexture();
+  SetBatch(texture, cmd.clip);
+
+  // Sprite coordinates run with v down: the rect's bottom-left shows (u0, v1), its top-right (u1, v0).
+  const Vec4 uv = sprite ? sprite->uv : Vec4(0, 0, 1, 1);
+  const Vec2 p0 = cmd.pos, p1 = cmd.pos + cmd.size;
+  const Vec2 uv0(uv.x, uv.w), uv1(uv.z, uv.y);
+  const float radius = std::min(std::max(cmd.cornerRadius, 0.0f), std::min(cmd.size.x, cmd.size.y) * 0.5f);
+  Vec4 shape(cmd.size * 0.5f, radius, -1.0f);
+
+  switch (cmd.fill) {
+    case FillKind::Horizontal:
+    case FillKind::Vertical: {
+      const float f = Mathf::Clamp01(cmd.fillAmount);
+      if (f <= 0.0f) return;
+      const int axis = cmd.fill == FillKind::Horizontal ? 0 : 1;
+      Quad q{p0, p1, uv0, uv1};
+      if (!cmd.fillFromEnd) {
+        q.p1[axis] = p0[axis] + (p1[axis] - p0[axis]) * f;
+        q.uv1[axis] = uv0[axis] + (uv1[axis] - uv0[axis]) * f;
+      } else {
+        q.p0[axis] = p1[axis] - (p1[axis] - p0[axis]) * f;
+        q.uv0[axis] = uv1[axis] - (uv1[axis] - uv0[axis]) * f;
+      }
+      Emit(cmd, q, cmd.color, shape);
+      return;
+    }
+    case FillKind::Radial360:
+      if (cmd.fillAmount <= 0.0f) return;
+      shape.w = Mathf::Clamp01(cmd.fillAmount) + (cmd.fillFromEnd ? 2.0f : 0.0f);
+      Emit(cmd, Quad{p0, p1, uv0, uv1}, cmd.color, shape);
+      return;
+    case FillKind::None:
+      break;
+  }
+
+  const bool sliced = cmd.sliced && sprite && sprite->texture && sprite->border != Vec4(0.0f);
+  if (!sliced) {
+    Emit(cmd, Quad{p0, p1, uv0, uv1}, cmd.color, shape);
+    return;
+  }
+  // Nine slices: the corners keep the border's size (scaled down together when the rect is smaller
+  // than both borders), the edges stretch one way and the middle both.
+  const float tw = static_cast<float>(sprite->texture->width), th = static_cast<float>(sprite->texture->height);
+  Vec4 b = sprite->border * std::max(cmd.borderScale, 0.0f);  // left, bottom, right, top
+  const float fx = b.x + b.z > cmd.size.x ? cmd.size.x / (b.x + b.z) : 1.0f;
+  const float fy = b.y + b.w > cmd.size.y ? cmd.size.y / (b.y + b.w) : 1.0f;
+  b.x *= fx;
+  b.z *= fx;
+  b.y *= fy;
+  b.w *= fy;
+  const float xs[4] = {p0.x, p0.x + b.x, p1.x - b.z, p1.x};
+  const float ys[4] = {p0.y, p0.y + b.y, p1.y - b.w, p1.y};
+  const float us[4] = {uv0.x, uv0.x + sprite->border.x / tw, uv1.x - sprite->border.z / tw, uv1.x};
+  const float vs[4] = {uv0.y, uv0.y - sprite->border.y / th, uv1.y + sprite->border.w / th, uv1.y};
+  for (int j = 0; j < 3; ++j) {
+    for (int i = 0; i < 3; ++i) {
+      if (xs[i + 1] - xs[i] <= 0.0f || ys[j + 1] - ys[j] <= 0.0f) continue;
+      Emit(cmd, Quad{Vec2(xs[i], ys[j]), Vec2(xs[i + 1], ys[j + 1]), Vec2(us[i], vs[j]), Vec2(us[i + 1], vs[j + 1])},
+           cmd.color, shape);
+    }
+  }
+}
+
+void GlUiRenderer::AddText(const DrawCmd2D& cmd) {
+  if (cmd.text.empty()) return;
+  const GlFontAtlas::Face* face = fonts_->FaceFor(cmd.fontSize, cmd.bold);
+  if (!face) return;
+  const std::vector<char32_t> text = DecodeUtf8(cmd.text);
+
+  // Lines: hard breaks at '\n', soft ones at spaces where a line would outgrow the rect.
+  struct Line {
+    size_t begin, end;
+    float width;
+  };
+  auto measure = [&](size_t begin, size_t end) {
+    float w = 0.0f;
+    char32_t prev = 0;
+    for (size_t i = begin; i < end; ++i) {
+      w += fonts_->Kerning(face, prev, text[i]) + fonts_->Glyph(face, text[i]).advance;
+      prev = text[i];
+    }
+    return w;
+  };
+  std::vector<Line> lines;
+  const bool wrap = cmd.wrap && cmd.size.x > 0.0f;
+  size_t start = 0;
+  for (size_t i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && text[i] != U'\n') continue;
+    size_t lineBegin = start;
+    while (wrap && measure(lineBegin, i) > cmd.size.x) {
+      // Break at the last space that fits; a single word too long for the line breaks where it must.
+      size_t cut = lineBegin;
+      for (size_t k = lineBegin; k < i; ++k) {
+        if (text[k] == U' ' && measure(lineBegin, k) <= cmd.size.x) cut = k;
+      }
+      if (cut == lineBegin) {
+        cut = lineBegin + 1;
+        while (cut < i && measure(lineBegin, cut + 1) <= cmd.size.x) ++cut;
+        lines.push_back({lineBegin, cut, measure(lineBegin, cut)});
+        lineBegin = cut;
+      } else {
+        lines.push_back({lineBegin, cut, measure(lineBegin, cut)});
+        lineBegin = cut + 1;
+      }
+    }
+    lines.push_back({lineBegin, i, measure(lineBegin, i)});
+    start = i + 1;
+  }
+
+  const float blockHeight = static_cast<float>(lines.size() - 1) * face->lineSkip + face->height;
+  float top = 0.0f;
+  switch (cmd.align) {
+    case TextAlign::UpperLeft:
+    case TextAlign::UpperCenter:
+    case TextAlign::UpperRight:
+      top = cmd.pos.y + cmd.size.y;
+      break;
+    case TextAlign::MiddleLeft:
+    case TextAlign::MiddleCenter:
+    case TextAlign::MiddleRight:
+      top = cmd.pos.y + (cmd.size.y + blockHeight) * 0.5f;
+      break;
+    case TextAlign::LowerLeft:
+    case TextAlign::LowerCenter:
+    case TextAlign::LowerRight:
+      top = cmd.pos.y + blockHeight;
+      break;
+  }
+  const int column = static_cast<int>(cmd.align) % 3;  // 0 left, 1 centre, 2 right
+  const bool snap = cmd.rotationDeg == 0.0f;             // whole pixels keep upright text crisp
+
+  struct Placed {
+    Vec2 p0, p1;
+    Vec4 uv;
+    int page;
+  };
+  std::vector<Placed> glyphs;
+  for (size_t l = 0; l < lines.size(); ++l) {
+    const Line& line = lines[l];
+    float x = cmd.pos.x + (column == 0 ? 0.0f : column == 1 ? (cmd.size.x - line.width) * 0.5f : cmd.size.x - line.width);
+    float lineTop = top - static_cast<float>(l) * face->lineSkip;
+    if (snap) {
+      x = std::round(x);
+      lineTop = std::round(lineTop);
+    }
+    char32_t prev = 0;
+    for (size_t i = line.begin; i < line.end; ++i) {
+      x += fonts_->Kerning(face, prev, text[i]);
+      const GlGlyph& g = fonts_->Glyph(face, text[i]);
+      if (g.page >= 0) {
+        Vec2 tl(x + g.offset.x, lineTop - g.offset.y);
+        glyphs.push_back({Vec2(tl.x, tl.y - g.size.y), Vec2(tl.x + g.size.x, tl.y), g.uv, g.page});
+      }
+      x += g.advance;
+      prev = text[i];
+    }
+  }
+
+  const Vec4 noShape(0.0f, 0.0f, 0.0f, -1.0f);
+  auto emitAll = [&](const Vec2& shift, const Vec4& color) {
+    for (const Placed& g : glyphs) {
+      SetBatch(fonts_->PageTexture(g.page), cmd.clip);
+      Emit(cmd, Quad{g.p0 + shift, g.p1 + shift, Vec2(g.uv.x, g.uv.w), Vec2(g.uv.z, g.uv.y)}, color, noShape);
+    }
+  };
+  if (cmd.outline.a > 0.0f) {
+    const float t = std::max(1.0f, cmd.fontSize / 20.0f);
+    for (int k = 0; k < 8; ++k) {
+      const float a = static_cast<float>(k) * kPi * 0.25f;
+      emitAll(Vec2(std::cos(a), std::sin(a)) * t, cmd.outline);
+    }
+  }
+  if (cmd.color.a > 0.0f) emitAll(Vec2(0.0f), cmd.color);
+}
+
+}  // namespace rx

@@ -1,0 +1,61 @@
+#pragma once
+// Draws 2D command lists (the UI, screen overlays) on top of the 3D view: solid and rounded panels,
+// simple, sliced and filled sprites, and text, batched by texture and clip rectangle.
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/DrawList2D.h"
+#include "platform/sdl/GlFontAtlas.h"
+#include "platform/sdl/GlResources.h"
+#include "platform/sdl/GlShader.h"
+
+namespace rx {
+
+class GlUiRenderer {
+ public:
+  // Needs a current GL context; null with the reason in `error` (a shader or a font failed).
+  static std::unique_ptr<GlUiRenderer> Create(GlResources& resources, std::string& error);
+  GlUiRenderer(const GlUiRenderer&) = delete;
+  GlUiRenderer& operator=(const GlUiRenderer&) = delete;
+  ~GlUiRenderer();
+
+  // Draws `list` over the current framebuffer of width × height pixels.
+  void Draw(const DrawList2D& list, int width, int height);
+  int lastDrawCalls() const { return drawCalls_; }
+
+ private:
+  struct UiVertex {
+    Vec2 pos;    // screen pixels from the bottom-left
+    Vec2 uv;
+    Vec4 color;
+    Vec2 local;  // from the rect's centre before rotation, pixels
+    Vec4 shape;  // half width, half height, corner radius, radial fill (-1 none; 0 … 1 clockwise; 2 … 3 anticlockwise)
+  };
+  struct Quad {
+    Vec2 p0, p1;   // unrotated corners (bottom-left, top-right) in pixels
+    Vec2 uv0, uv1; // at p0 and p1
+  };
+
+  explicit GlUiRenderer(GlResources& resources) : resources_(resources) {}
+  void AddRect(const DrawCmd2D& cmd);
+  void AddText(const DrawCmd2D& cmd);
+  // One quad of a command, rotated about the command's centre.
+  void Emit(const DrawCmd2D& cmd, const Quad& q, const Vec4& color, const Vec4& shape);
+  void SetBatch(GLuint texture, const Vec4& clip);
+  void Flush();
+
+  GlResources& resources_;
+  std::unique_ptr<GlFontAtlas> fonts_;
+  GlShader shader_;
+  GLuint vao_ = 0, vbo_ = 0;
+  std::vector<UiVertex> vertices_;
+  GLuint batchTexture_ = 0;
+  Vec4 batchClip_{0, 0, -1, -1};
+  int width_ = 0, height_ = 0;
+  int drawCalls_ = 0;
+};
+
+}  // namespace rx

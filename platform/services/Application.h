@@ -1,0 +1,33 @@
+#pragma once
+// Platform services the game asks of the device. For now one: opening a web address in the desktop's
+// browser (the store page, the developer page, the social pages).
+//
+// OpenURL accepts only http and https addresses without spaces or control characters. The address is
+// handed to `xdg-open` as one argument of a new process (fork and exec, never a shell), so nothing in
+// it is ever interpreted; the call returns at once and does not wait for the browser. With recording
+// on (tests, headless runs) accepted addresses are only recorded.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rx {
+
+class Application {
+ public:
+  Application() = delete;
+
+  // Opens `url`; false (and a log line) when the address is refused or the opener cannot be started.
+  static bool OpenURL(std::string_view url);
+
+  // Whether OpenURL would accept `url`: "http://" or "https://" (any letter case) followed by at least
+  // one character, and no whitespace or control characters anywhere.
+  static bool IsOpenableURL(std::string_view url);
+
+  // Recording instead of opening, and the addresses accepted since the last clear, oldest first.
+  static void SetRecordOnly(bool recordOnly);
+  static bool recordOnly();
+  static const std::vector<std::string>& OpenedURLs();
+  static void ClearOpenedURLs();
+};
+
+}  // namespace rx

@@ -1,0 +1,711 @@
+#include "scenes/LevelBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "camera/CameraSmoothFollowWithRotation.h"
+#include "camera/TrainStaticCamera.h"
+#include "level/GamePlayManager.h"
+#include "level/LevelData.h"
+#include "level/LevelEnabler.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PathMover.h"
+#include "platform/physics/RailSegment.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Icons.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Meshes.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/ui/Animator.h"
+#include "platform/audio/AudioClips.h"
+#include "scenes/LevelDataDir.h"
+#include "scenes/LevelMeshes.h"
+#include "scenes/LevelRoute.h"
+#include "scenes/LevelUi.h"
+#include "scenes/Scenery.h"
+#include "scenes/SoundControllerTemplate.h"
+#include "state/LevelManager.h"
+#include "train/CatchTrainHandler.h"
+#include "train/CharacterAnimSelector.h"
+#include "train/OnTriggerFunctionalities.h"
+#include "train/TrainManager.h"
+#include "train/TrainStationTransform.h"
+#include "train/TriggerPropertiesForTrain.h"
+
+
+namespace rx {
+
+namespace {
+
+constexpr float kTrackChunk = 100.0f;  // route length per track mesh
+constexpr float kSweepStep = 3.0f;     // sampling of swept meshes along the route
+constexpr float kSleeperSpacing = 0.72f;
+constexpr float kGauge = 1.435f;
+constexpr float kRailHeight = 0.16f;
+constexpr float kPlatformEdge = 1.95f;   // from the track's centre line
+constexpr float kPlatformWidth = 6.3f;
+constexpr float kVolumeHeight = 10.0f;
+constexpr float kStartNoseMargin = 8.0f;  // the train's nose stands this far short of the start platform's end
+constexpr float kLongestEngineHalf = 11.0f;
+constexpr float kSideVolumeLead = 60.0f;  // the station-side volume lies this far before the platform
+
+const Vec4 kYellowLine{0.98f, 0.82f, 0.12f, 1.0f};
+const Vec4 kCoping{0.88f, 0.87f, 0.84f, 1.0f};
+const Vec4 kAsphalt{0.24f, 0.24f, 0.26f, 1.0f};
+const Vec4 kPlanks{0.36f, 0.3f, 0.24f, 1.0f};
+const Vec4 kStone{0.46f, 0.43f, 0.4f, 1.0f};
+const Vec4 kTunnelInside{0.16f, 0.15f, 0.14f, 1.0f};
+
+float SideSign(PlatformSide side) { return side == PlatformSide::Left ? -1.0f : 1.0f; }
+
+// What the builder carries between its parts.
+struct Build {
+  const LevelDef& level;
+  const ThemeDef& theme;
+  const TrainCatalog& trains;
+  LevelRoute route;
+  std::vector<KeepClear> keepClear;
+  Transform* world = nullptr;
+  Transform* volumes = nullptr;
+  SceneryRng rng;
+};
+
+// ---- Trigger volumes ----
+
+// The widest sideways gap between the straight line from `from` to `to` and the track between them,
+// so that a box laid along a curve still covers the rails.
+float Sagitta(const LevelRoute& route, float from, float to) {
+  Vec3 a = route.PoseAt(from).position;
+  Vec3 b = route.PoseAt(to).position;
+  Vec3 dir = b - a;
+  dir.y = 0.0f;
+  float len = glm::length(dir);
+  if (len < 1e-3f) return 0.0f;
+  dir /= len;
+  float worst = 0.0f;
+  for (float d = from; d <= to; d += 4.0f) {
+    Vec3 p = route.PoseAt(d).position - a;
+    p.y = 0.0f;
+    worst = std::max(worst, glm::length(p - dir * glm::dot(p, dir)));
+  }
+  return worst;
+}
+
+// A trigger box over the track from `from` to `to`, carrying the kind's data.
+TriggerPropertiesForTrain* Volume(Build& b, const std::string& name, float from, float to, eTRIGGER_STATE kind) {
+  to = std::max(to, from + 1.0f);
+  GameObject* go = GameObject::Create(name, b.volumes);
+  float mid = (from + to) * 0.5f;
+  RailPose pose = b.route.PoseAt(mid);
+  Vec3 a = b.route.PoseAt(from).position;
+  Vec3 e = b.route.PoseAt(to).position;
+  Vec3 centre = (a + e) * 0.5f;
+  Vec3 along = e - a;
+  go->transform()->SetPosition(Vec3(centre.x, pose.position.y, centre.z));
+  go->transform()->SetRotation(glm::length(along) > 1e-3f ? LookRotation(glm::normalize(Vec3(along.x, 0.0f, along.z)))
+                                                          : b.route.UprightAt(mid));
+  auto* box = go->AddComponent<BoxCollider>();
+  box->isTrigger = true;
+  float climb = std::fabs(e.y - a.y);
+  box->size = Vec3(8.0f + 2.0f * Sagitta(b.route, from, to), kVolumeHeight + climb, glm::length(along));
+  box->center = Vec3(0.0f, kVolumeHeight * 0.5f - 1.5f, 0.0f);
+  auto* props = go->AddComponent<TriggerPropertiesForTrain>();
+  props->mTriggerState = kind;
+  return props;
+}
+
+// An empty object whose pose is a view: at `from`, looking at `at`.
+GameObject* Viewpoint(const std::string& name, Transform* parent, const Vec3& from, const Vec3& at) {
+  GameObject* go = GameObject::Create(name, parent);
+  go->transform()->SetPosition(from);
+  Vec3 dir = at - from;
+  go->transform()->SetRotation(glm::length(dir) > 1e-3f ? LookRotation(glm::normalize(dir)) : QuatIdentity());
+  return go;
+}
+
+Mat4 Upright(const LevelRoute& route, float d, float lateral, float height, float yaw = 0.0f) {
+  return TRS(route.PointAt(d, lateral, height), route.UprightAt(d) * AngleAxis(yaw, Vectors::up));
+}
+
+// ---- Look and light ----
+
+void BuildSky(const ThemeDef& t) {
+  RenderSettings& rs = RenderSettings::Current();
+  auto sky = std::make_shared<SkyMaterial>();
+  sky->name = "Sky_" + t.name;
+  sky->zenithColor = t.skyZenith;
+  sky->horizonColor = t.skyHorizon;
+  sky->groundColor = t.skyGround;
+  sky->exponent = t.skyExponent;
+  rs.skybox = sky;
+  rs.fog = true;
+  rs.fogColor = t.fogColor;
+  rs.fogStartDistance = t.fogStart;
+  rs.fogEndDistance = t.fogEnd;
+  rs.ambientSkyColor = t.ambientSky;
+  rs.ambientGroundColor = t.ambientGround;
+  rs.ambientIntensity = t.ambientIntensity;
+
+  GameObject* sun = GameObject::Create("Directional Light");
+  sun->transform()->SetRotation(FromEuler(Vec3(t.sunPitch, t.sunYaw, 0.0f)));
+  auto* light = sun->AddComponent<Light>();
+  light->type = LightType::Directional;
+  light->color = t.sunColor;
+  light->intensity = t.sunIntensity;
+  light->shadows = LightShadows::Soft;
+  light->shadowStrength = 0.7f;
+}
+
+CameraSmoothFollowWithRotation* BuildCamera(const Vec3& at, const Vec3& lookAt) {
+  GameObject* go = Viewpoint("Main Camera", nullptr, at, lookAt);
+  go->tag = "MainCamera";
+  auto* cam = go->AddComponent<Camera>();
+  cam->fieldOfView = 55.0f;
+  cam->nearClipPlane = 0.3f;
+  cam->farClipPlane = 1600.0f;
+  auto* follow = go->AddComponent<CameraSmoothFollowWithRotation>();
+  // The train manager enables it once the train stands at the start platform.
+  follow->SetEnabled(false);
+
+  // Weather follows the camera; the level controller switches it off at the start.
+  for (auto [name, kind] : {std::pair{"Snow", ParticleKind::Snow}, std::pair{"Rain_Drop", ParticleKind::Rain}}) {
+    GameObject* fx = GameObject::Create(name, go->transform());
+    fx->transform()->SetLocalPosition(Vec3(0.0f, 14.0f, 14.0f));
+    auto* ps = fx->AddComponent<ParticleSystem>();
+    ps->ApplyPreset(kind);
+    ps->shapeSize = Vec3(50.0f, 1.0f, 50.0f);
+    ps->maxParticles = kind == ParticleKind::Rain ? 1400 : 1000;
+    ps->emissionRate = kind == ParticleKind::Rain ? 700.0f : 260.0f;
+  }
+  return follow;
+}
+
+// ---- Track ----
+
+void BuildRails(Build& b) {
+  GameObject* railRoot = GameObject::Create("Rails", b.world);
+  RailSegment* prev = nullptr;
+  for (size_t i = 0; i < b.route.pieceCount(); ++i) {
+    GameObject* go = GameObject::Create("Rail_" + std::to_string(i + 1), railRoot->transform());
+    auto* seg = go->AddComponent<RailSegment>();
+    seg->curve = b.route.curve(i);
+    if (prev) RailSegment::Connect(*prev, *seg);
+    prev = seg;
+  }
+
+  const LevelRoute& route = b.route;
+  const float groundY = route.groundY();
+  const Vec4 ballast = b.theme.ballast;
+  const Vec4 bank = Mix(b.theme.ground, ballast, 0.22f);
+  auto height = [&](float d) { return std::max(0.0f, route.PoseAt(d).position.y - LevelRoute::kRailTop - groundY); };
+  const Vec2 bed[] = {{-2.6f, -0.6f}, {-1.55f, -0.27f}, {1.55f, -0.27f}, {2.6f, -0.6f}};
+  const float r = kGauge * 0.5f + 0.035f;
+  const Vec2 railL[] = {{-r - 0.035f, -kRailHeight}, {-r - 0.035f, 0.0f}, {-r + 0.035f, 0.0f}, {-r + 0.035f, -kRailHeight}};
+  const Vec2 railR[] = {{r - 0.035f, -kRailHeight}, {r - 0.035f, 0.0f}, {r + 0.035f, 0.0f}, {r + 0.035f, -kRailHeight}};
+  const Vec2 footL[] = {{-r - 0.08f, -kRailHeight}, {-r + 0.08f, -kRailHeight}};
+  const Vec2 footR[] = {{r - 0.08f, -kRailHeight}, {r + 0.08f, -kRailHeight}};
+  int k = 0;
+  for (float c0 = 0.0f; c0 < route.length(); c0 += kTrackChunk, ++k) {
+    float c1 = std::min(route.length(), c0 + kTrackChunk);
+    MeshBuilder track;
+    SweepProfile(track, route, c0, c1, kSweepStep, bed, ballast);
+    SweepProfile(
+        track, route, c0, c1, kSweepStep,
+        [&](float d, std::vector<Vec2>& p) {
+          float h = height(d);
+          p = {{-2.6f - 1.6f * h - 0.4f, -0.68f - h}, {-2.6f, -0.6f}};
+        },
+        bank);
+    SweepProfile(
+        track, route, c0, c1, kSweepStep,
+        [&](float d, std::vector<Vec2>& p) {
+          float h = height(d);
+          p = {{2.6f, -0.6f}, {2.6f + 1.6f * h + 0.4f, -0.68f - h}};
+        },
+        bank);
+    SweepProfile(track, route, c0, c1, kSweepStep, railL, b.theme.rail);
+    SweepProfile(track, route, c0, c1, kSweepStep, railR, b.theme.rail);
+    SweepProfile(track, route, c0, c1, kSweepStep, footL, Shade(b.theme.rail, 0.7f));
+    SweepProfile(track, route, c0, c1, kSweepStep, footR, Shade(b.theme.rail, 0.7f));
+    MakeMeshObject("Track_" + std::to_string(k), b.world, track.Build("Track"));
+
+    MeshBuilder sleepers;
+    for (float d = c0 + kSleeperSpacing * 0.5f; d < c1; d += kSleeperSpacing) {
+      RailPose pose = route.PoseAt(d);
+      Vec4 c = Shade(b.theme.sleeper, 0.92f + 0.16f * std::fmod(d * 7.31f, 1.0f));
+      sleepers.Box(TRS(pose.position + pose.up * -0.23f, pose.rotation, Vec3(2.5f, 0.14f, 0.24f)), c);
+    }
+    MakeMeshObject("Sleepers_" + std::to_string(k), b.world, sleepers.Build("Sleepers"), nullptr, SceneryLayer::kProps);
+  }
+
+  // Buffer stop at the end of the line.
+  MeshBuilder stop;
+  AddBufferStop(stop, TRS(route.PointAt(route.length() - 0.6f, 0.0f, -0.1f), route.UprightAt(route.length())));
+  MakeMeshObject("BufferStop", b.world, stop.Build("BufferStop"));
+  b.keepClear.push_back({route.length() - 40.0f, route.length() + 60.0f, 8.0f, 8.0f});
+}
+
+// ---- Stations ----
+
+// What makes a figure a passenger: a path walker, the animator of its poses and their selector.
+void Figure(GameObject* go) {
+  go->AddComponent<PathMover>()->speed = 1.4f;
+  go->AddComponent<Animator>()->states = Animator::Character();
+  auto* poses = go->AddComponent<CharacterAnimSelector>();
+  poses->idle = true;
+  poses->_changeState = true;
+}
+
+GameObject* Passenger(Build& b, const std::string& name, const std::string& look, std::uint32_t variant, const Vec3& at,
+                      const Quat& facing) {
+  GameObject* go = MakeMeshObject(name, b.world, FigureMesh(look, variant), nullptr, SceneryLayer::kPeople);
+  go->transform()->SetPositionAndRotation(at, facing);
+  Figure(go);
+  return go;
+}
+
+struct StationObjects {
+  std::vector<GameObject*> passengers;
+  BoxCollider* stopVolume = nullptr;
+  GameObject* stopPoint = nullptr;
+  GameObject* blocker = nullptr;
+};
+
+StationObjects BuildStation(Build& b, size_t index) {
+  const StationDef& s = b.level.stations[index];
+  const LevelRoute& route = b.route;
+  const float side = SideSign(s.side);
+  const float groundY = route.groundY();
+  StationObjects out;
+  const std::string tag = std::to_string(index);
+
+  // Platform, its coping and the yellow line, following the track.
+  MeshBuilder platform;
+  const float inner = kPlatformEdge;
+  const float outer = kPlatformEdge + kPlatformWidth;
+  auto depth = [&](float d) { return std::max(0.0f, route.PoseAt(d).position.y - groundY) + 0.1f; };
+  SweepProfile(
+      platform, route, s.PlatformStart(), s.PlatformEnd(), kSweepStep,
+      [&](float d, std::vector<Vec2>& p) {
+        float y0 = -depth(d);
+        if (side < 0.0f) {
+          p = {{-outer, y0}, {-outer, kPlatformTop}, {-inner, kPlatformTop}, {-inner, y0}};
+        } else {
+          p = {{inner, y0}, {inner, kPlatformTop}, {outer, kPlatformTop}, {outer, y0}};
+        }
+      },
+      b.theme.platform);
+  const float e0 = inner + 0.02f, e1 = inner + 0.42f, y0 = inner + 0.62f, y1 = inner + 0.78f;
+  const Vec2 coping[] = {{side * (side < 0 ? e1 : e0), kPlatformTop + 0.01f}, {side * (side < 0 ? e0 : e1), kPlatformTop + 0.01f}};
+  const Vec2 line[] = {{side * (side < 0 ? y1 : y0), kPlatformTop + 0.012f}, {side * (side < 0 ? y0 : y1), kPlatformTop + 0.012f}};
+  SweepProfile(platform, route, s.PlatformStart(), s.PlatformEnd(), kSweepStep, coping, kCoping);
+  SweepProfile(platform, route, s.PlatformStart(), s.PlatformEnd(), kSweepStep, line, kYellowLine);
+  for (float d : {s.PlatformStart(), s.PlatformEnd()}) {
+    float h = depth(d) + kPlatformTop;
+    platform.Box(TRS(route.PointAt(d, side * (inner + outer) * 0.5f, kPlatformTop - h * 0.5f), route.UprightAt(d),
+                     Vec3(kPlatformWidth, h, 0.3f)),
+                 Shade(b.theme.platform, 0.9f));
+  }
+  // Shelter, lamps and benches on the platform; the station building behind it.
+  const float shelterAt = s.at + s.platformLength * 0.12f;
+  const float shelterLen = std::min(24.0f, s.platformLength * 0.3f);
+  AddShelter(platform, Upright(route, shelterAt, side * (outer - 2.1f), kPlatformTop, side < 0.0f ? 0.0f : 180.0f), shelterLen,
+             b.theme);
+  for (float d = s.PlatformStart() + 8.0f; d < s.PlatformEnd() - 4.0f; d += 22.0f) {
+    AddLampPost(platform, Upright(route, d, side * (outer - 0.5f), kPlatformTop, side < 0.0f ? 0.0f : 180.0f));
+  }
+  // Name boards on two legs, at both ends of the shelter.
+  for (float d : {shelterAt - shelterLen * 0.5f - 6.0f, shelterAt + shelterLen * 0.5f + 6.0f}) {
+    Mat4 at = Upright(route, d, side * (outer - 1.2f), kPlatformTop, side < 0.0f ? 90.0f : -90.0f);
+    for (float x : {-1.3f, 1.3f}) platform.Box(at * TRS(Vec3(x, 1.2f, 0), QuatIdentity(), Vec3(0.1f, 2.4f, 0.1f)), Vec4(0.25f, 0.25f, 0.28f, 1));
+    platform.Box(at * TRS(Vec3(0, 2.45f, 0), QuatIdentity(), Vec3(3.2f, 0.7f, 0.1f)), b.theme.shelter);
+    platform.Box(at * TRS(Vec3(0, 2.45f, 0), QuatIdentity(), Vec3(2.8f, 0.12f, 0.12f)), Vec4(0.95f, 0.95f, 0.95f, 1));
+  }
+  if (s.building) {
+    Mat4 at = TRS(route.PointAt(s.at - s.platformLength * 0.15f, side * (outer + 7.0f)) * Vec3(1, 0, 1) + Vec3(0, groundY, 0),
+                  route.UprightAt(s.at) * AngleAxis(side < 0.0f ? 90.0f : -90.0f, Vectors::up));
+    AddStationBuilding(platform, at, b.theme);
+  }
+  MakeMeshObject("Platform_" + tag, b.world, platform.Build("Platform"));
+
+  // Passengers wait along the middle of the platform, facing the track.
+  for (int p = 0; p < s.passengers; ++p) {
+    float t = s.passengers == 1 ? 0.5f : static_cast<float>(p) / static_cast<float>(s.passengers - 1);
+    float d = s.at - s.platformLength * 0.3f + t * s.platformLength * 0.6f + std::uniform_real_distribution<float>(-2.0f, 2.0f)(b.rng);
+    float lateral = side * std::uniform_real_distribution<float>(inner + 1.6f, inner + 4.2f)(b.rng);
+    std::string look = s.looks.empty() ? "" : s.looks[static_cast<size_t>(p) % s.looks.size()];
+    auto variant = static_cast<std::uint32_t>(index * 13 + static_cast<size_t>(p) * 7);
+    out.passengers.push_back(Passenger(b, "Passenger_" + tag + "_" + std::to_string(p + 1), look, variant,
+                                       route.PointAt(d, lateral, kPlatformTop), route.UprightAt(d) * AngleAxis(side < 0.0f ? 90.0f : -90.0f, Vectors::up)));
+  }
+
+  b.keepClear.push_back({s.PlatformStart() - 10.0f, s.PlatformEnd() + 10.0f, side < 0.0f ? 40.0f : 6.0f,
+                         side < 0.0f ? 6.0f : 40.0f});
+  if (index == 0) return out;
+
+  // Further stations: countdown boards, the side volume with its aim point, the stop zone.
+  MeshBuilder boards;
+  for (int n = 3; n >= 1; --n) {
+    float d = s.PlatformStart() - 100.0f * static_cast<float>(n);
+    const StationDef& prev = b.level.stations[index - 1];
+    if (d <= prev.PlatformEnd() + 20.0f) continue;
+    AddCountdownBoard(boards, Upright(route, d, side * 3.2f, -0.6f), n);
+  }
+  AddStopBoard(boards, Upright(route, s.PlatformEnd() + 1.5f, side * 2.7f, kPlatformTop));
+  MakeMeshObject("StationBoards_" + tag, b.world, boards.Build("StationBoards"));
+
+  GameObject* aim = Viewpoint("StationCamera_" + tag, b.world, route.PointAt(s.PlatformEnd() + 10.0f, side * 15.0f, 6.5f),
+                              route.PointAt(s.at + s.platformLength * 0.1f, 0.0f, 1.8f));
+  auto* sideVolume = Volume(b, "StationSide_" + tag, s.PlatformStart() - kSideVolumeLead, s.PlatformStart() - kSideVolumeLead + 4.0f,
+                            s.side == PlatformSide::Left ? eTRIGGER_STATE::LeftTrainStationTrigger
+                                                         : eTRIGGER_STATE::RightTrainStationTrigger);
+  sideVolume->gameObject()->AddComponent<TrainStationTransform>()->_stationTransform = aim->transform();
+
+  auto* stop = Volume(b, "StationStop_" + tag, s.PlatformStart(), s.PlatformEnd(), eTRIGGER_STATE::StationStop);
+  out.stopVolume = stop->gameObject()->GetComponent<BoxCollider>();
+
+  // The stop zone glows on the ballast beside the rails until the station has been served.
+  MeshBuilder zone;
+  const float zr = kGauge * 0.5f + 0.35f;
+  const Vec2 stripL[] = {{-zr - 0.25f, -0.2f}, {-zr, -0.2f}};
+  const Vec2 stripR[] = {{zr, -0.2f}, {zr + 0.25f, -0.2f}};
+  SweepProfile(zone, route, s.PlatformStart(), s.PlatformEnd(), kSweepStep, stripL, Vec4(1.0f));
+  SweepProfile(zone, route, s.PlatformStart(), s.PlatformEnd(), kSweepStep, stripR, Vec4(1.0f));
+  auto zoneMaterial = MakeMaterial(Vec4(1.0f, 0.9f, 0.2f, 0.8f), "StopZone");
+  zoneMaterial->unlit = true;
+  zoneMaterial->emission = Vec3(0.6f, 0.5f, 0.1f);
+  out.stopPoint = MakeMeshObject("StationStopPoint_" + tag, b.world, zone.Build("StopZone"), zoneMaterial);
+  if (auto* r = out.stopPoint->GetComponent<Renderer>()) r->castShadows = false;
+
+  // A short fence closes the platform's far end while the train is due.
+  MeshBuilder fence;
+  Mat4 fenceAt = Upright(route, s.PlatformEnd() - 0.4f, side * (inner + outer) * 0.5f, kPlatformTop);
+  for (float x = -2.8f; x <= 2.81f; x += 1.4f) fence.Box(fenceAt * TRS(Vec3(x, 0.55f, 0), QuatIdentity(), Vec3(0.08f, 1.1f, 0.08f)), Vec4(0.9f, 0.9f, 0.9f, 1));
+  fence.Box(fenceAt * TRS(Vec3(0, 1.0f, 0), QuatIdentity(), Vec3(5.8f, 0.1f, 0.06f)), Vec4(0.85f, 0.15f, 0.12f, 1));
+  out.blocker = MakeMeshObject("StationBlocker_" + tag, b.world, fence.Build("StationBlocker"));
+  return out;
+}
+
+// ---- Limits, crossings, tunnels, weather, cameras ----
+
+void BuildSpeedLimits(Build& b) {
+  MeshBuilder signs;
+  for (size_t i = 0; i < b.level.speedLimits.size(); ++i) {
+    const SpeedLimitDef& d = b.level.speedLimits[i];
+    auto* v = Volume(b, "SpeedLimit_" + std::to_string(i + 1), d.at, d.at + 3.0f, eTRIGGER_STATE::SpeedLimiter);
+    v->SpeedLimit = d.limit;
+    AddLimitSign(signs, Upright(b.route, d.at - kSpeedSignLead, 3.3f, -0.6f), d.limit);
+  }
+  if (!signs.empty()) MakeMeshObject("LimitSigns", b.world, signs.Build("LimitSigns"));
+}
+
+void BuildCrossings(Build& b) {
+  const LevelRoute& route = b.route;
+  for (size_t i = 0; i < b.level.crossings.size(); ++i) {
+    const CrossingDef& c = b.level.crossings[i];
+    const std::string tag = std::to_string(i + 1);
+    const float halfRoad = c.roadWidth * 0.5f;
+    const RailPose pose = route.PoseAt(c.at);
+    const float rise = pose.position.y - route.groundY();  // rail tops above the ground
+    const Quat across = route.UprightAt(c.at);
+
+    // The road: asphalt on the ground both ways, a plank deck over the track and ramps up to it.
+    MeshBuilder road;
+    const float deckTop = -0.03f;
+    const float ramp = std::max(7.0f, rise * 7.0f);
+    const float deckHalf = 4.6f;
+    for (float s : {-1.0f, 1.0f}) {
+      float x0 = deckHalf + ramp;
+      float len = 300.0f;
+      Vec3 mid = route.PointAt(c.at, s * (x0 + len * 0.5f)) * Vec3(1, 0, 1) + Vec3(0, route.groundY() + 0.05f, 0);
+      road.Box(TRS(mid, across, Vec3(len, 0.12f, c.roadWidth)), kAsphalt);
+      for (float x = x0 + 2.0f; x < x0 + len; x += 6.0f) {
+        Vec3 dash = route.PointAt(c.at, s * x) * Vec3(1, 0, 1) + Vec3(0, route.groundY() + 0.115f, 0);
+        road.Box(TRS(dash, across, Vec3(3.0f, 0.02f, 0.18f)), Vec4(0.95f, 0.95f, 0.9f, 1));
+      }
+      // Ramp from the ground up to the deck.
+      float slope = std::atan2(rise + deckTop, ramp) * kRad2Deg;
+      Vec3 rampMid = route.PointAt(c.at, s * (deckHalf + ramp * 0.5f), (deckTop - rise) * 0.5f - 0.05f);
+      road.Box(TRS(rampMid, across * AngleAxis(s * slope, Vectors::forward), Vec3(ramp + 0.4f, 0.14f, c.roadWidth)), kAsphalt);
+      road.Box(TRS(route.PointAt(c.at, s * (kGauge * 0.5f + 0.1f + (deckHalf - kGauge * 0.5f - 0.1f) * 0.5f), deckTop - 0.08f),
+                   across, Vec3(deckHalf - kGauge * 0.5f - 0.1f, 0.16f, c.roadWidth)),
+               kPlanks);
+    }
+    road.Box(TRS(route.PointAt(c.at, 0.0f, deckTop - 0.08f), across, Vec3(kGauge - 0.2f, 0.16f, c.roadWidth)), kPlanks);
+    // Crossbucks face the road on both sides; a whistle board stands where the horn zone begins.
+    for (float s : {-1.0f, 1.0f}) {
+      AddCrossbuck(road, TRS(route.PointAt(c.at - s * (halfRoad + 1.2f), s * 6.5f) * Vec3(1, 0, 1) + Vec3(0, route.groundY(), 0),
+                             across * AngleAxis(s * 90.0f, Vectors::up)));
+    }
+    AddWhistleBoard(road, Upright(route, c.at - c.hornZone, 3.4f, -0.6f));
+
+    // Gates: a post on each side of the track; the arm, raised at the start, lowers across the road.
+    std::vector<Ref<GameObject>> arms;
+    if (c.gates) {
+      for (int k = 0; k < 2; ++k) {
+        float s = k == 0 ? 1.0f : -1.0f;
+        float d = c.at - s * (halfRoad + 1.0f);
+        Vec3 base = route.PointAt(d, s * 4.2f) * Vec3(1, 0, 1) + Vec3(0, route.groundY(), 0);
+        Quat yaw = route.UprightAt(d) * AngleAxis(k == 0 ? 0.0f : 180.0f, Vectors::up);
+        AddGatePost(road, TRS(base, yaw));
+        GameObject* pivot = GameObject::Create("GatePivot_" + tag + "_" + std::to_string(k + 1), b.world);
+        pivot->transform()->SetPositionAndRotation(base + Vec3(0, 1.5f, 0), yaw);
+        GameObject* arm = MakeMeshObject("GateArm_" + tag + "_" + std::to_string(k + 1), pivot->transform(),
+                                         GateArmMesh(c.roadWidth + 1.2f));
+        arm->transform()->SetLocalPosition(Vec3(0.0f, 0.0f, 0.25f));
+        arm->transform()->SetLocalEulerAngles(Vec3(OnTriggerFunctionalities::kArmUpAngle, 0.0f, 0.0f));
+        arms.emplace_back(arm);
+      }
+    }
+    MakeMeshObject("Crossing_" + tag, b.world, road.Build("Crossing"));
+
+    Volume(b, "Horn_" + tag, c.at - c.hornZone, c.at - halfRoad - 3.0f, eTRIGGER_STATE::Horn);
+    auto* gate = Volume(b, "HornGate_" + tag, c.at - c.hornZone, c.at - c.hornZone + 4.0f, eTRIGGER_STATE::HornGateClose);
+    auto* gateLogic = gate->gameObject()->AddComponent<OnTriggerFunctionalities>();
+    gateLogic->mTriggerState = eTRIGGER_STATE::HornGateClose;
+    gateLogic->_ArrayOfObjects = arms;
+
+    b.keepClear.push_back({c.at - halfRoad - 8.0f, c.at + halfRoad + 8.0f, 320.0f, 320.0f});
+  }
+}
+
+void BuildTunnels(Build& b) {
+  const LevelRoute& route = b.route;
+  // Cross-section of the hill over the tunnel (left to right over the top) and of the bore.
+  std::vector<Vec2> hill = {{-26.0f, -3.0f}, {-18.0f, 6.0f}, {-9.0f, 11.5f}, {0.0f, 12.8f},
+                            {9.0f, 11.5f},   {18.0f, 6.0f},  {26.0f, -3.0f}};
+  std::vector<Vec2> bore;  // right to left over the top: its inside faces the track
+  const float half = 3.5f, wall = 5.0f;
+  bore.emplace_back(half, -0.7f);
+  for (int i = 0; i <= 10; ++i) {
+    float a = kPi * static_cast<float>(i) / 10.0f;
+    bore.emplace_back(std::cos(a) * half, wall + std::sin(a) * half);
+  }
+  bore.emplace_back(-half, -0.7f);
+  // The portal: the hill's outline with the bore cut out of its bottom, as one outline.
+  std::vector<Vec2> portal = {{-half, -3.0f}, {-26.0f, -3.0f}};
+  for (size_t i = 1; i + 1 < hill.size(); ++i) portal.push_back(hill[i]);
+  portal.emplace_back(26.0f, -3.0f);
+  portal.emplace_back(half, -3.0f);
+  for (size_t i = 0; i + 1 < bore.size(); ++i) {
+    if (i == 0) continue;
+    portal.push_back(bore[i]);
+  }
+  MeshPtr portalMesh = Meshes::Extrude(portal, 1.6f);
+  for (size_t i = 0; i < b.level.tunnels.size(); ++i) {
+    const TunnelDef& t = b.level.tunnels[i];
+    const std::string tag = std::to_string(i + 1);
+    MeshBuilder m;
+    SweepProfile(m, route, t.from, t.to, kSweepStep, hill, Shade(b.theme.hills.front(), 0.95f));
+    SweepProfile(m, route, t.from, t.to, kSweepStep, bore, kTunnelInside);
+    for (float d : {t.from, t.to}) {
+      m.Add(*portalMesh, TRS(route.PointAt(d, 0.0f), route.UprightAt(d)), kStone);
+    }
+    MakeMeshObject("Tunnel_" + tag, b.world, m.Build("Tunnel"));
+    Volume(b, "TunnelEntry_" + tag, t.from - 3.0f, t.from, eTRIGGER_STATE::TunnelStaticCameraEntry);
+    Volume(b, "TunnelExit_" + tag, t.to, t.to + 3.0f, eTRIGGER_STATE::TunnelStaticCameraExit);
+    b.keepClear.push_back({t.from - 12.0f, t.to + 12.0f, 34.0f, 34.0f});
+  }
+}
+
+void BuildWeather(Build& b) {
+  for (size_t i = 0; i < b.level.weather.size(); ++i) {
+    const WeatherDef& w = b.level.weather[i];
+    eTRIGGER_STATE kind = eTRIGGER_STATE::RainEffectOn;
+    switch (w.kind) {
+      case WeatherKind::SnowOn: kind = eTRIGGER_STATE::SnowEffectOn; break;
+      case WeatherKind::SnowOff: kind = eTRIGGER_STATE::SnowEffectOff; break;
+      case WeatherKind::RainOn: kind = eTRIGGER_STATE::RainEffectOn; break;
+      case WeatherKind::RainOff: kind = eTRIGGER_STATE::RainEffectOff; break;
+    }
+    Volume(b, "Weather_" + std::to_string(i + 1), w.at, w.at + 2.0f, kind);
+  }
+}
+
+// Returns the "BridgeView_1" anchor when a stretch of the level places it.
+GameObject* BuildStaticCameras(Build& b) {
+  GameObject* bridge = nullptr;
+  for (size_t i = 0; i < b.level.staticCameras.size(); ++i) {
+    const StaticCameraDef& c = b.level.staticCameras[i];
+    const std::string tag = std::to_string(i + 1);
+    auto* entry = Volume(b, "StaticCameraEntry_" + tag, c.from, c.from + 2.0f, eTRIGGER_STATE::StaticCameraEntry);
+    auto* data = entry->gameObject()->AddComponent<TrainStaticCamera>();
+    data->cameraMode = c.view;
+    if (c.view == e_CAMERA_MODE::OnPlaceView) {
+      GameObject* anchor = Viewpoint("StaticCamera_" + tag, b.world, b.route.PointAt((c.from + c.to) * 0.5f, c.side, c.height),
+                                     b.route.PointAt(c.from, 0.0f, 2.0f));
+      data->_currentTransform = anchor->transform();
+    } else if (c.view == e_CAMERA_MODE::BridgeView_1 && !bridge) {
+      bridge = Viewpoint("BridgeView_1", b.world, b.route.PointAt(c.from - 15.0f, c.side, c.height),
+                         b.route.PointAt(c.to, 0.0f, 1.0f));
+    }
+    Volume(b, "StaticCameraExit_" + tag, c.to, c.to + 2.0f, eTRIGGER_STATE::StaticCameraExit);
+  }
+  return bridge;
+}
+
+LeaveCharacters Leaving(Build& b, const LeavingDef& l, size_t k) {
+  LeaveCharacters out;
+  const std::string look = l.look;
+  const auto variant = static_cast<std::uint32_t>(k * 5 + 3);
+  out._Character = [look, variant]() {
+    GameObject* go = MakeMeshObject("LeavingPassenger", nullptr, FigureMesh(look, variant), nullptr, SceneryLayer::kPeople);
+    Figure(go);
+    return go;
+  };
+  out.isLeftSide = l.side == PlatformSide::Left;
+  // They walk to the last station's building.
+  const StationDef& last = b.level.stations.back();
+  const float side = SideSign(l.side);
+  out._EndPoint = GameObject::Create("LeavingEndPoint_" + std::to_string(k + 1), b.world);
+  out._EndPoint->transform()->SetPosition(
+      b.route.PointAt(last.at - last.platformLength * 0.15f + static_cast<float>(k) * 2.0f, side * (kPlatformEdge + kPlatformWidth - 0.8f),
+                      kPlatformTop));
+  return out;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+
+const ThemeLoad& GameThemes() {
+  static const ThemeLoad themes = [] {
+    ThemeLoad t = LoadThemesFile(DataPath("themes.json"));
+    for (const std::string& e : t.errors) Debug::LogError(e);
+    return t;
+  }();
+  return themes;
+}
+
+LevelRules GameLevelRules() {
+  LevelRules rules;
+  rules.themes = GameThemes().Names();
+  const TrainCatalog& trains = GameTrains();
+  rules.longestTrain = trains.LongestTrain();
+  rules.doorsPerSide = std::max(1, trains.FewestDoorsPerSide());
+  return rules;
+}
+
+LevelLoad LoadGameLevel(int number) {
+  return LoadLevelFile(DataPath("levels/" + LevelFileName(number)), GameLevelRules());
+}
+
+float StartDistance(const LevelDef& level) {
+  return level.stations.front().PlatformEnd() - kStartNoseMargin - kLongestEngineHalf;
+}
+
+void BuildLevelScene(const LevelDef& level, const ThemeDef& theme, const TrainCatalog& trains) {
+  Build b{level, theme, trains, LevelRoute(level.route), {}, nullptr, nullptr,
+          SceneryRng(static_cast<std::uint32_t>(level.level * 104729 + level.seed))};
+  const StationDef& start = level.stations.front();
+  const float startSide = SideSign(start.side);
+  const float spawn = StartDistance(level);
+  const float trainLen = trains.trains.empty() ? 80.0f : TrainLength(trains.trains.front().train);
+
+  // The UI first: the level controller finds its pop-ups by name, first in scene order.
+  LevelUiObjects ui = BuildLevelUi(level);
+  Instantiate(SoundControllerTemplate(ClipNames::kPlayBG));
+  BuildSky(theme);
+
+  // Opening viewpoints around the start platform, then the camera itself.
+  const RailPose at = b.route.PoseAt(spawn);
+  Vec3 look = at.position + Vec3(0.0f, 1.5f, 0.0f);
+  Viewpoint("Pos1", nullptr, b.route.PointAt(spawn + 48.0f, -startSide * 16.0f, 10.0f), b.route.PointAt(spawn - 25.0f, 0.0f, 1.0f));
+  Viewpoint("Pos2", nullptr, b.route.PointAt(spawn - 30.0f, startSide * 6.5f, 2.6f), b.route.PointAt(spawn + 8.0f, startSide * 0.5f, 2.2f));
+  Viewpoint("Pos3", nullptr, b.route.PointAt(spawn - trainLen - 22.0f, -startSide * 7.0f, 7.5f), look);
+  CameraSmoothFollowWithRotation* follow = BuildCamera(b.route.PointAt(spawn + 48.0f, -startSide * 16.0f, 10.0f), look);
+
+  GameObject* worldGo = GameObject::Create("World");
+  b.world = worldGo->transform();
+  b.volumes = GameObject::Create("TriggerVolumes")->transform();
+
+  BuildRails(b);
+  std::vector<StationObjects> stations;
+  for (size_t i = 0; i < level.stations.size(); ++i) stations.push_back(BuildStation(b, i));
+  BuildSpeedLimits(b);
+  BuildCrossings(b);
+  BuildTunnels(b);
+  BuildWeather(b);
+  GameObject* bridge = BuildStaticCameras(b);
+  if (!bridge) {
+    float mid = b.route.length() * 0.5f;
+    Viewpoint("BridgeView_1", nullptr, b.route.PointAt(mid, 22.0f, 16.0f), b.route.PointAt(mid + 60.0f, 0.0f, 1.0f));
+  }
+  BuildScenery(b.route, level, theme, b.keepClear, b.world);
+
+  // Route records and the level's reward data.
+  auto* manager = GameObject::Create("LevelManager")->AddComponent<LevelManager>();
+  for (GameObject* p : stations.front().passengers) manager->_characterInStation.push_back({p, start.side == PlatformSide::Left});
+  for (size_t i = 1; i < stations.size(); ++i) {
+    StationCharacterInfo info;
+    for (GameObject* p : stations[i].passengers) info._characterInStation.push_back({p, p->transform()->position()});
+    info._StationTrigger = stations[i].stopVolume;
+    info._StationStopPoint = stations[i].stopPoint;
+    info._StationRoadBlocker = stations[i].blocker;
+    manager->_stationCharacterInfo.push_back(std::move(info));
+  }
+  for (size_t k = 0; k < level.leaving.size(); ++k) manager->_Characters.push_back(Leaving(b, level.leaving[k], k));
+  GameObject::Create("LevelData")->AddComponent<LevelData>()->_levelInfo = {level.ToLevelInfo()};
+  GameObject::Create("LevelEnabler")->AddComponent<LevelEnabler>();
+
+  auto* gpm = GameObject::Create("GamePlayManager")->AddComponent<GamePlayManager>();
+  gpm->_SoundImgs = {Icons::Get("sound_on"), Icons::Get("sound_off")};
+  gpm->_cColorForNormalText = Vec4(1.0f, 1.0f, 1.0f, 1.0f);
+  gpm->_cColorForWaringText = Vec4(1.0f, 0.28f, 0.22f, 1.0f);
+  gpm->NewTutorialUI = ui.tutorialComplete;
+
+  // The door buttons board the start station; the component boards by itself only when enabled.
+  auto* catchTrain = ui.catchTrain->AddComponent<CatchTrainHandler>();
+  catchTrain->btnDoor = {ui.doorButtons[0], ui.doorButtons[1]};
+  catchTrain->SetEnabled(false);
+
+  // Last: the train, spawned nose first at the start platform when the scene wakes.
+  GameObject* spawnPoint = GameObject::Create("TrainSpawn");
+  spawnPoint->transform()->SetPositionAndRotation(at.position, at.rotation);
+  auto* trainManager = GameObject::Create("TrainManager")->AddComponent<TrainManager>();
+  trainManager->_trainPos = spawnPoint->transform();
+  trainManager->_smoothFollow = follow;
+  trainManager->_DiffTrains = MakeTrainTemplates(trains, start.side == PlatformSide::Left);
+}
+
+bool BuildLevel(int number) {
+  std::vector<std::string> errors;
+  const ThemeLoad& themes = GameThemes();
+  const TrainCatalog& trains = GameTrains();
+  errors.insert(errors.end(), themes.errors.begin(), themes.errors.end());
+  errors.insert(errors.end(), trains.errors.begin(), trains.errors.end());
+  LevelLoad load;
+  if (errors.empty()) {
+    load = LoadGameLevel(number);
+    errors.insert(errors.end(), load.errors.begin(), load.errors.end());
+  }
+  const ThemeDef* theme = load.ok() ? themes.Find(load.level->theme) : nullptr;
+  if (!errors.empty() || !theme) {
+    for (const std::string& e : load.errors) Debug::LogError(e);
+    Debug::LogError("Level " + std::to_string(number) + " was not built: its content has errors");
+    BuildLevelErrorUi("Level " + std::to_string(number) + " could not be loaded", errors);
+    return false;
+  }
+  BuildLevelScene(*load.level, *theme, trains);
+  return true;
+}
+
+std::vector<int> RegisterLevelScenes() {
+  std::vector<int> numbers;
+  for (int n = 1; n <= 30; ++n) {
+    std::error_code ec;
+    bool present = std::filesystem::is_regular_file(DataPath("levels/" + LevelFileName(n)), ec);
+    if (!present && n > 3) continue;
+    SceneRegistry::Register("Level" + std::to_string(n), [n](Scene&) { BuildLevel(n); });
+    numbers.push_back(n);
+  }
+  return numbers;
+}
+
+}  // namespace rx

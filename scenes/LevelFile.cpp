@@ -1,0 +1,525 @@
+#include "scenes/LevelFile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace rx {
+
+namespace {
+
+// Bounds that keep a level drivable and its track plausible.
+constexpr float kMinCurveRadius = 150.0f;
+constexpr float kMaxCurveAngle = 90.0f;
+constexpr float kMaxGrade = 4.0f;          // percent: "gentle"
+constexpr float kMaxHeadingDrift = 80.0f;  // routes run mainly along +Z (the progress bar measures z)
+constexpr float kMinPlatform = 60.0f;
+constexpr float kMaxPlatform = 400.0f;
+constexpr float kStationGap = 40.0f;       // between one platform's end and the next one's start
+constexpr int kMaxPassengers = 12;
+constexpr float kMinTunnel = 30.0f;
+constexpr float kStartNoseMargin = 8.0f;   // the train's nose stops this far short of the platform end
+constexpr float kTrackBehindTrain = 10.0f;
+
+const char* const kLooks[] = {"worker", "tourist", "student", "elder", "child", "business"};
+
+std::string N(double v) { return FormatNumber(v); }
+
+bool KnownLook(const std::string& look) {
+  return std::any_of(std::begin(kLooks), std::end(kLooks), [&](const char* k) { return look == k; });
+}
+
+std::string LookList() {
+  std::string s;
+  for (const char* k : kLooks) s += (s.empty() ? "" : ", ") + std::string(k);
+  return s;
+}
+
+bool ReadSide(ContentReader& r, const Json& obj, const std::string& path, PlatformSide& out, Need need) {
+  std::string side;
+  if (!r.Read(obj, path, "side", side, need)) return false;
+  if (side == "left") {
+    out = PlatformSide::Left;
+  } else if (side == "right") {
+    out = PlatformSide::Right;
+  } else {
+    r.Error(ContentReader::Join(path, "side"), "expected \"left\" or \"right\", found \"" + side + "\"");
+    return false;
+  }
+  return true;
+}
+
+// The number in a file name "levelNN.json", or 0.
+int NumberFromFileName(const std::string& file) {
+  std::string base = std::filesystem::path(file).filename().string();
+  int n = 0;
+  char tail[8] = {};
+  if (std::sscanf(base.c_str(), "level%d%7s", &n, tail) == 2 && std::string(tail) == ".json") return n;
+  return 0;
+}
+
+struct Reader {
+  ContentReader& r;
+  const LevelRules& rules;
+  LevelDef def;
+  bool routeOk = false;
+  bool stationsOk = false;
+
+  void Top(const Json& root) {
+    r.CheckKeys(root, "", {"level", "name", "theme", "seed", "time", "stops", "xpTarget", "coinTarget", "route",
+                           "stations", "leaving", "speedLimits", "crossings", "tunnels", "weather", "staticCameras"});
+    if (r.Read(root, "", "level", def.level, Need::Required)) {
+      if (def.level < 1 || def.level > rules.maxLevel) {
+        r.Error("level", "must be between 1 and " + std::to_string(rules.maxLevel) + ", found " + N(def.level));
+      } else if (int fromName = NumberFromFileName(r.file()); fromName > 0 && fromName != def.level) {
+        r.Error("level", "is " + N(def.level) + " but the file is named for level " + N(fromName));
+      }
+    }
+    def.name = "Level " + std::to_string(def.level);
+    r.Read(root, "", "name", def.name);
+    if (r.Read(root, "", "theme", def.theme, Need::Required) && !rules.themes.empty() &&
+        std::find(rules.themes.begin(), rules.themes.end(), def.theme) == rules.themes.end()) {
+      std::string known;
+      for (const auto& t : rules.themes) known += (known.empty() ? "" : ", ") + t;
+      r.Error("theme", "unknown theme \"" + def.theme + "\" (known: " + known + ")");
+    }
+    r.Read(root, "", "seed", def.seed);
+    if (r.Read(root, "", "time", def.time, Need::Required) && def.time <= 0) {
+      r.Error("time", "must be greater than 0 seconds, found " + N(def.time));
+    }
+    if (r.Read(root, "", "stops", def.stops, Need::Required) && def.stops < 1) {
+      r.Error("stops", "must be at least 1, found " + N(def.stops));
+    }
+    if (r.Read(root, "", "xpTarget", def.xpTarget, Need::Required) && def.xpTarget <= 0) {
+      r.Error("xpTarget", "must be greater than 0, found " + N(def.xpTarget));
+    }
+    if (r.Read(root, "", "coinTarget", def.coinTarget, Need::Required) && def.coinTarget <= 0) {
+      r.Error("coinTarget", "must be greater than 0, found " + N(def.coinTarget));
+    }
+  }
+
+  void Route(const Json& root) {
+    const Json* route = r.Object(root, "", "route", Need::Required);
+    if (!route) return;
+    size_t before = r.errorCount();
+    r.CheckKeys(*route, "route", {"heading", "pieces"});
+    r.Read(*route, "route", "heading", def.route.heading);
+    if (std::fabs(def.route.heading) > kMaxHeadingDrift) {
+      r.Error("route.heading", "must lie within " + N(kMaxHeadingDrift) + " degrees of 0, found " + N(def.route.heading));
+    }
+    const Json* pieces = r.Array(*route, "route", "pieces", Need::Required);
+    if (!pieces) return;
+    if (pieces->empty()) r.Error("route.pieces", "needs at least one track piece");
+    float heading = def.route.heading;
+    for (size_t i = 0; i < pieces->size(); ++i) {
+      std::string path = ContentReader::Index("route.pieces", i);
+      const Json& p = (*pieces)[i];
+      if (!r.ExpectObject(p, path)) continue;
+      TrackPieceDef piece;
+      std::string type;
+      if (!r.Read(p, path, "type", type, Need::Required)) continue;
+      if (type == "straight") {
+        piece.kind = TrackPieceKind::Straight;
+        r.CheckKeys(p, path, {"type", "length", "grade"});
+        if (r.Read(p, path, "length", piece.length, Need::Required) && piece.length < 1.0f) {
+          r.Error(ContentReader::Join(path, "length"), "must be at least 1, found " + N(piece.length));
+        }
+      } else if (type == "curve") {
+        piece.kind = TrackPieceKind::Curve;
+        r.CheckKeys(p, path, {"type", "radius", "angle", "grade"});
+        if (r.Read(p, path, "radius", piece.radius, Need::Required) && piece.radius < kMinCurveRadius) {
+          r.Error(ContentReader::Join(path, "radius"),
+                  "must be at least " + N(kMinCurveRadius) + " (a gentle curve), found " + N(piece.radius));
+        }
+        if (r.Read(p, path, "angle", piece.angle, Need::Required) &&
+            (piece.angle == 0.0f || std::fabs(piece.angle) > kMaxCurveAngle)) {
+          r.Error(ContentReader::Join(path, "angle"),
+                  "must be between -" + N(kMaxCurveAngle) + " and " + N(kMaxCurveAngle) + " degrees and not 0, found " +
+                      N(piece.angle));
+        }
+        heading += piece.angle;
+        if (std::fabs(heading) > kMaxHeadingDrift) {
+          r.Error(ContentReader::Join(path, "angle"), "turns the route to a heading of " + N(heading) +
+                                                          " degrees; routes run mainly forwards (at most " +
+                                                          N(kMaxHeadingDrift) + " either way)");
+        }
+      } else {
+        r.Error(ContentReader::Join(path, "type"), "expected \"straight\" or \"curve\", found \"" + type + "\"");
+        continue;
+      }
+      if (r.Read(p, path, "grade", piece.grade) && std::fabs(piece.grade) > kMaxGrade) {
+        r.Error(ContentReader::Join(path, "grade"),
+                "must lie within " + N(kMaxGrade) + " percent either way (a gentle grade), found " + N(piece.grade));
+      }
+      def.route.pieces.push_back(piece);
+    }
+    routeOk = r.errorCount() == before && !def.route.pieces.empty();
+  }
+
+  void Stations(const Json& root) {
+    const Json* list = r.Array(root, "", "stations", Need::Required);
+    if (!list) return;
+    size_t before = r.errorCount();
+    if (list->size() < 2) r.Error("stations", "needs a start station and at least one more, found " + N(list->size()));
+    for (size_t i = 0; i < list->size(); ++i) {
+      std::string path = ContentReader::Index("stations", i);
+      const Json& s = (*list)[i];
+      if (!r.ExpectObject(s, path)) continue;
+      r.CheckKeys(s, path, {"name", "at", "side", "platformLength", "passengers", "looks", "building"});
+      StationDef st;
+      st.name = i == 0 ? "Start" : "Station " + std::to_string(i);
+      r.Read(s, path, "name", st.name);
+      r.Read(s, path, "at", st.at, Need::Required);
+      ReadSide(r, s, path, st.side, Need::Required);
+      if (r.Read(s, path, "platformLength", st.platformLength) &&
+          (st.platformLength < kMinPlatform || st.platformLength > kMaxPlatform)) {
+        r.Error(ContentReader::Join(path, "platformLength"),
+                "must be between " + N(kMinPlatform) + " and " + N(kMaxPlatform) + ", found " + N(st.platformLength));
+      }
+      if (r.Read(s, path, "passengers", st.passengers) && (st.passengers < 0 || st.passengers > kMaxPassengers)) {
+        r.Error(ContentReader::Join(path, "passengers"),
+                "must be between 0 and " + N(kMaxPassengers) + ", found " + N(st.passengers));
+      }
+      if (r.ReadStrings(s, path, "looks", st.looks)) {
+        for (size_t k = 0; k < st.looks.size(); ++k) {
+          if (!KnownLook(st.looks[k])) {
+            r.Error(ContentReader::Index(ContentReader::Join(path, "looks"), k),
+                    "unknown look \"" + st.looks[k] + "\" (known: " + LookList() + ")");
+          }
+        }
+      }
+      r.Read(s, path, "building", st.building);
+      def.stations.push_back(st);
+    }
+    stationsOk = r.errorCount() == before && def.stations.size() >= 2;
+  }
+
+  void Leaving(const Json& root) {
+    const Json* list = r.Array(root, "", "leaving");
+    if (!list) return;
+    for (size_t i = 0; i < list->size(); ++i) {
+      std::string path = ContentReader::Index("leaving", i);
+      const Json& e = (*list)[i];
+      if (!r.ExpectObject(e, path)) continue;
+      r.CheckKeys(e, path, {"side", "look"});
+      LeavingDef l;
+      ReadSide(r, e, path, l.side, Need::Required);
+      if (r.Read(e, path, "look", l.look) && !KnownLook(l.look)) {
+        r.Error(ContentReader::Join(path, "look"), "unknown look \"" + l.look + "\" (known: " + LookList() + ")");
+      }
+      def.leaving.push_back(l);
+    }
+  }
+
+  // Reads a list of placed things with the reader given for one item.
+  template <class Fn>
+  void List(const Json& root, const char* key, Fn&& item) {
+    const Json* list = r.Array(root, "", key);
+    if (!list) return;
+    for (size_t i = 0; i < list->size(); ++i) {
+      std::string path = ContentReader::Index(key, i);
+      if (!r.ExpectObject((*list)[i], path)) continue;
+      item((*list)[i], path);
+    }
+  }
+
+  void Events(const Json& root) {
+    List(root, "speedLimits", [&](const Json& e, const std::string& path) {
+      r.CheckKeys(e, path, {"at", "limit"});
+      SpeedLimitDef d;
+      r.Read(e, path, "at", d.at, Need::Required);
+      if (r.Read(e, path, "limit", d.limit, Need::Required) && (d.limit < 10 || d.limit > 400)) {
+        r.Error(ContentReader::Join(path, "limit"), "must be between 10 and 400, found " + N(d.limit));
+      }
+      def.speedLimits.push_back(d);
+    });
+    List(root, "crossings", [&](const Json& e, const std::string& path) {
+      r.CheckKeys(e, path, {"at", "hornZone", "gates", "roadWidth"});
+      CrossingDef d;
+      r.Read(e, path, "at", d.at, Need::Required);
+      if (r.Read(e, path, "hornZone", d.hornZone) && (d.hornZone < 40.0f || d.hornZone > 400.0f)) {
+        r.Error(ContentReader::Join(path, "hornZone"), "must be between 40 and 400, found " + N(d.hornZone));
+      }
+      r.Read(e, path, "gates", d.gates);
+      if (r.Read(e, path, "roadWidth", d.roadWidth) && (d.roadWidth < 5.0f || d.roadWidth > 20.0f)) {
+        r.Error(ContentReader::Join(path, "roadWidth"), "must be between 5 and 20, found " + N(d.roadWidth));
+      }
+      def.crossings.push_back(d);
+    });
+    List(root, "tunnels", [&](const Json& e, const std::string& path) {
+      r.CheckKeys(e, path, {"from", "to"});
+      TunnelDef d;
+      bool both = r.Read(e, path, "from", d.from, Need::Required);
+      both = r.Read(e, path, "to", d.to, Need::Required) && both;
+      if (both && d.to - d.from < kMinTunnel) {
+        r.Error(ContentReader::Join(path, "to"),
+                "must lie at least " + N(kMinTunnel) + " beyond \"from\" (" + N(d.from) + "), found " + N(d.to));
+      }
+      def.tunnels.push_back(d);
+    });
+    List(root, "weather", [&](const Json& e, const std::string& path) {
+      r.CheckKeys(e, path, {"at", "kind"});
+      WeatherDef d;
+      r.Read(e, path, "at", d.at, Need::Required);
+      std::string kind;
+      if (r.Read(e, path, "kind", kind, Need::Required)) {
+        if (kind == "snowOn") {
+          d.kind = WeatherKind::SnowOn;
+        } else if (kind == "snowOff") {
+          d.kind = WeatherKind::SnowOff;
+        } else if (kind == "rainOn") {
+          d.kind = WeatherKind::RainOn;
+        } else if (kind == "rainOff") {
+          d.kind = WeatherKind::RainOff;
+        } else {
+          r.Error(ContentReader::Join(path, "kind"),
+                  "expected \"snowOn\", \"snowOff\", \"rainOn\" or \"rainOff\", found \"" + kind + "\"");
+        }
+      }
+      def.weather.push_back(d);
+    });
+    List(root, "staticCameras", [&](const Json& e, const std::string& path) {
+      r.CheckKeys(e, path, {"from", "to", "view", "side", "height"});
+      StaticCameraDef d;
+      bool both = r.Read(e, path, "from", d.from, Need::Required);
+      both = r.Read(e, path, "to", d.to, Need::Required) && both;
+      if (both && d.to <= d.from) {
+        r.Error(ContentReader::Join(path, "to"), "must lie beyond \"from\" (" + N(d.from) + "), found " + N(d.to));
+      }
+      std::string view;
+      if (r.Read(e, path, "view", view)) {
+        if (view == "DriverView") {
+          d.view = e_CAMERA_MODE::DriverView;
+        } else if (view == "BridgeView_1") {
+          d.view = e_CAMERA_MODE::BridgeView_1;
+        } else if (view == "OnPlaceView") {
+          d.view = e_CAMERA_MODE::OnPlaceView;
+        } else {
+          r.Error(ContentReader::Join(path, "view"),
+                  "expected \"DriverView\", \"BridgeView_1\" or \"OnPlaceView\", found \"" + view + "\"");
+        }
+      }
+      r.Read(e, path, "side", d.side);
+      if (r.Read(e, path, "height", d.height) && (d.height < 1.0f || d.height > 60.0f)) {
+        r.Error(ContentReader::Join(path, "height"), "must be between 1 and 60, found " + N(d.height));
+      }
+      def.staticCameras.push_back(d);
+    });
+  }
+
+  // ---- Checks across fields, once the parts read cleanly ----
+
+  void CheckStations(float routeEnd) {
+    for (size_t i = 0; i < def.stations.size(); ++i) {
+      const StationDef& s = def.stations[i];
+      std::string path = ContentReader::Join(ContentReader::Index("stations", i), "at");
+      bool last = i + 1 == def.stations.size();
+      if (s.PlatformStart() < 0.0f) {
+        r.Error(path, "the platform starts at " + N(s.PlatformStart()) + ", before the route's start");
+      }
+      if (s.PlatformEnd() > routeEnd) {
+        r.Error(path, "the station's platform (" + N(s.PlatformStart()) + " to " + N(s.PlatformEnd()) +
+                          ") lies beyond the route end at " + N(routeEnd));
+      } else if (last && s.PlatformEnd() + kRunOutAfterLastStation > routeEnd) {
+        r.Error(path, "the last platform ends at " + N(s.PlatformEnd()) + "; the route must run on for " +
+                          N(kRunOutAfterLastStation) + " beyond it, but ends at " + N(routeEnd));
+      }
+      if (i > 0) {
+        const StationDef& prev = def.stations[i - 1];
+        if (s.at <= prev.at) {
+          r.Error(path, "stations must follow the route in order; " + N(s.at) + " is not beyond the previous one at " +
+                            N(prev.at));
+        } else if (s.PlatformStart() < prev.PlatformEnd() + kStationGap) {
+          r.Error(path, "the platform starts at " + N(s.PlatformStart()) + ", within " + N(kStationGap) +
+                            " of the previous platform's end at " + N(prev.PlatformEnd()));
+        }
+      }
+    }
+    const StationDef& start = def.stations[0];
+    if (rules.longestTrain > 0.0f) {
+      if (start.platformLength < rules.longestTrain) {
+        r.Error("stations[0].platformLength", "the start platform (" + N(start.platformLength) +
+                                                  ") is shorter than the longest train (" +
+                                                  N(std::ceil(rules.longestTrain)) + ")");
+      }
+      float tail = start.PlatformEnd() - kStartNoseMargin - rules.longestTrain;
+      if (tail < kTrackBehindTrain) {
+        r.Error("stations[0].at", "the longest train (" + N(std::ceil(rules.longestTrain)) +
+                                      ") does not fit on the track behind the start platform's end at " +
+                                      N(start.PlatformEnd()));
+      }
+    }
+    if (def.stops > 0 && static_cast<size_t>(def.stops) != def.stations.size() - 1) {
+      r.Error("stops", "is " + N(def.stops) + " but the route has " + N(def.stations.size() - 1) +
+                           " stations after the start station");
+    }
+  }
+
+  // The station whose platform covers the stretch [from, to], or -1.
+  int PlatformAt(float from, float to) const {
+    for (size_t i = 0; i < def.stations.size(); ++i) {
+      if (to >= def.stations[i].PlatformStart() && from <= def.stations[i].PlatformEnd()) return static_cast<int>(i);
+    }
+    return -1;
+  }
+
+  void CheckInside(const std::string& path, float at, float routeEnd, const char* what) {
+    if (at < 0.0f || at > routeEnd) {
+      r.Error(path, std::string(what) + " at " + N(at) + " lies outside the route (0 to " + N(routeEnd) + ")");
+    }
+  }
+
+  void CheckEvents(float routeEnd) {
+    for (size_t i = 0; i < def.speedLimits.size(); ++i) {
+      std::string path = ContentReader::Join(ContentReader::Index("speedLimits", i), "at");
+      const SpeedLimitDef& d = def.speedLimits[i];
+      CheckInside(path, d.at, routeEnd, "the limit");
+      if (d.at >= 0.0f && d.at <= routeEnd && d.at < kSpeedSignLead) {
+        r.Error(path, "the limit's sign stands " + N(kSpeedSignLead) + " before it, before the route's start");
+      }
+    }
+    for (size_t i = 0; i < def.crossings.size(); ++i) {
+      std::string path = ContentReader::Join(ContentReader::Index("crossings", i), "at");
+      const CrossingDef& d = def.crossings[i];
+      if (d.at - d.hornZone < 0.0f || d.at + d.roadWidth > routeEnd) {
+        r.Error(path, "the crossing and its horn zone (" + N(d.at - d.hornZone) + " to " + N(d.at) +
+                          ") must lie on the route (0 to " + N(routeEnd) + ")");
+        continue;
+      }
+      if (int s = PlatformAt(d.at - d.roadWidth, d.at + d.roadWidth); s >= 0) {
+        r.Error(path, "the road crosses the platform of station \"" + def.stations[static_cast<size_t>(s)].name + "\"");
+      }
+      for (size_t t = 0; t < def.tunnels.size(); ++t) {
+        if (d.at + d.roadWidth >= def.tunnels[t].from && d.at - d.roadWidth <= def.tunnels[t].to) {
+          r.Error(path, "the road crosses inside tunnels[" + N(t) + "]");
+        }
+      }
+    }
+    for (size_t i = 0; i < def.tunnels.size(); ++i) {
+      std::string path = ContentReader::Index("tunnels", i);
+      const TunnelDef& d = def.tunnels[i];
+      if (d.from < 0.0f || d.to > routeEnd) {
+        r.Error(path, "the tunnel (" + N(d.from) + " to " + N(d.to) + ") must lie on the route (0 to " + N(routeEnd) + ")");
+      }
+      if (int s = PlatformAt(d.from, d.to); s >= 0) {
+        r.Error(path, "the tunnel covers the platform of station \"" + def.stations[static_cast<size_t>(s)].name + "\"");
+      }
+      if (i > 0 && d.from <= def.tunnels[i - 1].to) {
+        r.Error(ContentReader::Join(path, "from"), "tunnels must follow the route in order without overlapping");
+      }
+    }
+    for (size_t i = 0; i < def.weather.size(); ++i) {
+      CheckInside(ContentReader::Join(ContentReader::Index("weather", i), "at"), def.weather[i].at, routeEnd,
+                  "the weather change");
+    }
+    int bridges = 0;
+    for (size_t i = 0; i < def.staticCameras.size(); ++i) {
+      std::string path = ContentReader::Index("staticCameras", i);
+      const StaticCameraDef& d = def.staticCameras[i];
+      // The bridge view follows the scene's one "BridgeView_1" anchor.
+      if (d.view == e_CAMERA_MODE::BridgeView_1 && ++bridges > 1) {
+        r.Error(ContentReader::Join(path, "view"), "a level has one \"BridgeView_1\" stretch at most");
+      }
+      if (d.from < 0.0f || d.to > routeEnd) {
+        r.Error(path, "the camera stretch (" + N(d.from) + " to " + N(d.to) + ") must lie on the route (0 to " +
+                          N(routeEnd) + ")");
+      }
+    }
+  }
+
+  void CheckLeaving() {
+    int left = 0;
+    int right = 0;
+    for (const LeavingDef& l : def.leaving) (l.side == PlatformSide::Left ? left : right)++;
+    for (auto [count, name] : {std::pair{left, "left"}, std::pair{right, "right"}}) {
+      if (count > rules.doorsPerSide) {
+        r.Error("leaving", N(count) + " passengers leave by the " + name + " doors, but some trains have only " +
+                               N(rules.doorsPerSide) + " doors on that side");
+      }
+    }
+  }
+};
+
+}  // namespace
+
+const char* SideName(PlatformSide side) { return side == PlatformSide::Left ? "left" : "right"; }
+
+float TrackPieceDef::HorizontalLength() const {
+  return kind == TrackPieceKind::Straight ? length : radius * std::fabs(angle) * kDeg2Rad;
+}
+
+float TrackPieceDef::TrackLength() const {
+  float run = HorizontalLength();
+  float rise = run * grade / 100.0f;
+  return std::sqrt(run * run + rise * rise);
+}
+
+float RouteDef::Length() const {
+  float total = 0.0f;
+  for (const TrackPieceDef& p : pieces) total += p.TrackLength();
+  return total;
+}
+
+LevelInfo LevelDef::ToLevelInfo() const {
+  LevelInfo info;
+  info._LevelNo = level;
+  info._LevelSec = time;
+  info._LevelStop = stops;
+  info._LevelMinRewards = xpTarget;
+  info._LevelMaxRewards = coinTarget;
+  return info;
+}
+
+std::string LevelFileName(int level) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "level%02d.json", level);
+  return buffer;
+}
+
+LevelLoad ParseLevel(const std::string& text, const std::string& file, const LevelRules& rules) {
+  ContentReader r(file);
+  LevelLoad out;
+  Json root;
+  if (r.Parse(text, root) && r.ExpectObject(root, "")) {
+    Reader reader{r, rules, {}};
+    reader.def.file = file;
+    reader.Top(root);
+    reader.Route(root);
+    reader.Stations(root);
+    reader.Leaving(root);
+    reader.Events(root);
+    if (reader.routeOk) {
+      float routeEnd = reader.def.route.Length();
+      if (reader.stationsOk) reader.CheckStations(routeEnd);
+      reader.CheckEvents(routeEnd);
+    }
+    if (reader.stationsOk && reader.def.leaving.empty()) {
+      // By default two passengers get off by the doors on the side of the last platform.
+      PlatformSide side = reader.def.stations.back().side;
+      for (int k = 0; k < std::min(2, rules.doorsPerSide); ++k) reader.def.leaving.push_back({side, ""});
+    }
+    reader.CheckLeaving();
+    if (r.ok()) out.level = std::move(reader.def);
+  }
+  out.errors = r.errors();
+  return out;
+}
+
+LevelLoad LoadLevelFile(const std::string& path, const LevelRules& rules) {
+  ContentReader r(path);
+  std::string text;
+  {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+      r.Error("", "cannot open the file");
+      return {std::nullopt, r.errors()};
+    }
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  return ParseLevel(text, path, rules);
+}
+
+}  // namespace rx

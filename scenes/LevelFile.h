@@ -1,0 +1,166 @@
+#pragma once
+// A level file (data/levels/levelNN.json) read into plain definition structs and validated before a
+// single object of the level is built. The builder (LevelBuilder) only ever sees a LevelDef that passed
+// validation, so a bad file never shows as half a level.
+//
+// The format, by example (distances are world units along the track from the route's start, speeds
+// in the game's speed units, times in seconds):
+//
+//   {
+//     "level": 1, "name": "Maple Valley", "theme": "meadow", "seed": 7,
+//     "time": 240, "stops": 1, "xpTarget": 700, "coinTarget": 1500,
+//     "route": { "heading": 0, "pieces": [
+//         { "type": "straight", "length": 600 },
+//         { "type": "curve", "radius": 900, "angle": 12, "grade": 1.5 } ] },
+//     "stations": [                      // the first is the start station
+//         { "name": "Maple Halt", "at": 160, "side": "left", "platformLength": 150, "passengers": 5 },
+//         { "name": "Brookfield", "at": 2450, "side": "left", "passengers": 3,
+//           "looks": ["worker", "tourist"] } ],
+//     "leaving": [ { "side": "left" }, { "side": "left" } ],
+//     "speedLimits": [ { "at": 420, "limit": 80 } ],
+//     "crossings": [ { "at": 1300, "hornZone": 160 } ],
+//     "tunnels": [ { "from": 1700, "to": 1880 } ],
+//     "weather": [ { "at": 900, "kind": "rainOn" } ],
+//     "staticCameras": [ { "from": 1000, "to": 1150, "view": "OnPlaceView" } ]
+//   }
+//
+// Curves turn right for a positive angle (degrees); grades are in percent (rise over run). A station's
+// "at" is the middle of its platform. Every field but the level number, time, stops, targets, theme,
+// route and stations has a default.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "scenes/LevelJson.h"
+#include "state/Enums.h"
+#include "state/RouteRecords.h"
+
+namespace rx {
+
+enum class PlatformSide { Left, Right };
+const char* SideName(PlatformSide side);
+
+enum class TrackPieceKind { Straight, Curve };
+
+struct TrackPieceDef {
+  TrackPieceKind kind = TrackPieceKind::Straight;
+  float length = 0.0f;  // straight: horizontal length (units)
+  float radius = 0.0f;  // curve: radius (units)
+  float angle = 0.0f;   // curve: turn in degrees, positive to the right
+  float grade = 0.0f;   // percent, positive climbs
+
+  // Horizontal length of the piece (a curve's arc).
+  float HorizontalLength() const;
+  // Length along the rails (the distance unit of the level file).
+  float TrackLength() const;
+};
+
+struct RouteDef {
+  Vec3 start{0.0f, 0.0f, 0.0f};
+  float heading = 0.0f;  // degrees; 0 runs along +Z
+  std::vector<TrackPieceDef> pieces;
+
+  float Length() const;
+};
+
+struct StationDef {
+  std::string name;
+  float at = 0.0f;               // middle of the platform
+  PlatformSide side = PlatformSide::Left;
+  float platformLength = 160.0f;
+  int passengers = 4;            // figures waiting on the platform
+  std::vector<std::string> looks;  // their looks, cycled ("worker", "tourist", …); empty: mixed
+  bool building = true;          // a station building behind the platform
+
+  float PlatformStart() const { return at - platformLength * 0.5f; }
+  float PlatformEnd() const { return at + platformLength * 0.5f; }
+};
+
+// A passenger who gets off at every stop (the level's one list); entry k leaves by door k of its side.
+struct LeavingDef {
+  PlatformSide side = PlatformSide::Left;
+  std::string look;
+};
+
+struct SpeedLimitDef {
+  float at = 0.0f;   // where the limit starts (the sign stands signLead before it)
+  int limit = 60;
+};
+
+struct CrossingDef {
+  float at = 0.0f;          // middle of the road
+  float hornZone = 150.0f;  // the horn zone ends just before the road and is this long
+  bool gates = true;        // gate arms that lower as the train approaches
+  float roadWidth = 9.0f;
+};
+
+struct TunnelDef {
+  float from = 0.0f;
+  float to = 0.0f;
+};
+
+enum class WeatherKind { SnowOn, SnowOff, RainOn, RainOff };
+struct WeatherDef {
+  float at = 0.0f;
+  WeatherKind kind = WeatherKind::RainOn;
+};
+
+struct StaticCameraDef {
+  float from = 0.0f;
+  float to = 0.0f;
+  e_CAMERA_MODE view = e_CAMERA_MODE::OnPlaceView;  // DriverView, BridgeView_1 or OnPlaceView
+  float side = 14.0f;  // OnPlaceView / BridgeView_1: how far beside the track the camera stands (+ right)
+  float height = 6.0f;
+};
+
+struct LevelDef {
+  std::string file;  // where it was read from
+  int level = 0;
+  std::string name;
+  std::string theme;
+  int seed = 1;        // scenery placement
+  int time = 0;        // _LevelSec
+  int stops = 0;       // _LevelStop
+  int xpTarget = 0;    // _LevelMinRewards: XP for three stars
+  int coinTarget = 0;  // _LevelMaxRewards: coins for three stars
+  RouteDef route;
+  std::vector<StationDef> stations;  // [0] is the start station
+  std::vector<LeavingDef> leaving;
+  std::vector<SpeedLimitDef> speedLimits;
+  std::vector<CrossingDef> crossings;
+  std::vector<TunnelDef> tunnels;
+  std::vector<WeatherDef> weather;
+  std::vector<StaticCameraDef> staticCameras;
+
+  LevelInfo ToLevelInfo() const;
+};
+
+// What validation checks a level against that is not in the level file itself.
+struct LevelRules {
+  std::vector<std::string> themes;  // known theme names; empty: any name passes
+  float longestTrain = 0.0f;        // the start platform must hold it, and the route behind it
+  int doorsPerSide = 2;             // fewest door points a train has on one side
+  int maxLevel = 30;
+};
+
+// Where the sign of a speed limit stands before the limit takes effect (units).
+inline constexpr float kSpeedSignLead = 45.0f;
+// Track that must follow the last platform, so that a train braking late still stops on the rails.
+inline constexpr float kRunOutAfterLastStation = 80.0f;
+
+struct LevelLoad {
+  std::optional<LevelDef> level;    // set only when the file is valid
+  std::vector<std::string> errors;  // "<file>: <path>: <problem>", empty when valid
+  bool ok() const { return level.has_value(); }
+};
+
+// Reads and validates a level file.
+LevelLoad LoadLevelFile(const std::string& path, const LevelRules& rules);
+// Reads and validates level text; `file` names it in messages. Used by LoadLevelFile and the tests.
+LevelLoad ParseLevel(const std::string& text, const std::string& file, const LevelRules& rules);
+
+// The file name of level n ("level01.json").
+std::string LevelFileName(int level);
+
+}  // namespace rx

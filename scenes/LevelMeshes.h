@@ -1,0 +1,80 @@
+#pragma once
+// Building meshes for scenery, track and trains out of many small parts. Everything a level shows is
+// merged into a few large meshes (one per stretch of track, one per prop), each drawn in one call;
+// parts carry their colour in the vertex colours, so one white material serves them all.
+//
+// Mesh::Append recomputes the bounds on every call, which is quadratic for thousands of sleepers;
+// MeshBuilder collects the parts and computes the bounds once.
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+
+namespace rx {
+
+class GameObject;
+class LevelRoute;
+class Transform;
+
+// Translation, rotation and scale in one matrix.
+Mat4 TRS(const Vec3& position, const Quat& rotation = QuatIdentity(), const Vec3& scale = Vec3(1.0f));
+
+// Shared unit shapes (size 1, centred on the origin; round ones along +Y), built once.
+const Mesh& UnitBox();
+const Mesh& UnitCylinder();  // 16 facets
+const Mesh& UnitCone();      // 12 facets, tip up
+const Mesh& UnitSphere();    // 12 × 8
+const Mesh& UnitWheel();     // a cylinder lying along X (an axle's wheel), 16 facets
+
+class MeshBuilder {
+ public:
+  // Adds `part` moved by `m`, every vertex coloured `color`.
+  void Add(const Mesh& part, const Mat4& m, const Vec4& color);
+  void Box(const Mat4& m, const Vec4& color) { Add(UnitBox(), m, color); }
+  void Box(const Vec3& center, const Vec3& size, const Vec4& color, const Quat& rotation = QuatIdentity()) {
+    Add(UnitBox(), TRS(center, rotation, size), color);
+  }
+  // A flat four-cornered face; `outward` picks which side it faces.
+  void Quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Vec3& outward, const Vec4& color);
+  // Appends another builder's parts.
+  void Merge(const MeshBuilder& other, const Mat4& m = Mat4(1.0f));
+
+  bool empty() const { return mesh_.vertices.empty(); }
+  size_t vertexCount() const { return mesh_.vertices.size(); }
+  // The finished mesh (bounds computed); the builder is left empty.
+  MeshPtr Build(std::string name);
+
+ private:
+  Mesh mesh_;
+};
+
+// A cross-section at one distance: points (lateral, height) in the track's frame, listed from left to
+// right over the top, so each edge's outside lies to its left (turned anticlockwise).
+using ProfileFn = std::function<void(float distance, std::vector<Vec2>& points)>;
+
+// Sweeps a cross-section along the route from `from` to `to`, sampling every `step` units (and at both
+// ends); flat faces between the samples.
+void SweepProfile(MeshBuilder& out, const LevelRoute& route, float from, float to, float step,
+                  const ProfileFn& profile, const Vec4& color);
+void SweepProfile(MeshBuilder& out, const LevelRoute& route, float from, float to, float step,
+                  std::span<const Vec2> profile, const Vec4& color);
+
+// The material every merged mesh uses: white, so the vertex colours show as they are.
+MaterialPtr VertexColourMaterial();
+// A plain coloured material, shared per colour and look.
+MaterialPtr ColourMaterial(const Vec4& color, bool unlit = false, float smoothness = 0.2f);
+
+// An object `name` under `parent` showing `mesh` with `material` (the vertex-colour one when null),
+// on `layer`.
+GameObject* MakeMeshObject(const std::string& name, Transform* parent, MeshPtr mesh, MaterialPtr material = nullptr,
+                           int layer = 0);
+
+// Colour helpers.
+Vec4 Shade(const Vec4& color, float factor);  // darker below 1, lighter above, alpha kept
+Vec4 Mix(const Vec4& a, const Vec4& b, float t);
+
+}  // namespace rx

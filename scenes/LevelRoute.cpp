@@ -1,0 +1,89 @@
+#include "scenes/LevelRoute.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace rx {
+
+LevelRoute::LevelRoute(const RouteDef& def) {
+  Vec3 at = def.start + Vec3(0.0f, kRailTop, 0.0f);
+  float heading = def.heading;
+  float lowest = at.y;
+  for (const TrackPieceDef& piece : def.pieces) {
+    RailCurve curve;
+    const float rise = piece.HorizontalLength() * piece.grade / 100.0f;
+    if (piece.kind == TrackPieceKind::Straight) {
+      Vec3 dir(std::sin(heading * kDeg2Rad), 0.0f, std::cos(heading * kDeg2Rad));
+      curve = RailCurve::Straight(at, at + dir * piece.length + Vec3(0.0f, rise, 0.0f));
+    } else {
+      curve = RailCurve::Arc(at, heading, piece.radius, piece.angle, rise);
+      heading += piece.angle;
+    }
+    starts_.push_back(length_);
+    length_ += static_cast<float>(curve.length());
+    at = curve.PositionAt(curve.length());
+    lowest = std::min(lowest, at.y);
+    curves_.push_back(curve);
+  }
+  // Grades are straight climbs, so the lowest rail lies at a piece's end (or the start).
+  groundY_ = lowest - kRailTop;
+}
+
+RailPose LevelRoute::PoseAt(float distance) const {
+  RailPose pose;
+  if (curves_.empty()) return pose;
+  distance = std::clamp(distance, 0.0f, length_);
+  auto it = std::upper_bound(starts_.begin(), starts_.end(), distance);
+  size_t i = it == starts_.begin() ? 0 : static_cast<size_t>(it - starts_.begin()) - 1;
+  Vec3 position;
+  Vec3 tangent;
+  curves_[i].Sample(static_cast<double>(distance - starts_[i]), position, tangent);
+  pose.position = position;
+  pose.forward = glm::normalize(tangent);
+  Vec3 up = Vectors::up - pose.forward * glm::dot(Vectors::up, pose.forward);
+  pose.up = glm::normalize(up);
+  pose.right = glm::normalize(glm::cross(pose.up, pose.forward));
+  pose.rotation = LookRotation(pose.forward, pose.up);
+  return pose;
+}
+
+Vec3 LevelRoute::PointAt(float distance, float lateral, float height) const {
+  RailPose pose = PoseAt(distance);
+  return pose.position + pose.right * lateral + pose.up * height;
+}
+
+Quat LevelRoute::UprightAt(float distance) const {
+  RailPose pose = PoseAt(distance);
+  Vec3 flat(pose.forward.x, 0.0f, pose.forward.z);
+  return LookRotation(glm::length(flat) > 1e-4f ? glm::normalize(flat) : Vectors::forward, Vectors::up);
+}
+
+float LevelRoute::ClosestDistance(const Vec3& p) const {
+  // Coarse walk then refinement: routes are a few kilometres of gentle curves.
+  float best = 0.0f;
+  float bestD2 = std::numeric_limits<float>::max();
+  const float step = 10.0f;
+  for (float d = 0.0f; d <= length_; d += step) {
+    Vec3 q = PoseAt(d).position;
+    float d2 = (q.x - p.x) * (q.x - p.x) + (q.z - p.z) * (q.z - p.z);
+    if (d2 < bestD2) {
+      bestD2 = d2;
+      best = d;
+    }
+  }
+  for (float h = step * 0.5f; h > 0.05f; h *= 0.5f) {
+    for (float d : {best - h, best + h}) {
+      if (d < 0.0f || d > length_) continue;
+      Vec3 q = PoseAt(d).position;
+      float d2 = (q.x - p.x) * (q.x - p.x) + (q.z - p.z) * (q.z - p.z);
+      if (d2 < bestD2) {
+        bestD2 = d2;
+        best = d;
+      }
+    }
+  }
+  return best;
+}
+
+}  // namespace rx

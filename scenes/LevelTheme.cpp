@@ -1,0 +1,145 @@
+#include "scenes/LevelTheme.h"
+
+#include <algorithm>
+
+#include "scenes/LevelJson.h"
+
+namespace rx {
+
+namespace {
+
+const char* const kTreeKinds[] = {"broadleaf", "pine", "palm", "bare", "cactus"};
+
+void ReadTheme(ContentReader& r, const Json& t, const std::string& path, ThemeDef& def) {
+  r.CheckKeys(t, path, {"sky", "fog", "ambient", "sun", "ground", "groundPatches", "hills", "ballast", "sleeper",
+                        "rail", "trees", "houses", "platform", "shelter"});
+  using CR = ContentReader;
+  if (const Json* sky = r.Object(t, path, "sky", Need::Required)) {
+    std::string p = CR::Join(path, "sky");
+    r.CheckKeys(*sky, p, {"zenith", "horizon", "ground", "exponent"});
+    r.ReadColour(*sky, p, "zenith", def.skyZenith, Need::Required);
+    r.ReadColour(*sky, p, "horizon", def.skyHorizon, Need::Required);
+    r.ReadColour(*sky, p, "ground", def.skyGround);
+    if (r.Read(*sky, p, "exponent", def.skyExponent) && (def.skyExponent <= 0.0f || def.skyExponent > 4.0f)) {
+      r.Error(CR::Join(p, "exponent"), "must be greater than 0 and at most 4, found " + FormatNumber(def.skyExponent));
+    }
+  }
+  if (const Json* fog = r.Object(t, path, "fog", Need::Required)) {
+    std::string p = CR::Join(path, "fog");
+    r.CheckKeys(*fog, p, {"color", "start", "end"});
+    r.ReadColour(*fog, p, "color", def.fogColor, Need::Required);
+    bool start = r.Read(*fog, p, "start", def.fogStart, Need::Required);
+    bool end = r.Read(*fog, p, "end", def.fogEnd, Need::Required);
+    if (start && def.fogStart < 0.0f) r.Error(CR::Join(p, "start"), "must not be negative");
+    if (start && end && def.fogEnd <= def.fogStart) {
+      r.Error(CR::Join(p, "end"), "must lie beyond fog.start (" + FormatNumber(def.fogStart) + "), found " +
+                                      FormatNumber(def.fogEnd));
+    }
+  }
+  if (const Json* ambient = r.Object(t, path, "ambient")) {
+    std::string p = CR::Join(path, "ambient");
+    r.CheckKeys(*ambient, p, {"sky", "ground", "intensity"});
+    r.ReadColour(*ambient, p, "sky", def.ambientSky);
+    r.ReadColour(*ambient, p, "ground", def.ambientGround);
+    r.Read(*ambient, p, "intensity", def.ambientIntensity);
+  }
+  if (const Json* sun = r.Object(t, path, "sun")) {
+    std::string p = CR::Join(path, "sun");
+    r.CheckKeys(*sun, p, {"color", "intensity", "pitch", "yaw"});
+    r.ReadColour(*sun, p, "color", def.sunColor);
+    r.Read(*sun, p, "intensity", def.sunIntensity);
+    if (r.Read(*sun, p, "pitch", def.sunPitch) && (def.sunPitch < 5.0f || def.sunPitch > 90.0f)) {
+      r.Error(CR::Join(p, "pitch"), "must be between 5 and 90 degrees, found " + FormatNumber(def.sunPitch));
+    }
+    r.Read(*sun, p, "yaw", def.sunYaw);
+  }
+  r.ReadColour(t, path, "ground", def.ground, Need::Required);
+  r.ReadColours(t, path, "groundPatches", def.groundPatches);
+  r.ReadColours(t, path, "hills", def.hills);
+  r.ReadColour(t, path, "ballast", def.ballast);
+  r.ReadColour(t, path, "sleeper", def.sleeper);
+  r.ReadColour(t, path, "rail", def.rail);
+  r.ReadColour(t, path, "platform", def.platform);
+  r.ReadColour(t, path, "shelter", def.shelter);
+  if (const Json* trees = r.Object(t, path, "trees")) {
+    std::string p = CR::Join(path, "trees");
+    r.CheckKeys(*trees, p, {"kinds", "trunk", "leaves", "perKm"});
+    if (r.ReadStrings(*trees, p, "kinds", def.treeKinds)) {
+      for (size_t i = 0; i < def.treeKinds.size(); ++i) {
+        const std::string& k = def.treeKinds[i];
+        if (std::none_of(std::begin(kTreeKinds), std::end(kTreeKinds), [&](const char* n) { return k == n; })) {
+          r.Error(CR::Index(CR::Join(p, "kinds"), i),
+                  "unknown tree kind \"" + k + "\" (known: broadleaf, pine, palm, bare, cactus)");
+        }
+      }
+      if (def.treeKinds.empty()) r.Error(CR::Join(p, "kinds"), "needs at least one tree kind");
+    }
+    r.ReadColour(*trees, p, "trunk", def.trunk);
+    r.ReadColours(*trees, p, "leaves", def.leaves);
+    if (r.Read(*trees, p, "perKm", def.treesPerKm) && (def.treesPerKm < 0.0f || def.treesPerKm > 600.0f)) {
+      r.Error(CR::Join(p, "perKm"), "must be between 0 and 600, found " + FormatNumber(def.treesPerKm));
+    }
+  }
+  if (const Json* houses = r.Object(t, path, "houses")) {
+    std::string p = CR::Join(path, "houses");
+    r.CheckKeys(*houses, p, {"walls", "roofs", "perKm"});
+    r.ReadColours(*houses, p, "walls", def.walls);
+    r.ReadColours(*houses, p, "roofs", def.roofs);
+    if (r.Read(*houses, p, "perKm", def.housesPerKm) && (def.housesPerKm < 0.0f || def.housesPerKm > 60.0f)) {
+      r.Error(CR::Join(p, "perKm"), "must be between 0 and 60, found " + FormatNumber(def.housesPerKm));
+    }
+  }
+}
+
+}  // namespace
+
+const ThemeDef* ThemeLoad::Find(const std::string& name) const {
+  for (const ThemeDef& t : themes) {
+    if (t.name == name) return &t;
+  }
+  return nullptr;
+}
+
+std::vector<std::string> ThemeLoad::Names() const {
+  std::vector<std::string> names;
+  for (const ThemeDef& t : themes) names.push_back(t.name);
+  return names;
+}
+
+namespace {
+
+ThemeLoad ThemesFrom(ContentReader& r, const Json* root) {
+  ThemeLoad out;
+  std::vector<ThemeDef> themes;
+  if (root && r.ExpectObject(*root, "")) {
+    if (root->empty()) r.Error("", "defines no theme");
+    for (auto it = root->begin(); it != root->end(); ++it) {
+      if (!r.ExpectObject(it.value(), it.key())) continue;
+      ThemeDef def;
+      def.name = it.key();
+      ReadTheme(r, it.value(), it.key(), def);
+      themes.push_back(std::move(def));
+    }
+  }
+  if (r.ok()) out.themes = std::move(themes);
+  out.errors = r.errors();
+  return out;
+}
+
+}  // namespace
+
+ThemeLoad ParseThemes(const std::string& text, const std::string& file) {
+  ContentReader r(file);
+  Json root;
+  bool parsed = r.Parse(text, root);
+  return ThemesFrom(r, parsed ? &root : nullptr);
+}
+
+ThemeLoad LoadThemesFile(const std::string& path) {
+  ContentReader r(path);
+  Json root;
+  bool loaded = r.Load(root);
+  return ThemesFrom(r, loaded ? &root : nullptr);
+}
+
+}  // namespace rx

@@ -1,0 +1,367 @@
+#include "scenes/LevelUi.h"
+
+#include <string>
+
+#include "frontend/ButtonAnims.h"
+#include "frontend/MoveUIBase.h"
+#include "level/GamePlayManager.h"
+#include "level/GameTimerHandler.h"
+#include "level/LevelEnabler.h"
+#include "platform/core/SceneManager.h"
+#include "platform/render/Icons.h"
+#include "platform/ui/UiBuild.h"
+#include "scenes/LevelFile.h"
+#include "train/HornCheckScript.h"
+#include "train/TrainBreakScript.h"
+#include "train/TrainDirectionChangeController.h"
+
+namespace rx {
+
+namespace {
+
+// ---- Look ----
+const Vec4 kPanel{0.05f, 0.07f, 0.11f, 0.68f};
+const Vec4 kPanelSolid{0.09f, 0.12f, 0.18f, 0.96f};
+const Vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+const Vec4 kOutline{0.0f, 0.0f, 0.0f, 0.75f};
+const Vec4 kMuted{0.78f, 0.84f, 0.9f, 1.0f};
+const Vec4 kGold{1.0f, 0.82f, 0.2f, 1.0f};
+const Vec4 kBrake{0.86f, 0.16f, 0.14f, 1.0f};
+const Vec4 kReverse{0.95f, 0.58f, 0.12f, 1.0f};
+const Vec4 kHorn{0.98f, 0.78f, 0.16f, 1.0f};
+const Vec4 kLight{0.3f, 0.66f, 0.95f, 1.0f};
+const Vec4 kGreen{0.2f, 0.74f, 0.36f, 1.0f};
+const Vec4 kDarkButton{0.08f, 0.1f, 0.15f, 0.72f};
+
+// Sorting orders: controls under the HUD, pop-ups above both, the tutorial on top.
+enum Order { kControls = 10, kHud = 11, kDoors = 12, kPopUps = 20, kTutorial = 40, kError = 50 };
+
+void Dispatch(const std::string& name) {
+  if (GamePlayManager* gpm = GamePlayManager::Instance()) gpm->OnButtonClick(name);
+}
+
+// The twin dispatcher comes with the tutorial; until LevelEnabler has it, its buttons do nothing.
+template <class Twin>
+void DispatchTo(Twin* twin, const std::string& name) {
+  if constexpr (requires { twin->OnButtonClick(name); }) {
+    if (twin) twin->OnButtonClick(name);
+  }
+}
+
+void DispatchTwin(const std::string& name) { DispatchTo(LevelEnabler::mee.get(), name); }
+
+Text* Label(UiParent parent, const std::string& name, const UiPlace& place, const std::string& text, int size,
+            Vec4 color = kWhite, TextAlign align = TextAlign::MiddleCenter, bool bold = true) {
+  Text* t = MakeText(parent, name, place, text, size, color, align);
+  t->bold = bold;
+  t->outline = kOutline;
+  return t;
+}
+
+// A round plate with a white icon on it and an optional caption under the icon.
+Button* RoundButton(UiParent parent, const std::string& name, const UiPlace& place, const char* icon, Vec4 plate,
+                    const std::string& caption = "") {
+  Button* b = MakeButton(parent, name, place, "", Icons::Get("circle"), plate, Dispatch);
+  const float size = std::min(place.size.x, place.size.y);
+  const float iconSize = caption.empty() ? size * 0.58f : size * 0.5f;
+  const Vec2 iconAt = caption.empty() ? Vec2(0.0f) : Vec2(0.0f, size * 0.1f);
+  Image* i = MakeImage(b, "Icon", UiPlace::Centered({iconSize, iconSize}, iconAt), Icons::Get(icon));
+  i->raycastTarget = false;
+  if (!caption.empty()) {
+    Label(b, "Caption", UiPlace::Centered({size, size * 0.24f}, {0.0f, -size * 0.28f}), caption,
+          static_cast<int>(size * 0.14f));
+  }
+  return b;
+}
+
+// A wide rounded button with an icon at the left and a caption.
+Button* WideButton(UiParent parent, const std::string& name, const UiPlace& place, const char* icon,
+                   const std::string& caption, Vec4 plate) {
+  Button* b = MakeButton(parent, name, place, "", nullptr, plate, Dispatch);
+  if (Image* bg = b->gameObject()->GetComponent<Image>()) bg->cornerRadius = place.size.y * 0.5f;
+  const float h = place.size.y;
+  if (icon) {
+    Image* i = MakeImage(b, "Icon", UiPlace::At(UiAnchor::Left, {h * 0.3f, 0.0f}, {h * 0.6f, h * 0.6f}), Icons::Get(icon));
+    i->raycastTarget = false;
+  }
+  Label(b, "Caption", UiPlace::Stretch(icon ? h * 0.9f : h * 0.25f, 0, h * 0.25f, 0), caption, static_cast<int>(h * 0.34f));
+  return b;
+}
+
+// A pop-up: a root canvas (hidden at start), a ButtonAnims group with a dimming backdrop, and a
+// panel that slides up into the middle of the screen. Returns the panel to fill.
+RectTransform* PopUp(const std::string& name, int order, Vec2 size, const std::string& title, Vec4 accent) {
+  Canvas* canvas = MakeCanvas(name, order);
+  canvas->SetEnabled(false);
+  GameObject* root = canvas->gameObject();
+  Image* backdrop = MakePanel(root, "Backdrop", UiPlace::Fill(), Vec4(0.0f, 0.0f, 0.0f, 0.55f));
+  backdrop->SetEnabled(false);
+  auto* group = root->AddComponent<ButtonAnims>();
+  group->blackScreen = true;
+  group->_blackTexture = backdrop->gameObject();
+
+  Image* panel = MakePanel(root, "Panel", UiPlace::Centered(size), kPanelSolid, 26.0f);
+  auto* slide = panel->gameObject()->AddComponent<MoveUIBase>();
+  slide->yDir = true;
+  slide->addValue = 760;
+  slide->time = 0.45f;
+  slide->effectType = Ease::OutBack;
+  MakePanel(panel, "TitleBar", UiPlace::Stretch(0, size.y - 86.0f, 0, 0), accent, 26.0f);
+  Label(panel, "Title", UiPlace::Stretch(20, size.y - 86.0f, 20, 0), title, 40);
+  return RectOf(panel->gameObject());
+}
+
+// ---- The driving screen ----
+
+void BuildControls(LevelUiObjects& out) {
+  Canvas* canvas = MakeCanvas("GamePlayUICanvas", kControls);
+  canvas->SetEnabled(false);
+  out.gamePlayCanvas = canvas->gameObject();
+  GameObject* root = canvas->gameObject();
+
+  // Accelerator at the right edge, full height of a thumb's reach.
+  Slider* accel = MakeSlider(root, "Accelerometer", UiPlace::At(UiAnchor::BottomRight, {-26, 40}, {100, 440}),
+                             SliderDirection::BottomToTop, 0.0f, 1.0f, 0.0f);
+  if (Transform* fill = accel->transform()->Find("Fill Area/Fill")) {
+    if (Image* img = fill->gameObject()->GetComponent<Image>()) img->color = Vec4(0.26f, 0.82f, 0.4f, 0.92f);
+  }
+  if (Transform* handle = accel->transform()->Find("Handle Slide Area/Handle")) {
+    MakeImage(handle, "Grip", UiPlace::Centered({46, 46}), Icons::Get("arrow_up"), Vec4(0.2f, 0.25f, 0.3f, 1.0f))
+        ->raycastTarget = false;
+  }
+  Label(root, "AccelLabel", UiPlace::At(UiAnchor::BottomRight, {-26, 486}, {100, 30}), "POWER", 20, kMuted);
+
+  // Brake beside the accelerator, reverse above it; the brake first, so TrainBreakScript finds it.
+  Button* halt = RoundButton(root, "Halt", UiPlace::At(UiAnchor::BottomRight, {-146, 36}, {160, 160}), "brake", kBrake,
+                             "BRAKE");
+  halt->gameObject()->AddComponent<TrainBreakScript>()->isReverse = false;
+  Button* reverse = RoundButton(root, "Reverse", UiPlace::At(UiAnchor::BottomRight, {-166, 214}, {120, 120}), "reverse",
+                                kReverse, "REVERSE");
+  auto* reverseScript = reverse->gameObject()->AddComponent<TrainBreakScript>();
+  reverseScript->isReverse = true;
+  reverseScript->ReverseButtons = {Icons::Get("circle"), Icons::Get("circle")};
+  GameObject* indicator = Label(root, "ReverseIndicator", UiPlace::At(UiAnchor::BottomRight, {-296, 250}, {150, 50}),
+                                "REVERSE", 26, kReverse)
+                              ->gameObject();
+  indicator->SetActive(false);
+  reverseScript->reverseIndication = indicator;
+
+  // Horn and lights at the left thumb.
+  Button* horn = RoundButton(root, "Horn", UiPlace::At(UiAnchor::BottomLeft, {30, 36}, {160, 160}), "horn", kHorn, "HORN");
+  horn->gameObject()->AddComponent<HornCheckScript>();
+  RoundButton(root, "Light", UiPlace::At(UiAnchor::BottomLeft, {50, 214}, {120, 120}), "light", kLight, "LIGHTS");
+
+  // Direction slider along the bottom, springing back to the middle.
+  Slider* direction = MakeSlider(root, "DirectionChangeSlider", UiPlace::At(UiAnchor::Bottom, {0, 30}, {430, 70}),
+                                 SliderDirection::LeftToRight, -1.0f, 1.0f, 0.0f);
+  if (Transform* fill = direction->transform()->Find("Fill Area/Fill")) {
+    if (Image* img = fill->gameObject()->GetComponent<Image>()) img->color = Vec4(1.0f, 1.0f, 1.0f, 0.0f);
+  }
+  MakeImage(direction, "ArrowLeft", UiPlace::At(UiAnchor::Left, {-44, 0}, {40, 40}), Icons::Get("arrow_left"), kMuted)
+      ->raycastTarget = false;
+  MakeImage(direction, "ArrowRight", UiPlace::At(UiAnchor::Right, {44, 0}, {40, 40}), Icons::Get("arrow_right"), kMuted)
+      ->raycastTarget = false;
+  direction->gameObject()->AddComponent<TrainDirectionChangeController>();
+
+  // Camera and pause at the top right.
+  RoundButton(root, "PauseButton", UiPlace::At(UiAnchor::TopRight, {-22, -20}, {92, 92}), "pause", kDarkButton);
+  RoundButton(root, "CameraButton", UiPlace::At(UiAnchor::TopRight, {-130, -20}, {92, 92}), "camera", kDarkButton);
+}
+
+void BuildHud(LevelUiObjects& out, const LevelDef& level) {
+  Canvas* canvas = MakeCanvas("HUD-Display", kHud);
+  canvas->SetEnabled(false);
+  out.hud = canvas->gameObject();
+  GameObject* root = canvas->gameObject();
+
+  // Speed with the limit in a road-sign roundel.
+  Image* speedPanel = MakePanel(root, "SpeedPanel", UiPlace::At(UiAnchor::Top, {-20, -14}, {300, 112}), kPanel, 22.0f);
+  Label(speedPanel, "SpeedCaption", UiPlace::At(UiAnchor::TopLeft, {22, -8}, {150, 26}), "SPEED", 20, kMuted,
+        TextAlign::MiddleLeft);
+  Text* speed = Label(speedPanel, "SpeedText", UiPlace::At(UiAnchor::BottomLeft, {18, 6}, {180, 76}), "0", 64, kWhite,
+                      TextAlign::MiddleLeft);
+  speed->outline = Vec4(0.0f);
+  Image* ring = MakeImage(speedPanel, "LimitSign", UiPlace::At(UiAnchor::Right, {-14, 0}, {92, 92}), Icons::Get("circle"),
+                          Vec4(0.86f, 0.12f, 0.1f, 1.0f));
+  ring->raycastTarget = false;
+  MakeImage(ring, "LimitFace", UiPlace::Centered({72, 72}), Icons::Get("circle"), kWhite)->raycastTarget = false;
+  Text* limit = MakeText(ring, "MaxSpeedText", UiPlace::Centered({80, 60}), "60", 34, Vec4(0.08f, 0.08f, 0.1f, 1.0f));
+  limit->bold = true;
+
+  // Time and XP at the top left.
+  Image* timePanel = MakePanel(root, "TimePanel", UiPlace::At(UiAnchor::TopLeft, {20, -14}, {196, 84}), kPanel, 20.0f);
+  Label(timePanel, "TimeCaption", UiPlace::At(UiAnchor::TopLeft, {18, -6}, {160, 24}), "TIME", 18, kMuted,
+        TextAlign::MiddleLeft);
+  Text* timerText = Label(timePanel, "TimerText", UiPlace::At(UiAnchor::BottomLeft, {16, 4}, {170, 54}), "00:00", 42,
+                          kWhite, TextAlign::MiddleLeft);
+  auto* timer = timerText->gameObject()->AddComponent<GameTimerHandler>();
+  timer->BaseColor = kWhite;
+  timer->AlertColor = Vec4(1.0f, 0.25f, 0.2f, 1.0f);
+  timer->mf_LevelCompleteTimer = static_cast<float>(level.time);
+
+  Image* xpPanel = MakePanel(root, "XPPanel", UiPlace::At(UiAnchor::TopLeft, {228, -14}, {196, 84}), kPanel, 20.0f);
+  Label(xpPanel, "XPCaption", UiPlace::At(UiAnchor::TopLeft, {18, -6}, {160, 24}), "XP  (KM)", 18, kMuted,
+        TextAlign::MiddleLeft);
+  Label(xpPanel, "XPGained", UiPlace::At(UiAnchor::BottomLeft, {16, 4}, {170, 54}), "0", 42, kGold, TextAlign::MiddleLeft);
+
+  Label(root, "LevelName", UiPlace::At(UiAnchor::TopLeft, {24, -104}, {420, 30}),
+        "Level " + std::to_string(level.level) + "  " + level.name, 20, kMuted, TextAlign::MiddleLeft, false);
+
+  // The floating message rises from here.
+  Label(root, "WarningText", UiPlace::Centered({900, 70}, {0, 110}), "", 44, kWhite);
+  Text* alert = Label(root, "CrashResetAlert", UiPlace::Centered({900, 50}, {0, 40}),
+                      "Backing up: the train reverses for 12 seconds", 30, kReverse);
+  alert->SetEnabled(false);
+}
+
+void BuildDoorButtons(LevelUiObjects& out) {
+  Canvas* canvas = MakeCanvas("Catch-LeaveTrain", kDoors);
+  canvas->SetEnabled(false);
+  out.catchTrain = canvas->gameObject();
+  GameObject* root = canvas->gameObject();
+  Label(root, "DoorHint", UiPlace::At(UiAnchor::Bottom, {0, 150}, {800, 44}), "Open the doors and let the passengers on",
+        28, kWhite);
+  Button* open = WideButton(root, "DoorOpen", UiPlace::At(UiAnchor::Bottom, {-185, 44}, {340, 90}), "doors_open",
+                            "OPEN DOORS", kGreen);
+  Button* close = WideButton(root, "DoorClose", UiPlace::At(UiAnchor::Bottom, {185, 44}, {340, 90}), "doors_close",
+                             "CLOSE DOORS", kBrake);
+  // The close button appears once the passengers are on (the door routine shows it).
+  close->gameObject()->SetActive(false);
+  out.doorButtons = {open->gameObject(), close->gameObject()};
+}
+
+void Stars(RectTransform* panel) {
+  for (int i = 0; i < 3; ++i) {
+    float x = (static_cast<float>(i) - 1.0f) * 130.0f;
+    float y = i == 1 ? 70.0f : 50.0f;
+    MakeImage(panel, "StarSlot" + std::to_string(i + 1), UiPlace::Centered({110, 110}, {x, y}), Icons::Get("star"),
+              Vec4(0.0f, 0.0f, 0.0f, 0.45f))
+        ->raycastTarget = false;
+    MakeImage(panel, "LC_Star" + std::to_string(i + 1), UiPlace::Centered({110, 110}, {x, y}), Icons::Get("star"), kGold)
+        ->raycastTarget = false;
+  }
+}
+
+// A figure line: icon, caption and the value text named `name`.
+void Figure(RectTransform* panel, const std::string& name, const char* icon, const std::string& caption, float y,
+            Vec4 color) {
+  Image* row = MakePanel(panel, name + "Row", UiPlace::Centered({460, 56}, {0, y}), Vec4(1, 1, 1, 0.06f), 14.0f);
+  if (icon) MakeImage(row, name + "Icon", UiPlace::At(UiAnchor::Left, {14, 0}, {40, 40}), Icons::Get(icon), color);
+  Label(row, name + "Caption", UiPlace::Stretch(68, 0, 200, 0), caption, 26, kMuted, TextAlign::MiddleLeft, false);
+  Label(row, name, UiPlace::Stretch(240, 0, 18, 0), "", 30, color, TextAlign::MiddleRight);
+}
+
+void BuildPopUps() {
+  {
+    RectTransform* p = PopUp("LevelComplete", kPopUps + 6, {620, 560}, "LEVEL COMPLETE", kGreen);
+    Stars(p);
+    Figure(p, "LC_XPEarned", nullptr, "Distance", -50, kWhite);
+    Figure(p, "LC_RewardEarned", "coin", "Reward", -114, kGold);
+    RoundButton(p, "Home", UiPlace::Centered({96, 96}, {-190, -212}), "home", kDarkButton);
+    RoundButton(p, "Retry", UiPlace::Centered({96, 96}, {-70, -212}), "retry", kDarkButton);
+    WideButton(p, "NextLevel", UiPlace::Centered({230, 96}, {130, -212}), "next", "NEXT", kGreen);
+  }
+  {
+    RectTransform* p = PopUp("LevelFailed", kPopUps + 5, {620, 500}, "LEVEL FAILED", kBrake);
+    Text* timesUp = Label(p, "TimesUpText", UiPlace::Centered({560, 60}, {0, 110}), "TIME'S UP!", 44, kReverse);
+    timesUp->SetEnabled(false);
+    Figure(p, "LF_Distance", nullptr, "Distance", 30, kWhite);
+    Figure(p, "LF_Coins", "coin", "Coins", -34, kGold);
+    RoundButton(p, "Home", UiPlace::Centered({96, 96}, {-80, -160}), "home", kDarkButton);
+    WideButton(p, "Retry", UiPlace::Centered({230, 96}, {90, -160}), "retry", "RETRY", kGreen);
+  }
+  {
+    RectTransform* p = PopUp("LevelCrashed", kPopUps + 4, {620, 440}, "CRASHED!", kBrake);
+    Label(p, "CrashInfo", UiPlace::Centered({560, 100}, {0, 60}), "The train hit an obstacle.\nBack up and try again?", 30,
+          kWhite, TextAlign::MiddleCenter, false);
+    WideButton(p, "ReverseBtn", UiPlace::Centered({280, 96}, {-110, -110}), "reverse", "BACK UP", kReverse);
+    WideButton(p, "CloseCrash", UiPlace::Centered({200, 96}, {150, -110}), "close", "GIVE UP", kDarkButton);
+  }
+  {
+    RectTransform* p = PopUp("PausePopUp", kPopUps + 7, {560, 440}, "PAUSED", kLight);
+    WideButton(p, "Resume", UiPlace::Centered({300, 96}, {0, 60}), "play", "RESUME", kGreen);
+    RoundButton(p, "Home", UiPlace::Centered({96, 96}, {-130, -100}), "home", kDarkButton);
+    RoundButton(p, "Retry", UiPlace::Centered({96, 96}, {0, -100}), "retry", kDarkButton);
+    // The sound button's image shows the setting (GamePlayManager::CheckSoundImage sets its sprite).
+    Button* sound = MakeButton(p, "Sound", UiPlace::Centered({96, 96}, {130, -100}), "", Icons::Get("sound_on"), kWhite,
+                               Dispatch);
+    (void)sound;
+  }
+  {
+    RectTransform* p = PopUp("ExitCanvas", kPopUps + 8, {560, 360}, "LEAVE THE LEVEL?", kReverse);
+    Label(p, "ExitInfo", UiPlace::Centered({500, 80}, {0, 40}), "Your progress on this run will be lost.", 28, kWhite,
+          TextAlign::MiddleCenter, false);
+    WideButton(p, "ExitStay", UiPlace::Centered({220, 90}, {-120, -90}), "play", "STAY", kGreen);
+    WideButton(p, "ExitLeave", UiPlace::Centered({220, 90}, {120, -90}), "close", "LEAVE", kBrake);
+  }
+  {
+    RectTransform* p = PopUp("RateCanvas", kPopUps + 9, {560, 380}, "ENJOYING THE RIDE?", kGold);
+    Label(p, "RateInfo", UiPlace::Centered({500, 80}, {0, 50}), "Rate Rail Express in the store.", 28, kWhite,
+          TextAlign::MiddleCenter, false);
+    WideButton(p, "Rate", UiPlace::Centered({220, 90}, {0, -50}), "star", "RATE", kGreen);
+    WideButton(p, "Later", UiPlace::Centered({160, 70}, {-100, -140}), nullptr, "LATER", kDarkButton);
+    WideButton(p, "Cancel", UiPlace::Centered({160, 70}, {100, -140}), nullptr, "NO", kDarkButton);
+  }
+  {
+    RectTransform* p = PopUp("ShareCanvas", kPopUps + 10, {560, 360}, "SHARE", kLight);
+    Label(p, "ShareInfo", UiPlace::Centered({500, 80}, {0, 40}), "Tell your friends about your run.", 28, kWhite,
+          TextAlign::MiddleCenter, false);
+    WideButton(p, "Share", UiPlace::Centered({220, 90}, {-110, -90}), "next", "SHARE", kGreen);
+    WideButton(p, "Cancel", UiPlace::Centered({200, 90}, {120, -90}), "close", "CANCEL", kDarkButton);
+    RoundButton(p, "TrivoBackButton", UiPlace::At(UiAnchor::TopLeft, {10, -8}, {70, 70}), "arrow_left", kDarkButton);
+  }
+}
+
+void BuildTutorial(LevelUiObjects& out) {
+  // The tutorial's message panel, shown by the tutorial when it runs.
+  Canvas* ins = MakeCanvas("InstructionCanvas", kTutorial);
+  ins->SetEnabled(false);
+  Image* bg = MakePanel(ins, "InsBG", UiPlace::Centered({720, 230}, {0, 80}), kPanelSolid, 24.0f);
+  Label(bg, "InstructionText", UiPlace::Stretch(30, 70, 30, 20), "", 32, kWhite, TextAlign::MiddleCenter, false);
+  WideButton(bg, "InsOkButton", UiPlace::At(UiAnchor::Bottom, {0, 14}, {170, 64}), nullptr, "OK", kGreen);
+
+  // The tutorial-complete panel; it starts inactive and the tutorial shows it.
+  Canvas* done = MakeCanvas("TutorialComplete", kTutorial + 1);
+  GameObject* root = done->gameObject();
+  Image* backdrop = MakePanel(root, "Backdrop", UiPlace::Fill(), Vec4(0.0f, 0.0f, 0.0f, 0.55f));
+  auto* group = root->AddComponent<ButtonAnims>();
+  group->blackScreen = true;
+  group->_blackTexture = backdrop->gameObject();
+  Image* panel = MakePanel(root, "Panel", UiPlace::Centered({600, 320}), kPanelSolid, 26.0f);
+  Label(panel, "DoneTitle", UiPlace::Stretch(20, 200, 20, 20), "WELL DONE!", 44, kGold);
+  Label(panel, "DoneInfo", UiPlace::Stretch(30, 110, 30, 110), "You know the controls. Reach the station in time!", 28,
+        kWhite, TextAlign::MiddleCenter, false);
+  Button* go = WideButton(panel, "tutorialContinue", UiPlace::At(UiAnchor::Bottom, {0, 24}, {240, 84}), "play", "DRIVE",
+                          kGreen);
+  go->onClick = DispatchTwin;
+  root->SetActive(false);
+  out.tutorialComplete = root;
+}
+
+}  // namespace
+
+LevelUiObjects BuildLevelUi(const LevelDef& level) {
+  LevelUiObjects out;
+  BuildControls(out);
+  BuildHud(out, level);
+  BuildDoorButtons(out);
+  BuildPopUps();
+  BuildTutorial(out);
+  return out;
+}
+
+void BuildLevelErrorUi(const std::string& title, const std::vector<std::string>& lines) {
+  Canvas* canvas = MakeCanvas("LevelErrorCanvas", kError);
+  MakePanel(canvas, "Backdrop", UiPlace::Fill(), Vec4(0.06f, 0.07f, 0.1f, 1.0f));
+  Label(canvas, "ErrorTitle", UiPlace::At(UiAnchor::Top, {0, -40}, {1100, 60}), title, 40, kBrake);
+  std::string body;
+  for (size_t i = 0; i < lines.size() && i < 8; ++i) body += lines[i] + "\n";
+  if (lines.size() > 8) body += "… and " + std::to_string(lines.size() - 8) + " more (see the log)";
+  Label(canvas, "ErrorText", UiPlace::Stretch(60, 160, 60, 130), body, 22, kWhite, TextAlign::UpperLeft, false);
+  Button* home = WideButton(canvas, "Home", UiPlace::At(UiAnchor::Bottom, {0, 40}, {240, 84}), "home", "MENU", kDarkButton);
+  home->onClick = [](const std::string&) {
+    if (SceneRegistry::IndexOf("GameUI") >= 0) SceneManager::LoadScene("GameUI");
+  };
+}
+
+}  // namespace rx

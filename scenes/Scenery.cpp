@@ -1,0 +1,527 @@
+#include "scenes/Scenery.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "platform/core/GameObject.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Meshes.h"
+#include "scenes/LevelFile.h"
+#include "scenes/LevelMeshes.h"
+#include "scenes/LevelRoute.h"
+#include "scenes/LevelTheme.h"
+
+namespace rx {
+
+namespace {
+
+constexpr float kChunk = 100.0f;  // route length per merged scenery mesh
+
+const Vec4 kWhite{0.95f, 0.95f, 0.93f, 1.0f};
+const Vec4 kBlack{0.06f, 0.06f, 0.07f, 1.0f};
+const Vec4 kRed{0.82f, 0.1f, 0.08f, 1.0f};
+const Vec4 kGrey{0.45f, 0.46f, 0.48f, 1.0f};
+const Vec4 kWood{0.42f, 0.3f, 0.2f, 1.0f};
+const Vec4 kGlass{0.3f, 0.42f, 0.5f, 1.0f};
+
+float Uniform(SceneryRng& rng, float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); }
+int Pick(SceneryRng& rng, size_t n) { return n == 0 ? 0 : std::uniform_int_distribution<int>(0, static_cast<int>(n) - 1)(rng); }
+template <class T>
+const T& PickFrom(SceneryRng& rng, const std::vector<T>& v) {
+  return v[static_cast<size_t>(Pick(rng, v.size()))];
+}
+
+float Luminance(const Vec4& c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+bool SnowyGround(const ThemeDef& t) { return Luminance(t.ground) > 0.85f; }
+
+// Smooth value noise in the plane, 0 … 1, for ground colour and tree clusters.
+float Hash(int x, int z, std::uint32_t seed) {
+  std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(z) * 668265263u + seed * 2246822519u;
+  h = (h ^ (h >> 13)) * 1274126177u;
+  return static_cast<float>((h ^ (h >> 16)) & 0xffffu) / 65535.0f;
+}
+float Noise(float x, float z, std::uint32_t seed) {
+  int x0 = static_cast<int>(std::floor(x));
+  int z0 = static_cast<int>(std::floor(z));
+  float fx = x - static_cast<float>(x0);
+  float fz = z - static_cast<float>(z0);
+  fx = fx * fx * (3.0f - 2.0f * fx);
+  fz = fz * fz * (3.0f - 2.0f * fz);
+  float a = Hash(x0, z0, seed), b = Hash(x0 + 1, z0, seed), c = Hash(x0, z0 + 1, seed), d = Hash(x0 + 1, z0 + 1, seed);
+  return (a + (b - a) * fx) + ((c + (d - c) * fx) - (a + (b - a) * fx)) * fz;
+}
+
+// ---- Seven-segment digits for the limit signs ----
+void Digit(MeshBuilder& b, const Mat4& at, int digit, float w, float h, const Vec4& color) {
+  // Segments a (top), b (upper right), c (lower right), d (bottom), e (lower left), f (upper left), g.
+  static const unsigned char kSegments[10] = {0x3f, 0x06, 0x5b, 0x4f, 0x66, 0x6d, 0x7d, 0x07, 0x7f, 0x6f};
+  const float t = w * 0.22f;
+  const float hw = w * 0.5f;
+  const float hh = h * 0.5f;
+  struct Seg {
+    Vec3 c;
+    Vec3 s;
+  };
+  const Seg segs[7] = {
+      {{0, hh - t * 0.5f, 0}, {w, t, 0.02f}},          {{hw - t * 0.5f, hh * 0.5f, 0}, {t, hh, 0.02f}},
+      {{hw - t * 0.5f, -hh * 0.5f, 0}, {t, hh, 0.02f}}, {{0, -hh + t * 0.5f, 0}, {w, t, 0.02f}},
+      {{-hw + t * 0.5f, -hh * 0.5f, 0}, {t, hh, 0.02f}}, {{-hw + t * 0.5f, hh * 0.5f, 0}, {t, hh, 0.02f}},
+      {{0, 0, 0}, {w, t, 0.02f}}};
+  unsigned char mask = kSegments[std::clamp(digit, 0, 9)];
+  for (int i = 0; i < 7; ++i) {
+    if (mask & (1u << i)) b.Box(at * TRS(segs[i].c, QuatIdentity(), segs[i].s), color);
+  }
+}
+
+void Post(MeshBuilder& b, const Mat4& at, float height, const Vec4& color = kGrey, float thickness = 0.1f) {
+  b.Add(UnitCylinder(), at * TRS(Vec3(0, height * 0.5f, 0), QuatIdentity(), Vec3(thickness, height, thickness)), color);
+}
+
+// ---- Ground and hills ----
+
+MeshPtr GroundMesh(const LevelRoute& route, const ThemeDef& theme, std::uint32_t seed, Vec3& centre) {
+  Vec3 lo(1e9f), hi(-1e9f);
+  for (float d = 0.0f; d <= route.length(); d += 50.0f) {
+    Vec3 p = route.PoseAt(d).position;
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  const float margin = 1600.0f;
+  const float sizeX = (hi.x - lo.x) + margin * 2.0f;
+  const float sizeZ = (hi.z - lo.z) + margin * 2.0f;
+  centre = Vec3((lo.x + hi.x) * 0.5f, route.groundY(), (lo.z + hi.z) * 0.5f);
+  const int nx = std::clamp(static_cast<int>(sizeX / 24.0f), 8, 220);
+  const int nz = std::clamp(static_cast<int>(sizeZ / 24.0f), 8, 260);
+  auto mesh = std::make_shared<Mesh>();
+  mesh->name = "Ground";
+  std::vector<Vec4> patches = theme.groundPatches;
+  if (patches.empty()) patches.push_back(theme.ground);
+  for (int iz = 0; iz <= nz; ++iz) {
+    for (int ix = 0; ix <= nx; ++ix) {
+      Vertex v;
+      float x = -sizeX * 0.5f + sizeX * static_cast<float>(ix) / static_cast<float>(nx);
+      float z = -sizeZ * 0.5f + sizeZ * static_cast<float>(iz) / static_cast<float>(nz);
+      v.position = Vec3(x, 0.0f, z);
+      v.normal = Vectors::up;
+      float wx = x + centre.x;
+      float wz = z + centre.z;
+      // Broad soft patches of the theme's colours, with fine grain on top.
+      float n = Noise(wx / 140.0f, wz / 140.0f, seed);
+      float pick = Noise(wx / 260.0f + 17.0f, wz / 260.0f, seed + 7u) * static_cast<float>(patches.size());
+      const Vec4& patch = patches[static_cast<size_t>(std::min<int>(static_cast<int>(pick), static_cast<int>(patches.size()) - 1))];
+      Vec4 c = Mix(theme.ground, patch, std::clamp(n * 1.4f - 0.2f, 0.0f, 1.0f));
+      float grain = 0.94f + 0.12f * Hash(ix, iz, seed + 3u);
+      v.color = Shade(c, grain);
+      mesh->vertices.push_back(v);
+    }
+  }
+  auto index = [&](int ix, int iz) { return static_cast<std::uint32_t>(iz * (nx + 1) + ix); };
+  for (int iz = 0; iz < nz; ++iz) {
+    for (int ix = 0; ix < nx; ++ix) {
+      // Facing up: cross(b - a, c - a) points +Y for a = (x, z), b = (x, z + 1), c = (x + 1, z).
+      std::uint32_t a = index(ix, iz), bq = index(ix, iz + 1), c = index(ix + 1, iz), d = index(ix + 1, iz + 1);
+      mesh->indices.insert(mesh->indices.end(), {a, bq, c, c, bq, d});
+    }
+  }
+  mesh->RecalculateBounds();
+  ++mesh->version;
+  return mesh;
+}
+
+void Hills(MeshBuilder& b, const LevelRoute& route, const ThemeDef& theme, SceneryRng& rng) {
+  // Two rows of rolling hills on each side and a few across both ends close the horizon.
+  for (float d = -400.0f; d <= route.length() + 400.0f; d += Uniform(rng, 160.0f, 260.0f)) {
+    for (float side : {-1.0f, 1.0f}) {
+      for (int row = 0; row < 2; ++row) {
+        float radius = Uniform(rng, 160.0f, 340.0f) * (row == 0 ? 0.8f : 1.3f);
+        float lateral = side * (radius + Uniform(rng, 160.0f, 320.0f) + static_cast<float>(row) * 380.0f);
+        float height = Uniform(rng, 35.0f, 95.0f) * (row == 0 ? 0.8f : 1.4f);
+        float dd = std::clamp(d, 0.0f, route.length());
+        RailPose pose = route.PoseAt(dd);
+        Vec3 flatRight = glm::normalize(Vec3(pose.right.x, 0.0f, pose.right.z));
+        Vec3 flatFwd = glm::normalize(Vec3(pose.forward.x, 0.0f, pose.forward.z));
+        Vec3 p = pose.position + flatRight * lateral + flatFwd * (d - dd);
+        p.y = route.groundY() - height * 0.35f;
+        Quat yaw = AngleAxis(Uniform(rng, 0.0f, 360.0f), Vectors::up);
+        Vec4 c = Shade(PickFrom(rng, theme.hills), Uniform(rng, 0.92f, 1.06f));
+        b.Add(UnitSphere(), TRS(p, yaw, Vec3(radius * 2.0f, height * 2.0f, radius * 1.6f)), c);
+      }
+    }
+  }
+  for (float end : {-1.0f, 1.0f}) {
+    float d = end < 0.0f ? 0.0f : route.length();
+    RailPose pose = route.PoseAt(d);
+    Vec3 flatFwd = glm::normalize(Vec3(pose.forward.x, 0.0f, pose.forward.z));
+    Vec3 flatRight = glm::normalize(Vec3(pose.right.x, 0.0f, pose.right.z));
+    for (int k = -3; k <= 3; ++k) {
+      float radius = Uniform(rng, 220.0f, 380.0f);
+      Vec3 p = pose.position + flatFwd * (end * Uniform(rng, 700.0f, 1000.0f)) + flatRight * (static_cast<float>(k) * 380.0f);
+      float height = Uniform(rng, 60.0f, 130.0f);
+      p.y = route.groundY() - height * 0.35f;
+      b.Add(UnitSphere(), TRS(p, QuatIdentity(), Vec3(radius * 2.0f, height * 2.0f, radius * 1.8f)),
+            Shade(PickFrom(rng, theme.hills), Uniform(rng, 0.9f, 1.05f)));
+    }
+  }
+}
+
+bool IsClear(const std::vector<KeepClear>& keep, float d, float lateral, float margin) {
+  for (const KeepClear& k : keep) {
+    if (d < k.from - margin || d > k.to + margin) continue;
+    if (lateral < 0.0f && -lateral < k.left + margin) return false;
+    if (lateral >= 0.0f && lateral < k.right + margin) return false;
+  }
+  return true;
+}
+
+// A point beside the route on the ground (not on an embankment's top).
+Vec3 GroundPoint(const LevelRoute& route, float d, float lateral) {
+  Vec3 p = route.PointAt(d, lateral);
+  p.y = route.groundY();
+  return p;
+}
+
+}  // namespace
+
+// ---- Props -------------------------------------------------------------------------------------------
+
+void AddTree(MeshBuilder& b, const std::string& kind, const Mat4& at, const ThemeDef& theme, SceneryRng& rng) {
+  const float h = Uniform(rng, 6.0f, 12.0f);
+  const Vec4 leaf = Shade(PickFrom(rng, theme.leaves), Uniform(rng, 0.88f, 1.1f));
+  const Vec4 trunk = Shade(theme.trunk, Uniform(rng, 0.9f, 1.1f));
+  const bool snow = SnowyGround(theme);
+  if (kind == "pine") {
+    b.Add(UnitCylinder(), at * TRS(Vec3(0, h * 0.15f, 0), QuatIdentity(), Vec3(h * 0.06f, h * 0.3f, h * 0.06f)), trunk);
+    for (int i = 0; i < 3; ++i) {
+      float y = h * (0.3f + 0.22f * static_cast<float>(i));
+      float r = h * (0.36f - 0.09f * static_cast<float>(i));
+      b.Add(UnitCone(), at * TRS(Vec3(0, y + h * 0.17f, 0), QuatIdentity(), Vec3(r * 2.0f, h * 0.36f, r * 2.0f)), leaf);
+      if (snow) {
+        b.Add(UnitCone(), at * TRS(Vec3(0, y + h * 0.27f, 0), QuatIdentity(), Vec3(r * 1.1f, h * 0.17f, r * 1.1f)), kWhite);
+      }
+    }
+  } else if (kind == "palm") {
+    float lean = Uniform(rng, -8.0f, 8.0f);
+    Mat4 trunkAt = at * TRS(Vec3(0), AngleAxis(lean, Vectors::forward));
+    b.Add(UnitCylinder(), trunkAt * TRS(Vec3(0, h * 0.42f, 0), QuatIdentity(), Vec3(h * 0.05f, h * 0.84f, h * 0.05f)), trunk);
+    for (int i = 0; i < 6; ++i) {
+      Quat q = AngleAxis(60.0f * static_cast<float>(i), Vectors::up) * AngleAxis(28.0f, Vectors::right);
+      b.Box(trunkAt * TRS(Vec3(0, h * 0.84f, 0), q) * TRS(Vec3(0, 0, h * 0.2f), QuatIdentity(), Vec3(h * 0.09f, 0.05f, h * 0.4f)),
+            leaf);
+    }
+  } else if (kind == "bare") {
+    b.Add(UnitCylinder(), at * TRS(Vec3(0, h * 0.35f, 0), QuatIdentity(), Vec3(h * 0.05f, h * 0.7f, h * 0.05f)), trunk);
+    for (int i = 0; i < 4; ++i) {
+      Quat q = AngleAxis(90.0f * static_cast<float>(i) + 20.0f, Vectors::up) * AngleAxis(40.0f, Vectors::right);
+      b.Add(UnitCylinder(),
+            at * TRS(Vec3(0, h * (0.45f + 0.08f * static_cast<float>(i)), 0), q) *
+                TRS(Vec3(0, h * 0.15f, 0), QuatIdentity(), Vec3(h * 0.025f, h * 0.3f, h * 0.025f)),
+            trunk);
+    }
+  } else if (kind == "cactus") {
+    const Vec4 green = Shade(leaf, 0.9f);
+    float ch = h * 0.45f;
+    b.Add(UnitCylinder(), at * TRS(Vec3(0, ch * 0.5f, 0), QuatIdentity(), Vec3(0.55f, ch, 0.55f)), green);
+    b.Add(UnitSphere(), at * TRS(Vec3(0, ch, 0), QuatIdentity(), Vec3(0.55f)), green);
+    for (float side : {-1.0f, 1.0f}) {
+      float y = ch * Uniform(rng, 0.35f, 0.6f);
+      b.Box(at * TRS(Vec3(side * 0.55f, y, 0), QuatIdentity(), Vec3(0.7f, 0.32f, 0.32f)), green);
+      b.Add(UnitCylinder(), at * TRS(Vec3(side * 0.85f, y + 0.6f, 0), QuatIdentity(), Vec3(0.34f, 1.2f, 0.34f)), green);
+    }
+  } else {  // broadleaf
+    b.Add(UnitCylinder(), at * TRS(Vec3(0, h * 0.25f, 0), QuatIdentity(), Vec3(h * 0.07f, h * 0.5f, h * 0.07f)), trunk);
+    float r = h * 0.3f;
+    b.Add(UnitSphere(), at * TRS(Vec3(0, h * 0.62f, 0), QuatIdentity(), Vec3(r * 2.2f, r * 1.9f, r * 2.2f)), leaf);
+    b.Add(UnitSphere(), at * TRS(Vec3(r * 0.5f, h * 0.74f, r * 0.3f), QuatIdentity(), Vec3(r * 1.5f)), Shade(leaf, 1.08f));
+    b.Add(UnitSphere(), at * TRS(Vec3(-r * 0.45f, h * 0.7f, -r * 0.35f), QuatIdentity(), Vec3(r * 1.4f)), Shade(leaf, 0.93f));
+  }
+}
+
+void AddHouse(MeshBuilder& b, const Mat4& at, const ThemeDef& theme, SceneryRng& rng) {
+  const float w = Uniform(rng, 6.5f, 10.0f);
+  const float d = Uniform(rng, 6.0f, 8.5f);
+  const float floors = Uniform(rng, 0.0f, 1.0f) < 0.4f ? 2.0f : 1.0f;
+  const float wallH = 2.9f * floors + 0.4f;
+  const Vec4 wall = Shade(PickFrom(rng, theme.walls), Uniform(rng, 0.92f, 1.05f));
+  const Vec4 roof = Shade(PickFrom(rng, theme.roofs), Uniform(rng, 0.9f, 1.08f));
+  b.Box(at * TRS(Vec3(0, wallH * 0.5f, 0), QuatIdentity(), Vec3(w, wallH, d)), wall);
+  b.Box(at * TRS(Vec3(0, 0.2f, 0), QuatIdentity(), Vec3(w + 0.2f, 0.4f, d + 0.2f)), Shade(wall, 0.7f));
+  const float roofH = Uniform(rng, 2.2f, 3.4f);
+  const Vec2 gable[] = {{-w * 0.5f - 0.45f, 0.0f}, {w * 0.5f + 0.45f, 0.0f}, {0.0f, roofH}};
+  MeshPtr prism = Meshes::Extrude(gable, d + 0.7f);
+  b.Add(*prism, at * TRS(Vec3(0, wallH, 0)), roof);
+  // Door and windows on the front, windows on the back and the gable ends.
+  b.Box(at * TRS(Vec3(w * 0.18f, 1.05f, d * 0.5f + 0.02f), QuatIdentity(), Vec3(1.0f, 2.1f, 0.06f)), Shade(kWood, 0.8f));
+  for (float f = 0.0f; f < floors; f += 1.0f) {
+    float y = 1.6f + f * 2.9f;
+    for (float x : {-w * 0.28f, w * 0.34f}) {
+      if (f == 0.0f && x > 0.0f) continue;
+      b.Box(at * TRS(Vec3(x, y, d * 0.5f + 0.02f), QuatIdentity(), Vec3(1.1f, 1.0f, 0.05f)), kGlass);
+      b.Box(at * TRS(Vec3(x, y, -d * 0.5f - 0.02f), QuatIdentity(), Vec3(1.1f, 1.0f, 0.05f)), kGlass);
+    }
+    for (float side : {-1.0f, 1.0f}) {
+      b.Box(at * TRS(Vec3(side * (w * 0.5f + 0.02f), y, 0), QuatIdentity(), Vec3(0.05f, 1.0f, 1.1f)), kGlass);
+    }
+  }
+  b.Box(at * TRS(Vec3(w * 0.25f, wallH + roofH * 0.75f, -d * 0.15f), QuatIdentity(), Vec3(0.7f, roofH, 0.7f)),
+        Shade(wall, 0.65f));
+}
+
+void AddStationBuilding(MeshBuilder& b, const Mat4& at, const ThemeDef& theme) {
+  const Vec4 wall = theme.walls.empty() ? kWhite : theme.walls[0];
+  const Vec4 roof = theme.roofs.empty() ? kRed : theme.roofs[0];
+  const float w = 18.0f, d = 8.0f, h = 5.2f;
+  b.Box(at * TRS(Vec3(0, h * 0.5f, 0), QuatIdentity(), Vec3(w, h, d)), wall);
+  b.Box(at * TRS(Vec3(0, 0.3f, 0), QuatIdentity(), Vec3(w + 0.3f, 0.6f, d + 0.3f)), Shade(wall, 0.62f));
+  const Vec2 gable[] = {{-d * 0.5f - 0.6f, 0.0f}, {d * 0.5f + 0.6f, 0.0f}, {0.0f, 3.0f}};
+  MeshPtr prism = Meshes::Extrude(gable, w + 0.8f);
+  // The ridge runs along the building's width: turn the prism a quarter round.
+  b.Add(*prism, at * TRS(Vec3(0, h, 0), AngleAxis(90.0f, Vectors::up)), roof);
+  // Tall windows and the entrance on the front, a canopy over it.
+  for (int i = -3; i <= 3; ++i) {
+    float x = static_cast<float>(i) * 2.4f;
+    if (i == 0) {
+      b.Box(at * TRS(Vec3(x, 1.4f, d * 0.5f + 0.03f), QuatIdentity(), Vec3(1.8f, 2.8f, 0.06f)), Shade(kWood, 0.7f));
+    } else {
+      b.Box(at * TRS(Vec3(x, 2.2f, d * 0.5f + 0.03f), QuatIdentity(), Vec3(1.2f, 1.9f, 0.05f)), kGlass);
+      b.Box(at * TRS(Vec3(x, 2.2f, -d * 0.5f - 0.03f), QuatIdentity(), Vec3(1.2f, 1.9f, 0.05f)), kGlass);
+    }
+  }
+  b.Box(at * TRS(Vec3(0, 3.3f, d * 0.5f + 1.4f), QuatIdentity(), Vec3(w * 0.7f, 0.18f, 2.8f)), Shade(roof, 0.85f));
+  for (float x : {-w * 0.33f, w * 0.33f}) Post(b, at * TRS(Vec3(x, 0, d * 0.5f + 2.6f)), 3.3f, kGrey, 0.16f);
+  // Clock and name board over the entrance.
+  b.Add(UnitWheel(), at * TRS(Vec3(0, 4.3f, d * 0.5f + 0.06f), AngleAxis(90.0f, Vectors::up), Vec3(0.1f, 1.0f, 1.0f)), kWhite);
+  b.Box(at * TRS(Vec3(0, 4.3f, d * 0.5f + 0.1f), QuatIdentity(), Vec3(0.06f, 0.36f, 0.03f)), kBlack);
+  b.Box(at * TRS(Vec3(0.12f, 4.3f, d * 0.5f + 0.1f), QuatIdentity(), Vec3(0.3f, 0.06f, 0.03f)), kBlack);
+  b.Box(at * TRS(Vec3(-4.5f, 4.35f, d * 0.5f + 0.05f), QuatIdentity(), Vec3(5.0f, 0.8f, 0.08f)), theme.shelter);
+  b.Box(at * TRS(Vec3(4.5f, 4.35f, d * 0.5f + 0.05f), QuatIdentity(), Vec3(5.0f, 0.8f, 0.08f)), theme.shelter);
+}
+
+void AddShelter(MeshBuilder& b, const Mat4& at, float length, const ThemeDef& theme) {
+  const Vec4 frame = theme.shelter;
+  const float depth = 3.2f, h = 3.1f;
+  int posts = std::max(2, static_cast<int>(length / 6.0f) + 1);
+  for (int i = 0; i < posts; ++i) {
+    float z = -length * 0.5f + length * static_cast<float>(i) / static_cast<float>(posts - 1);
+    Post(b, at * TRS(Vec3(-depth * 0.5f + 0.2f, 0, z)), h, frame, 0.16f);
+    Post(b, at * TRS(Vec3(depth * 0.5f - 0.2f, 0, z)), h - 0.3f, frame, 0.16f);
+  }
+  // Roof sloping down towards the track, the back wall and benches.
+  b.Box(at * TRS(Vec3(0, h + 0.05f, 0), AngleAxis(-6.0f, Vectors::forward), Vec3(depth + 0.8f, 0.16f, length + 0.6f)),
+        Shade(frame, 0.8f));
+  b.Box(at * TRS(Vec3(-depth * 0.5f + 0.12f, 1.5f, 0), QuatIdentity(), Vec3(0.06f, 2.4f, length)), Vec4(0.55f, 0.7f, 0.78f, 1.0f));
+  for (float z = -length * 0.5f + 2.0f; z < length * 0.5f - 1.5f; z += 4.5f) {
+    b.Box(at * TRS(Vec3(-depth * 0.5f + 0.55f, 0.5f, z + 1.2f), QuatIdentity(), Vec3(0.55f, 0.08f, 2.2f)), kWood);
+    b.Box(at * TRS(Vec3(-depth * 0.5f + 0.55f, 0.25f, z + 1.2f), QuatIdentity(), Vec3(0.1f, 0.5f, 2.0f)), kGrey);
+  }
+}
+
+void AddLampPost(MeshBuilder& b, const Mat4& at) {
+  Post(b, at, 4.2f, Vec4(0.2f, 0.22f, 0.25f, 1.0f), 0.12f);
+  b.Box(at * TRS(Vec3(0.45f, 4.15f, 0), QuatIdentity(), Vec3(0.9f, 0.08f, 0.08f)), Vec4(0.2f, 0.22f, 0.25f, 1.0f));
+  b.Box(at * TRS(Vec3(0.85f, 4.0f, 0), QuatIdentity(), Vec3(0.35f, 0.2f, 0.35f)), Vec4(1.0f, 0.95f, 0.75f, 1.0f));
+}
+
+void AddLimitSign(MeshBuilder& b, const Mat4& at, int limit) {
+  Post(b, at, 3.2f);
+  Mat4 face = at * TRS(Vec3(0, 3.2f, 0), AngleAxis(90.0f, Vectors::right));
+  b.Add(UnitCylinder(), face * TRS(Vec3(0), QuatIdentity(), Vec3(1.3f, 0.06f, 1.3f)), kRed);
+  b.Add(UnitCylinder(), face * TRS(Vec3(0, -0.02f, 0), QuatIdentity(), Vec3(1.0f, 0.06f, 1.0f)), kWhite);
+  // Digits on the face towards the train (-Z); seen from there +X is still to the right.
+  Mat4 digits = at * TRS(Vec3(0, 3.2f, -0.07f));
+  std::string text = std::to_string(std::clamp(limit, 0, 999));
+  const float w = 0.22f, gap = 0.07f;
+  float total = static_cast<float>(text.size()) * w + static_cast<float>(text.size() - 1) * gap;
+  for (size_t i = 0; i < text.size(); ++i) {
+    float x = -total * 0.5f + w * 0.5f + static_cast<float>(i) * (w + gap);
+    Digit(b, digits * TRS(Vec3(x, 0, 0)), text[i] - '0', w, 0.46f, kBlack);
+  }
+}
+
+void AddWhistleBoard(MeshBuilder& b, const Mat4& at) {
+  Post(b, at, 2.6f);
+  b.Box(at * TRS(Vec3(0, 2.6f, 0), QuatIdentity(), Vec3(1.0f, 1.0f, 0.05f)), kWhite);
+  // A "W" in four strokes, on the face towards -Z.
+  const float y = 2.6f;
+  for (int i = 0; i < 4; ++i) {
+    float x = -0.3f + 0.2f * static_cast<float>(i);
+    float tilt = (i % 2 == 0) ? 14.0f : -14.0f;
+    b.Box(at * TRS(Vec3(x, y, -0.04f), AngleAxis(tilt, Vectors::forward), Vec3(0.07f, 0.62f, 0.02f)), kBlack);
+  }
+}
+
+void AddCountdownBoard(MeshBuilder& b, const Mat4& at, int stripes) {
+  Post(b, at, 1.2f);
+  b.Box(at * TRS(Vec3(0, 2.1f, 0), QuatIdentity(), Vec3(0.7f, 1.8f, 0.05f)), kWhite);
+  for (int i = 0; i < stripes; ++i) {
+    float y = 2.6f - 0.5f * static_cast<float>(i);
+    b.Box(at * TRS(Vec3(0, y, -0.04f), AngleAxis(-30.0f, Vectors::forward), Vec3(0.75f, 0.14f, 0.02f)),
+          Vec4(0.1f, 0.2f, 0.55f, 1.0f));
+  }
+}
+
+void AddCrossbuck(MeshBuilder& b, const Mat4& at) {
+  Post(b, at, 3.2f, kWhite);
+  for (float a : {35.0f, -35.0f}) {
+    b.Box(at * TRS(Vec3(0, 3.0f, -0.06f), AngleAxis(a, Vectors::forward), Vec3(1.6f, 0.24f, 0.04f)), kWhite);
+    b.Box(at * TRS(Vec3(0, 3.0f, -0.09f), AngleAxis(a, Vectors::forward), Vec3(1.5f, 0.12f, 0.02f)), kRed);
+  }
+  b.Box(at * TRS(Vec3(0, 2.2f, -0.05f), QuatIdentity(), Vec3(0.5f, 0.26f, 0.08f)), kBlack);
+  for (float x : {-0.13f, 0.13f}) {
+    b.Add(UnitWheel(), at * TRS(Vec3(x, 2.2f, -0.1f), AngleAxis(90.0f, Vectors::up), Vec3(0.06f, 0.2f, 0.2f)), kRed);
+  }
+}
+
+void AddGatePost(MeshBuilder& b, const Mat4& at) {
+  Post(b, at, 1.4f, kWhite, 0.3f);
+  b.Box(at * TRS(Vec3(0, 1.1f, 0), QuatIdentity(), Vec3(0.5f, 0.6f, 0.5f)), kGrey);
+  b.Box(at * TRS(Vec3(0, 1.5f, -0.4f), QuatIdentity(), Vec3(0.2f, 0.2f, 0.9f)), kBlack);
+}
+
+MeshPtr GateArmMesh(float length) {
+  MeshBuilder b;
+  const int bands = std::max(3, static_cast<int>(length / 0.9f));
+  for (int i = 0; i < bands; ++i) {
+    float z0 = length * static_cast<float>(i) / static_cast<float>(bands);
+    float z1 = length * static_cast<float>(i + 1) / static_cast<float>(bands);
+    b.Box(Vec3(0, 0, (z0 + z1) * 0.5f), Vec3(0.14f, 0.14f, z1 - z0), i % 2 == 0 ? kRed : kWhite);
+  }
+  b.Box(Vec3(0, 0, -0.5f), Vec3(0.22f, 0.22f, 1.0f), kGrey);  // counterweight
+  return b.Build("GateArm");
+}
+
+void AddStopBoard(MeshBuilder& b, const Mat4& at) {
+  Post(b, at, 1.6f);
+  b.Box(at * TRS(Vec3(0, 2.0f, 0), QuatIdentity(), Vec3(0.9f, 0.9f, 0.05f)), Vec4(1.0f, 0.82f, 0.1f, 1.0f));
+  b.Box(at * TRS(Vec3(0, 2.0f, -0.04f), QuatIdentity(), Vec3(0.5f, 0.5f, 0.02f)), kBlack);
+}
+
+void AddBufferStop(MeshBuilder& b, const Mat4& at) {
+  for (float x : {-0.72f, 0.72f}) {
+    b.Box(at * TRS(Vec3(x, 0.5f, 0), AngleAxis(-30.0f, Vectors::right), Vec3(0.2f, 1.5f, 0.2f)), kBlack);
+  }
+  b.Box(at * TRS(Vec3(0, 0.9f, 0.2f), QuatIdentity(), Vec3(3.0f, 0.6f, 0.4f)), kRed);
+  for (float x : {-0.9f, 0.9f}) {
+    b.Add(UnitCylinder(), at * TRS(Vec3(x, 0.9f, -0.1f), AngleAxis(90.0f, Vectors::right), Vec3(0.35f, 0.3f, 0.35f)), kWhite);
+  }
+}
+
+MeshPtr FigureMesh(const std::string& look, std::uint32_t variant) {
+  static std::map<std::pair<std::string, std::uint32_t>, MeshPtr> cache;
+  auto key = std::make_pair(look, variant % 6u);
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  static const Vec4 kSkins[] = {{0.96f, 0.8f, 0.66f, 1}, {0.84f, 0.64f, 0.48f, 1}, {0.6f, 0.42f, 0.3f, 1}, {0.42f, 0.28f, 0.2f, 1}};
+  static const char* const kLooks[] = {"worker", "tourist", "student", "elder", "child", "business"};
+  std::string kind = look.empty() ? kLooks[variant % 6u] : look;
+  Vec4 skin = kSkins[(variant / 2u) % 4u];
+  Vec4 top{0.3f, 0.4f, 0.7f, 1}, legs{0.2f, 0.22f, 0.3f, 1}, hair{0.2f, 0.14f, 0.1f, 1};
+  float scale = 1.0f;
+  if (kind == "worker") {
+    top = {0.98f, 0.5f, 0.1f, 1};
+    legs = {0.18f, 0.26f, 0.5f, 1};
+  } else if (kind == "tourist") {
+    top = variant % 2u ? Vec4(0.9f, 0.2f, 0.3f, 1) : Vec4(0.95f, 0.85f, 0.2f, 1);
+    legs = {0.72f, 0.64f, 0.46f, 1};
+  } else if (kind == "student") {
+    top = {0.2f, 0.6f, 0.35f, 1};
+    legs = {0.25f, 0.32f, 0.55f, 1};
+  } else if (kind == "elder") {
+    top = {0.5f, 0.5f, 0.52f, 1};
+    legs = {0.25f, 0.24f, 0.22f, 1};
+    hair = {0.85f, 0.85f, 0.85f, 1};
+  } else if (kind == "child") {
+    top = variant % 2u ? Vec4(0.2f, 0.7f, 0.9f, 1) : Vec4(0.95f, 0.45f, 0.7f, 1);
+    legs = {0.3f, 0.3f, 0.45f, 1};
+    scale = 0.66f;
+  } else {  // business
+    top = {0.15f, 0.17f, 0.22f, 1};
+    legs = {0.13f, 0.14f, 0.18f, 1};
+  }
+  MeshBuilder b;
+  Mat4 s = TRS(Vec3(0), QuatIdentity(), Vec3(scale));
+  for (float x : {-0.12f, 0.12f}) b.Box(s * TRS(Vec3(x, 0.42f, 0), QuatIdentity(), Vec3(0.17f, 0.84f, 0.2f)), legs);
+  b.Box(s * TRS(Vec3(0, 1.13f, 0), QuatIdentity(), Vec3(0.46f, 0.6f, 0.26f)), top);
+  for (float x : {-0.29f, 0.29f}) b.Box(s * TRS(Vec3(x, 1.1f, 0), QuatIdentity(), Vec3(0.12f, 0.56f, 0.14f)), top);
+  b.Add(UnitSphere(), s * TRS(Vec3(0, 1.58f, 0), QuatIdentity(), Vec3(0.26f, 0.3f, 0.27f)), skin);
+  b.Add(UnitSphere(), s * TRS(Vec3(0, 1.65f, -0.03f), QuatIdentity(), Vec3(0.28f, 0.2f, 0.28f)), hair);
+  if (kind == "student") b.Box(s * TRS(Vec3(0, 1.15f, -0.22f), QuatIdentity(), Vec3(0.36f, 0.42f, 0.18f)), Vec4(0.8f, 0.3f, 0.2f, 1));
+  if (kind == "business") b.Box(s * TRS(Vec3(0.36f, 0.72f, 0), QuatIdentity(), Vec3(0.1f, 0.3f, 0.4f)), kBlack);
+  if (kind == "tourist") b.Add(UnitCylinder(), s * TRS(Vec3(0, 1.76f, 0), QuatIdentity(), Vec3(0.4f, 0.05f, 0.4f)), kWhite);
+  MeshPtr mesh = b.Build("Figure_" + kind);
+  cache.emplace(key, mesh);
+  return mesh;
+}
+
+// ---- Placement ----------------------------------------------------------------------------------------
+
+void BuildScenery(const LevelRoute& route, const LevelDef& level, const ThemeDef& theme,
+                  const std::vector<KeepClear>& keepClear, Transform* parent) {
+  SceneryRng rng(static_cast<std::uint32_t>(level.level * 7919 + level.seed));
+  const auto seed = static_cast<std::uint32_t>(level.seed * 31 + level.level);
+
+  Vec3 groundAt;
+  MeshPtr ground = GroundMesh(route, theme, seed, groundAt);
+  GameObject* groundGo = MakeMeshObject("Ground", parent, ground);
+  groundGo->transform()->SetLocalPosition(groundAt - Vec3(0.0f, 0.03f, 0.0f));
+  if (auto* r = groundGo->GetComponent<Renderer>()) r->castShadows = false;
+
+  MeshBuilder hills;
+  Hills(hills, route, theme, rng);
+  MakeMeshObject("Hills", parent, hills.Build("Hills"));
+
+  // Trees gather in woods: the noise decides how dense each spot is.
+  const float treeStep = theme.treesPerKm > 0.0f ? 1000.0f / theme.treesPerKm : 1e9f;
+  const float housesStep = theme.housesPerKm > 0.0f ? 1000.0f / theme.housesPerKm : 1e9f;
+  int chunkIndex = 0;
+  for (float c0 = -200.0f; c0 < route.length() + 200.0f; c0 += kChunk, ++chunkIndex) {
+    MeshBuilder trees;
+    MeshBuilder farTrees;
+    MeshBuilder houses;
+    MeshBuilder props;
+    for (float d = c0; d < c0 + kChunk; d += treeStep * 0.5f) {
+      for (float side : {-1.0f, 1.0f}) {
+        float lateral = side * (12.0f + std::pow(Uniform(rng, 0.0f, 1.0f), 1.6f) * 150.0f);
+        float dd = d + Uniform(rng, -treeStep * 0.25f, treeStep * 0.25f);
+        float density = Noise(dd / 90.0f, lateral / 70.0f, seed + 11u);
+        if (Uniform(rng, 0.0f, 1.0f) > density * 1.5f - 0.1f) continue;
+        float dc = std::clamp(dd, 0.0f, route.length());
+        if (!IsClear(keepClear, dc, lateral, 4.0f)) continue;
+        Vec3 p = GroundPoint(route, dc, lateral) + glm::normalize(Vec3(route.PoseAt(dc).forward.x, 0.0f,
+                                                                        route.PoseAt(dc).forward.z)) * (dd - dc);
+        Mat4 at = TRS(p, AngleAxis(Uniform(rng, 0.0f, 360.0f), Vectors::up), Vec3(Uniform(rng, 0.8f, 1.25f)));
+        const std::string& kind = PickFrom(rng, theme.treeKinds);
+        AddTree(std::fabs(lateral) > 110.0f ? farTrees : trees, kind, at, theme, rng);
+      }
+    }
+    for (float d = c0 + Uniform(rng, 0.0f, housesStep); d < c0 + kChunk; d += housesStep) {
+      float side = Uniform(rng, 0.0f, 1.0f) < 0.5f ? -1.0f : 1.0f;
+      float lateral = side * Uniform(rng, 28.0f, 110.0f);
+      float dc = std::clamp(d, 0.0f, route.length());
+      if (!IsClear(keepClear, dc, lateral, 12.0f)) continue;
+      Vec3 p = GroundPoint(route, dc, lateral);
+      // Houses face the line, give or take.
+      Quat face = route.UprightAt(dc) * AngleAxis(side > 0.0f ? -90.0f : 90.0f, Vectors::up) *
+                  AngleAxis(Uniform(rng, -20.0f, 20.0f), Vectors::up);
+      AddHouse(houses, TRS(p, face), theme, rng);
+      // A tree or two in the garden.
+      for (int k = 0; k < 2; ++k) {
+        Vec3 q = p + face * Vec3(Uniform(rng, -9.0f, 9.0f), 0.0f, Uniform(rng, -12.0f, -7.0f));
+        AddTree(trees, PickFrom(rng, theme.treeKinds), TRS(q), theme, rng);
+      }
+    }
+    // Telegraph poles along the left of the line.
+    for (float d = std::ceil(c0 / 50.0f) * 50.0f; d < c0 + kChunk; d += 50.0f) {
+      if (d < 0.0f || d > route.length() || !IsClear(keepClear, d, -5.0f, 2.0f)) continue;
+      Mat4 at = TRS(GroundPoint(route, d, -5.2f), route.UprightAt(d));
+      props.Add(UnitCylinder(), at * TRS(Vec3(0, 4.0f, 0), QuatIdentity(), Vec3(0.22f, 8.0f, 0.22f)), Shade(theme.trunk, 0.8f));
+      props.Box(at * TRS(Vec3(0, 7.4f, 0), QuatIdentity(), Vec3(1.8f, 0.12f, 0.12f)), Shade(theme.trunk, 0.8f));
+    }
+    const std::string suffix = std::to_string(chunkIndex);
+    if (!trees.empty()) MakeMeshObject("Trees_" + suffix, parent, trees.Build("Trees"), nullptr, SceneryLayer::kTrees);
+    if (!farTrees.empty()) MakeMeshObject("Woods_" + suffix, parent, farTrees.Build("Woods"));
+    if (!houses.empty()) MakeMeshObject("Houses_" + suffix, parent, houses.Build("Houses"), nullptr, SceneryLayer::kHouses);
+    if (!props.empty()) MakeMeshObject("Poles_" + suffix, parent, props.Build("Poles"), nullptr, SceneryLayer::kProps);
+  }
+}
+
+}  // namespace rx

@@ -1,0 +1,75 @@
+#pragma once
+// What stands around a level's track, by theme: the ground, hills on the horizon, trees, houses and
+// telegraph poles, and the props the builder places at stations, crossings and limits (shelters,
+// station buildings, passengers, signs, gate arms).
+//
+// Scenery is merged into one mesh per 100 units of route and kind, on the layers the driving camera
+// culls at 200 units (8 trees, 9 houses, 10 small props near the track); the ground and hills stay on
+// layer 0 so the horizon is always there. Placement is drawn from the level's own seed, so a level
+// looks the same every time and never takes numbers from the game's random source.
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/render/Mesh.h"
+
+namespace rx {
+
+class LevelRoute;
+class MeshBuilder;
+class Transform;
+struct LevelDef;
+struct ThemeDef;
+
+namespace SceneryLayer {
+inline constexpr int kTrees = 8;
+inline constexpr int kHouses = 9;
+inline constexpr int kProps = 10;
+inline constexpr int kPeople = 11;
+}  // namespace SceneryLayer
+
+// A stretch of route where scenery keeps clear of the track: nothing within `left` units on the left
+// or `right` units on the right between `from` and `to`.
+struct KeepClear {
+  float from = 0.0f;
+  float to = 0.0f;
+  float left = 0.0f;
+  float right = 0.0f;
+};
+
+using SceneryRng = std::mt19937;
+
+// Ground, hills, trees, houses and poles along the route, under `parent`.
+void BuildScenery(const LevelRoute& route, const LevelDef& level, const ThemeDef& theme,
+                  const std::vector<KeepClear>& keepClear, Transform* parent);
+
+// ---- Props (local origin on the ground, +Z their front, +Y up) ----
+void AddTree(MeshBuilder& b, const std::string& kind, const Mat4& at, const ThemeDef& theme, SceneryRng& rng);
+void AddHouse(MeshBuilder& b, const Mat4& at, const ThemeDef& theme, SceneryRng& rng);
+// A station building, its front (with the door) towards +Z.
+void AddStationBuilding(MeshBuilder& b, const Mat4& at, const ThemeDef& theme);
+// A platform shelter open towards +Z (the track), `length` long.
+void AddShelter(MeshBuilder& b, const Mat4& at, float length, const ThemeDef& theme);
+void AddLampPost(MeshBuilder& b, const Mat4& at);
+// A speed-limit sign facing -Z (the train coming), showing `limit`.
+void AddLimitSign(MeshBuilder& b, const Mat4& at, int limit);
+// A whistle board ("W") before a crossing, facing -Z.
+void AddWhistleBoard(MeshBuilder& b, const Mat4& at);
+// A countdown board with `stripes` stripes before a station, facing -Z.
+void AddCountdownBoard(MeshBuilder& b, const Mat4& at, int stripes);
+// A crossbuck (the X sign of a level crossing), facing -Z.
+void AddCrossbuck(MeshBuilder& b, const Mat4& at);
+// A gate post; its arm is built apart (GateArmMesh) because it turns.
+void AddGatePost(MeshBuilder& b, const Mat4& at);
+// A gate arm `length` long along +Z from its pivot.
+MeshPtr GateArmMesh(float length);
+// A yellow "STOP" board at a platform's end, facing -Z.
+void AddStopBoard(MeshBuilder& b, const Mat4& at);
+void AddBufferStop(MeshBuilder& b, const Mat4& at);
+
+// A passenger figure of a look ("worker", "tourist", …; empty: any), about 1.75 tall, facing +Z.
+MeshPtr FigureMesh(const std::string& look, std::uint32_t variant);
+
+}  // namespace rx

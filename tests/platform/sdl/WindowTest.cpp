@@ -1,0 +1,293 @@
+// Window tests: the real window, OpenGL and renderer on SDL's offscreen video driver (Mesa llvmpipe
+// through EGL, no X server). They check pixels and event handling, never frame rates.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Screen.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MotionBlur.h"
+#include "platform/render/PngFile.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/sdl/GlRenderer.h"
+#include "platform/sdl/Window.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/store/Store.h"
+#include "platform/ui/UiDrawList.h"
+#include "scenes/TestScene.h"
+
+namespace rx {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct Rgb {
+  int r, g, b;
+};
+
+class WindowTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    // The test brings its own display: no X server needed.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  }
+
+  WindowTest() {
+    Debug::SetConsoleEnabled(false);
+    store = Store::InMemory();
+    PlayerPrefs::SetStore(store.get());
+    std::string error;
+    window = Window::Open(WindowOptions{}, error);
+    if (!window) {
+      ADD_FAILURE() << "no window: " << error;
+      return;
+    }
+    renderer = GlRenderer::Create(error);
+    if (!renderer) {
+      ADD_FAILURE() << "no renderer: " << error;
+      return;
+    }
+    engine = std::make_unique<Engine>();
+    engine->System<RenderSystem>().SetDrawHook([this] {
+      BuildUiDrawList(ui);
+      renderer->DrawFrame(engine->System<RenderSystem>(), &ui, window->width(), window->height());
+    });
+    SceneRegistry::Clear();
+    SceneRegistry::Register(kTestSceneName, BuildTestScene);
+    dir = std::filesystem::temp_directory_path() /
+          ("rx_window_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::create_directories(dir);
+  }
+
+  ~WindowTest() override {
+    engine.reset();
+    renderer.reset();
+    window.reset();
+    SceneRegistry::Clear();
+    PlayerPrefs::SetStore(nullptr);
+    std::filesystem::remove_all(dir);
+  }
+
+  bool ready() const { return window && renderer && engine; }
+
+  // Runs `frames` frames and returns the last one, written to a PNG file and read back from it (so the
+  // file is what is checked).
+  Texture Render(int frames) {
+    std::vector<std::uint8_t> px;
+    for (int i = 0; i < frames; ++i) {
+      Input::NewFrame();
+      window->PumpEvents();
+      engine->Tick(kFrame);
+      if (i == frames - 1) px = renderer->ReadPixels(window->width(), window->height());
+      window->Present();
+    }
+    const std::filesystem::path file = dir / "frame.png";
+    std::string error;
+    EXPECT_TRUE(PngFile::Write(file, window->width(), window->height(), px, &error)) << error;
+    std::optional<Texture> back = PngFile::Read(file, &error);
+    EXPECT_TRUE(back) << error;
+    return back ? *back : Texture{};
+  }
+
+  // Pixel at (x, y) with y counted from the TOP of the picture.
+  static Rgb At(const Texture& t, int x, int y) {
+    const std::uint8_t* p = &t.rgba[(static_cast<size_t>(y) * static_cast<size_t>(t.width) + static_cast<size_t>(x)) * 4];
+    return {p[0], p[1], p[2]};
+  }
+  static int Diff(Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+
+  // The sky the renderer should show at a pixel, from the camera's ray through the pixel's centre.
+  static Rgb SkyAt(const Texture& t, int x, int y) {
+    Ray ray = Camera::main()->ScreenPointToRay(Vec2(x + 0.5f, static_cast<float>(t.height - y) - 0.5f));
+    Vec4 c = RenderSettings::Current().skybox->ColorAt(ray.direction);
+    return {static_cast<int>(c.r * 255.0f + 0.5f), static_cast<int>(c.g * 255.0f + 0.5f),
+            static_cast<int>(c.b * 255.0f + 0.5f)};
+  }
+
+  // The text command of the UI drawn last frame whose string is `text`.
+  DrawCmd2D TextCommand(const std::string& text) const {
+    for (const DrawCmd2D& c : ui.cmds) {
+      if (c.kind == DrawCmd2D::Kind::Text && c.text == text) return c;
+    }
+    ADD_FAILURE() << "no text '" << text << "' in the UI";
+    return {};
+  }
+
+  std::unique_ptr<Store> store;
+  std::unique_ptr<Window> window;
+  std::unique_ptr<GlRenderer> renderer;
+  std::unique_ptr<Engine> engine;
+  DrawList2D ui;
+  std::filesystem::path dir;
+};
+
+TEST_F(WindowTest, TestSceneShowsSkyMeshesAndText) {
+  ASSERT_TRUE(ready());
+  ASSERT_TRUE(engine->LoadSceneNow(kTestSceneName));
+  EXPECT_EQ(Screen::width(), window->width());
+  EXPECT_EQ(Screen::height(), window->height());
+  Texture shot = Render(5);
+  ASSERT_EQ(shot.width, 1280);
+  ASSERT_EQ(shot.height, 720);
+
+  // Not one colour: a picture of a scene has many.
+  std::set<std::uint32_t> colours;
+  for (size_t i = 0; i < shot.rgba.size(); i += 4 * 97) {
+    colours.insert(static_cast<std::uint32_t>(shot.rgba[i]) << 16 | static_cast<std::uint32_t>(shot.rgba[i + 1]) << 8 |
+                   shot.rgba[i + 2]);
+  }
+  EXPECT_GT(colours.size(), 200u);
+
+  // The top rows, right of the text panel, are the sky's gradient as the camera sees it.
+  int skyMisses = 0;
+  for (int y = 0; y < 6; ++y) {
+    for (int x = 600; x < 1280; x += 7) {
+      if (Diff(At(shot, x, y), SkyAt(shot, x, y)) > 6) ++skyMisses;
+    }
+  }
+  EXPECT_EQ(skyMisses, 0);
+  // The middle of the picture is not sky: the meshes and the ground are drawn there.
+  EXPECT_GT(Diff(At(shot, 640, 500), SkyAt(shot, 640, 500)), 40);
+
+  // The subtitle's rect holds light text pixels on the dark panel; the panel itself, below the text,
+  // has none.
+  DrawCmd2D sub = TextCommand("Test scene: lit meshes, sun shadows, fog, sprites, smoke and text.");
+  const int x0 = static_cast<int>(sub.pos.x), x1 = static_cast<int>(sub.pos.x + sub.size.x);
+  const int yTop = shot.height - static_cast<int>(sub.pos.y + sub.size.y);
+  const int yBottom = shot.height - static_cast<int>(sub.pos.y);
+  const Rgb panel = At(shot, x0 + 4, yBottom + 10);
+  int lit = 0, total = 0;
+  for (int y = yTop; y < yBottom; ++y) {
+    for (int x = x0; x < x1; ++x, ++total) {
+      if (Diff(At(shot, x, y), panel) > 150) ++lit;
+    }
+  }
+  EXPECT_GT(lit, total / 25) << lit << " of " << total << " pixels differ from the panel";
+  EXPECT_LT(lit, total / 2);
+  EXPECT_GT(Diff(panel, SkyAt(shot, x0 + 4, yBottom + 10)), 100) << "the panel is drawn over the sky";
+}
+
+TEST_F(WindowTest, MotionBlurStillShowsTheScene) {
+  ASSERT_TRUE(ready());
+  ASSERT_TRUE(engine->LoadSceneNow(kTestSceneName));
+  auto* blur = Camera::main()->gameObject()->AddComponent<MotionBlur>();
+  blur->maximumBlur = 0.9f;
+  Texture shot = Render(30);
+  EXPECT_GT(engine->System<RenderSystem>().motionBlurAmount(), 0.8f);
+  // Blending a still sky with itself leaves it as it was; a broken blur pass would leave black.
+  int skyMisses = 0;
+  for (int x = 600; x < 1280; x += 11) {
+    if (Diff(At(shot, x, 2), SkyAt(shot, x, 2)) > 8) ++skyMisses;
+  }
+  EXPECT_EQ(skyMisses, 0);
+  EXPECT_GT(Diff(At(shot, 640, 500), SkyAt(shot, 640, 500)), 40);
+}
+
+TEST_F(WindowTest, EmptyWorldClearsToBlackAndUiStillDraws) {
+  ASSERT_TRUE(ready());
+  SceneRegistry::Register("Empty", [](Scene&) {});
+  ASSERT_TRUE(engine->LoadSceneNow("Empty"));
+  DrawCmd2D box;
+  box.pos = Vec2(100, 100);
+  box.size = Vec2(200, 100);
+  box.color = Vec4(1, 0, 0, 1);
+  box.cornerRadius = 30;
+  struct Painter : Behaviour {
+    DrawCmd2D cmd;
+    void LateUpdate() override { RenderSystem::Current().overlay.cmds.push_back(cmd); }
+  };
+  engine->CreateObject("painter")->AddComponent<Painter>()->cmd = box;
+  Texture shot = Render(2);
+  EXPECT_EQ(Diff(At(shot, 10, 10), {0, 0, 0}), 0);
+  // Overlay: solid inside, the rounded corner left out, in screen pixels from the bottom-left.
+  EXPECT_EQ(Diff(At(shot, 200, 720 - 150), {255, 0, 0}), 0);
+  EXPECT_EQ(Diff(At(shot, 101, 720 - 199), {0, 0, 0}), 0);
+  EXPECT_EQ(Diff(At(shot, 131, 720 - 199), {255, 0, 0}), 0);
+}
+
+TEST_F(WindowTest, EventsReachInputInSurfacePixelsFromTheBottomLeft) {
+  ASSERT_TRUE(ready());
+  ASSERT_TRUE(engine->LoadSceneNow(kTestSceneName));
+  struct PauseProbe : Behaviour {
+    std::vector<bool> calls;
+    void OnApplicationPause(bool paused) override { calls.push_back(paused); }
+  };
+  auto* probe = engine->CreateObject("probe")->AddComponent<PauseProbe>();
+  SDL_Window* sdlWindow = SDL_GL_GetCurrentWindow();
+  ASSERT_NE(sdlWindow, nullptr);
+  const Uint32 id = SDL_GetWindowID(sdlWindow);
+
+  SDL_Event down{};
+  down.type = SDL_MOUSEBUTTONDOWN;
+  down.button.windowID = id;
+  down.button.button = SDL_BUTTON_LEFT;
+  down.button.state = SDL_PRESSED;
+  down.button.x = 100;
+  down.button.y = 50;
+  SDL_PushEvent(&down);
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.windowID = id;
+  key.key.keysym.sym = SDLK_w;
+  SDL_PushEvent(&key);
+  SDL_Event finger{};
+  finger.type = SDL_FINGERDOWN;
+  finger.tfinger.windowID = id;
+  finger.tfinger.fingerId = 77;
+  finger.tfinger.x = 0.25f;
+  finger.tfinger.y = 0.25f;
+  SDL_PushEvent(&finger);
+  Input::NewFrame();
+  window->PumpEvents();
+  EXPECT_TRUE(Input::GetMouseButton(0));
+  EXPECT_EQ(Input::mousePosition(), Vec2(100, 720 - 50));
+  EXPECT_TRUE(Input::GetKey(Key::W));
+  bool fingerSeen = false;
+  for (const Touch& t : Input::touches()) {
+    if (t.fingerId != Input::kMouseFinger) {
+      fingerSeen = true;
+      EXPECT_EQ(t.position, Vec2(320, 540));
+    }
+  }
+  EXPECT_TRUE(fingerSeen);
+
+  // Focus loss lets go of everything and tells the components; focus regained tells them again.
+  SDL_Event focus{};
+  focus.type = SDL_WINDOWEVENT;
+  focus.window.windowID = id;
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  SDL_PushEvent(&focus);
+  Input::NewFrame();
+  window->PumpEvents();
+  EXPECT_FALSE(Input::GetMouseButton(0));
+  EXPECT_FALSE(Input::GetKey(Key::W));
+  EXPECT_EQ(Input::touchCount(), 0);
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+  SDL_PushEvent(&focus);
+  window->PumpEvents();
+  EXPECT_EQ(probe->calls, (std::vector<bool>{true, false}));
+  Input::Reset();
+}
+
+TEST(SdlInputTest, KeysMapByTheirLabels) {
+  struct Case {
+    std::int32_t sdl;
+    Key key;
+  };
+  const Case cases[] = {{SDLK_w, Key::W}, {SDLK_s, Key::S}, {SDLK_a, Key::A}, {SDLK_z, Key::Z}, {SDLK_0, Key::Num0},
+                        {SDLK_9, Key::Num9}, {SDLK_SPACE, Key::Space}, {SDLK_ESCAPE, Key::Escape},
+                        {SDLK_AC_BACK, Key::Escape}, {SDLK_F11, Key::F11}, {SDLK_LEFT, Key::Left},
+                        {SDLK_F1, Key::Unknown}};
+  for (const Case& c : cases) EXPECT_EQ(SdlInput::KeyFromSdl(c.sdl), c.key) << c.sdl;
+}
+
+}  // namespace
+}  // namespace rx

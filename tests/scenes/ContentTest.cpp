@@ -1,0 +1,363 @@
+// The game's content: every data file loads and validates, every level builds into a scene holding
+// every object the components bind by name, tag or field, and every train template builds a drivable
+// train with its coaches, doors, door points and lights.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+
+#include "camera/TrainStaticCamera.h"
+#include "frontend/ButtonAnims.h"
+#include "level/GamePlayManager.h"
+#include "level/GameTimerHandler.h"
+#include "level/LevelData.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/RailSegment.h"
+#include "platform/physics/RailTrain.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "scenes/LevelBuilder.h"
+#include "scenes/LevelDataDir.h"
+#include "state/GlobalVariables.h"
+#include "state/LevelManager.h"
+#include "tests/support/EngineFixture.h"
+#include "train/OnTriggerFunctionalities.h"
+#include "train/TrainBreakScript.h"
+#include "train/TrainCollisionHandler.h"
+#include "train/TrainManager.h"
+#include "train/TrainMovementScript.h"
+#include "train/TrainStationTransform.h"
+#include "train/TriggerPropertiesForTrain.h"
+
+namespace rx {
+namespace {
+
+std::vector<int> LevelNumbersOnDisk() {
+  std::vector<int> numbers;
+  for (int n = 1; n <= 30; ++n) {
+    if (std::filesystem::exists(DataPath("levels/" + LevelFileName(n)))) numbers.push_back(n);
+  }
+  return numbers;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string all;
+  for (const auto& l : lines) all += l + "\n";
+  return all;
+}
+
+TEST(ContentFiles, ThemesTrainsAndLevelsAreValid) {
+  ASSERT_TRUE(GameThemes().ok()) << Joined(GameThemes().errors);
+  const TrainCatalog& trains = GameTrains();
+  ASSERT_TRUE(trains.ok()) << Joined(trains.errors);
+  ASSERT_EQ(trains.trains.size(), 25u);
+  std::set<std::string> looks;
+  for (const TrainTemplateDef& t : trains.trains) {
+    // Each train looks different: shape, livery and colours together.
+    const TrainDef& d = t.train;
+    looks.insert(d.engineShape + t.livery + std::to_string(d.bodyColor.r) + std::to_string(d.bodyColor.g) +
+                 std::to_string(d.trimColor.b));
+    EXPECT_GE(d.coachCount, 2);
+    EXPECT_LE(d.coachCount, 4);
+    // The wheels' cap never holds a train below its top speed.
+    EXPECT_GE(d.EffectiveMaxAngularVelocity() * d.wheelRadius, d.TopVelocity()) << d.name;
+  }
+  EXPECT_EQ(looks.size(), 25u);
+  std::vector<int> levels = LevelNumbersOnDisk();
+  ASSERT_GE(levels.size(), 3u);
+  for (int n : levels) {
+    LevelLoad load = LoadGameLevel(n);
+    EXPECT_TRUE(load.ok()) << Joined(load.errors);
+  }
+}
+
+TEST(ContentFiles, TrainsFileRejectsBrokenEntries) {
+  std::string file = "trains.json";
+  TrainCatalog few = ParseTrains(R"({"trains": [{"name": "A", "price": 5, "topSpeed": 500, "coaches": 6,
+      "engine": "hover", "colors": {"body": "#ff0000", "trim": "red", "coach": "#ffffff"}}]})", file);
+  EXPECT_FALSE(few.ok());
+  std::string all = Joined(few.errors);
+  for (const char* expected : {"trains.json: trains: holds 1 trains; the game has 25",
+                               "trains.json: trains[0].topSpeed: must be between 60 and 260, found 500",
+                               "trains.json: trains[0].coaches: must be 2, 3 or 4, found 6",
+                               "trains.json: trains[0].engine: unknown engine \"hover\"",
+                               "trains.json: trains[0].colors.trim: expected a colour",
+                               "trains.json: trains[0].price: the first train is owned from the start"}) {
+    EXPECT_NE(all.find(expected), std::string::npos) << "missing: " << expected << "\nin:\n" << all;
+  }
+}
+
+// A level scene built the way the game builds it: through the registry and a scene load.
+class LevelSceneTest : public test::EngineFixture {
+ protected:
+  void Load(int level, int train = 0) {
+    GlobalVariables::ResetToDefaults();
+    GlobalVariables::i_CurrentTrainSelected = train;
+    RegisterLevelScenes();
+    Debug::ClearCapture();
+    ASSERT_TRUE(engine->LoadSceneNow("Level" + std::to_string(level)));
+    StepFrames(3);
+  }
+
+  // Error lines the scene's components wrote while they started (a missing object, a missing template).
+  static std::string StartErrors() {
+    std::string errors;
+    for (const std::string& line : Debug::Captured()) {
+      if (line.find("scene has no") != std::string::npos || line.find("no train template") != std::string::npos) {
+        errors += line + "\n";
+      }
+    }
+    return errors;
+  }
+
+  static GameObject* Named(const std::string& name) { return GameObject::Find(name); }
+  template <class T>
+  static T* On(const std::string& name) {
+    GameObject* go = Named(name);
+    return go ? go->GetComponent<T>() : nullptr;
+  }
+  template <class T>
+  static std::vector<T*> All() {
+    return Engine::Current().FindObjectsOfType<T>(true);
+  }
+};
+
+TEST_F(LevelSceneTest, EveryLevelHoldsEveryObjectTheComponentsBind) {
+  for (int n : LevelNumbersOnDisk()) {
+    SCOPED_TRACE("level " + std::to_string(n));
+    Load(n);
+    EXPECT_EQ(StartErrors(), "");
+    const LevelDef def = *LoadGameLevel(n).level;
+
+    // The level controller's objects, by name and with the component it takes from each.
+    // The weather effects are found at the start and switched off until a weather volume turns them on.
+    GamePlayManager* gpm = GamePlayManager::Instance();
+    ASSERT_NE(gpm, nullptr);
+    ASSERT_NE(gpm->SnowEffect.get(), nullptr);
+    ASSERT_NE(gpm->RainEffect.get(), nullptr);
+    EXPECT_FALSE(gpm->SnowEffect->activeSelf());
+    for (const char* name : {"LC_Star1", "LC_Star2", "LC_Star3", "LC_XPEarned", "LC_RewardEarned",
+                             "LF_Coins", "LF_Distance"}) {
+      EXPECT_NE(Named(name), nullptr) << name;
+    }
+    EXPECT_NE(On<Slider>("Accelerometer"), nullptr);
+    EXPECT_NE(On<Slider>("DirectionChangeSlider"), nullptr);
+    for (const char* name : {"WarningText", "SpeedText", "MaxSpeedText", "XPGained", "CrashResetAlert", "TimesUpText"}) {
+      EXPECT_NE(On<Text>(name), nullptr) << name;
+    }
+    EXPECT_NE(On<Image>("Sound"), nullptr);
+    for (const char* name : {"LevelComplete", "LevelFailed", "LevelCrashed", "PausePopUp", "ExitCanvas", "RateCanvas",
+                             "ShareCanvas"}) {
+      EXPECT_NE(On<ButtonAnims>(name), nullptr) << name;
+      EXPECT_NE(On<Canvas>(name), nullptr) << name;
+    }
+    for (const char* name : {"GamePlayUICanvas", "HUD-Display", "Catch-LeaveTrain"}) {
+      EXPECT_NE(On<Canvas>(name), nullptr) << name;
+    }
+    for (const char* name : {"Halt", "Reverse", "Horn", "Light", "CameraButton", "PauseButton", "DoorOpen", "Resume",
+                             "Retry", "Home", "NextLevel", "ReverseBtn", "CloseCrash", "InsOkButton"}) {
+      EXPECT_NE(Named(name), nullptr) << name;
+    }
+    // The brake button comes first in scene order, so it is TrainBreakScript's Instance.
+    ASSERT_NE(TrainBreakScript::Instance(), nullptr);
+    EXPECT_EQ(TrainBreakScript::Instance()->gameObject()->name, "Halt");
+    EXPECT_TRUE(On<TrainBreakScript>("Reverse")->isReverse);
+    ASSERT_NE(On<LevelData>("LevelData"), nullptr);
+    EXPECT_EQ(On<LevelData>("LevelData")->_levelInfo.at(0)._LevelSec, def.time);
+    EXPECT_NE(FindObjectOfType<GameTimerHandler>(), nullptr);
+
+    // The driving camera's viewpoints and anchors.
+    for (const char* name : {"Pos1", "Pos2", "Pos3", "DriverView", "FreeHandDriverView", "FreeDoorView", "BridgeView_1",
+                             "TrainFullView", "TrainFrontView"}) {
+      EXPECT_NE(Named(name), nullptr) << name;
+    }
+
+    // The route records: one station record per further station, with its volume and objects.
+    LevelManager* manager = LevelManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(manager->_stationCharacterInfo.size(), def.stations.size() - 1);
+    for (size_t i = 0; i < manager->_stationCharacterInfo.size(); ++i) {
+      const StationCharacterInfo& s = manager->_stationCharacterInfo[i];
+      ASSERT_NE(s._StationTrigger.get(), nullptr);
+      EXPECT_EQ(s._StationTrigger->GetComponent<TriggerPropertiesForTrain>()->mTriggerState, eTRIGGER_STATE::StationStop);
+      EXPECT_NE(s._StationStopPoint.get(), nullptr);
+      EXPECT_NE(s._StationRoadBlocker.get(), nullptr);
+      EXPECT_EQ(s._characterInStation.size(), static_cast<size_t>(def.stations[i + 1].passengers));
+    }
+    EXPECT_EQ(manager->_characterInStation.size(), static_cast<size_t>(def.stations[0].passengers));
+    EXPECT_EQ(manager->_Characters.size(), def.leaving.size());
+
+    // Every volume kind the level file asks for, with the companion its kind needs.
+    std::map<eTRIGGER_STATE, int> kinds;
+    for (TriggerPropertiesForTrain* t : All<TriggerPropertiesForTrain>()) {
+      kinds[t->mTriggerState]++;
+      ASSERT_NE(t->GetComponent<BoxCollider>(), nullptr);
+      EXPECT_TRUE(t->GetComponent<BoxCollider>()->isTrigger);
+      switch (t->mTriggerState) {
+        case eTRIGGER_STATE::LeftTrainStationTrigger:
+        case eTRIGGER_STATE::RightTrainStationTrigger:
+          ASSERT_NE(t->GetComponent<TrainStationTransform>(), nullptr);
+          EXPECT_NE(t->GetComponent<TrainStationTransform>()->_stationTransform.get(), nullptr);
+          break;
+        case eTRIGGER_STATE::HornGateClose: {
+          auto* gates = t->GetComponent<OnTriggerFunctionalities>();
+          ASSERT_NE(gates, nullptr);
+          EXPECT_EQ(gates->mTriggerState, eTRIGGER_STATE::HornGateClose);
+          ASSERT_EQ(gates->_ArrayOfObjects.size(), 2u);
+          EXPECT_NEAR(gates->_ArrayOfObjects[0]->transform()->localEulerAngles().x, 310.0f, 0.1f);
+          break;
+        }
+        case eTRIGGER_STATE::StaticCameraEntry:
+          ASSERT_NE(t->GetComponent<TrainStaticCamera>(), nullptr);
+          break;
+        case eTRIGGER_STATE::SpeedLimiter:
+          EXPECT_GE(t->SpeedLimit, 10);
+          break;
+        default:
+          break;
+      }
+    }
+    const int further = static_cast<int>(def.stations.size()) - 1;
+    EXPECT_EQ(kinds[eTRIGGER_STATE::StationStop], further);
+    EXPECT_EQ(kinds[eTRIGGER_STATE::LeftTrainStationTrigger] + kinds[eTRIGGER_STATE::RightTrainStationTrigger], further);
+    EXPECT_EQ(kinds[eTRIGGER_STATE::SpeedLimiter], static_cast<int>(def.speedLimits.size()));
+    EXPECT_EQ(kinds[eTRIGGER_STATE::Horn], static_cast<int>(def.crossings.size()));
+    EXPECT_EQ(kinds[eTRIGGER_STATE::HornGateClose], static_cast<int>(def.crossings.size()));
+    EXPECT_GE(def.crossings.size(), 1u) << "every level has a level crossing";
+    EXPECT_EQ(kinds[eTRIGGER_STATE::TunnelStaticCameraEntry], static_cast<int>(def.tunnels.size()));
+    EXPECT_EQ(kinds[eTRIGGER_STATE::TunnelStaticCameraExit], static_cast<int>(def.tunnels.size()));
+    EXPECT_EQ(kinds[eTRIGGER_STATE::StaticCameraEntry], static_cast<int>(def.staticCameras.size()));
+    EXPECT_EQ(kinds[eTRIGGER_STATE::StaticCameraExit], static_cast<int>(def.staticCameras.size()));
+
+    // The track: one segment per piece, joined end to end, as long as the route.
+    std::vector<RailSegment*> rails = All<RailSegment>();
+    ASSERT_EQ(rails.size(), def.route.pieces.size());
+    double length = 0.0;
+    for (size_t i = 0; i < rails.size(); ++i) {
+      length += rails[i]->length();
+      if (i + 1 < rails.size()) {
+        EXPECT_LT(glm::length(rails[i]->EndPoint() - rails[i + 1]->StartPoint()), 0.01f);
+        EXPECT_EQ(rails[i]->NextDrivable(), rails[i + 1]);
+      }
+    }
+    EXPECT_NEAR(length, def.route.Length(), 0.5);
+
+    // The player's train stands on the rails at the start platform.
+    TrainMovementScript* train = TrainMovementScript::Instance();
+    ASSERT_NE(train, nullptr);
+    RailTrain* rail = train->GetComponent<RailTrain>();
+    ASSERT_NE(rail, nullptr);
+    EXPECT_TRUE(rail->isPlaced());
+    double engineAt = rail->DistanceOnSegmentAt(0.0f);
+    for (RailSegment* seg : rails) {
+      if (seg == rail->SegmentAt(0.0f)) break;
+      engineAt += seg->length();
+    }
+    EXPECT_NEAR(engineAt, StartDistance(def), 1.0);
+  }
+}
+
+TEST_F(LevelSceneTest, EveryTrainTemplateBuildsItsCoachesDoorsAndLights) {
+  const TrainCatalog& trains = GameTrains();
+  ASSERT_TRUE(trains.ok());
+  for (size_t id = 0; id < trains.trains.size(); ++id) {
+    const TrainDef& d = trains.trains[id].train;
+    SCOPED_TRACE(d.name);
+    GameObject* root = Instantiate(MakeTrainTemplate(trains.trains[id]));
+    auto* move = root->GetComponent<TrainMovementScript>();
+    ASSERT_NE(move, nullptr);
+    EXPECT_FLOAT_EQ(move->_fMaxSpeedOfTrain, d.topSpeed);
+    EXPECT_EQ(move->_iConstantForMoveVelocity, d.EffectiveTorqueConstant());
+    EXPECT_GT(move->_iConstantForMoveVelocity, 0);
+    ASSERT_EQ(move->_WheelRigidBodys.size(), 2u);
+    ASSERT_NE(move->_EngineRigidBody.get(), nullptr);
+    EXPECT_EQ(move->_EngineRigidBody->gameObject()->tag, "TrainDriver");
+    ASSERT_NE(move->_scrEngineColliderScript.get(), nullptr);
+    EXPECT_TRUE(move->_scrEngineColliderScript->IsEngine);
+    EXPECT_EQ(move->_TrainLights.size(), 2u);
+    const auto coaches = static_cast<size_t>(d.coachCount);
+    EXPECT_EQ(move->_CompartmentDoors.size(), coaches);
+    EXPECT_EQ(move->_LeftSideDoorPoints.size(), coaches);
+    EXPECT_EQ(move->_RightSideDoorPoints.size(), coaches);
+    for (size_t c = 1; c <= coaches; ++c) {
+      Transform* coach = root->transform()->Find("Compartment" + std::to_string(c));
+      ASSERT_NE(coach, nullptr) << c;
+      EXPECT_NE(coach->gameObject()->GetComponent<BoxCollider>(), nullptr);
+      auto* handler = coach->gameObject()->GetComponent<TrainCollisionHandler>();
+      ASSERT_NE(handler, nullptr);
+      EXPECT_FALSE(handler->IsEngine);
+      const Doors& doors = move->_CompartmentDoors[c - 1];
+      for (GameObject* leaf : {doors._DoorLF.get(), doors._DoorLB.get(), doors._DoorRF.get(), doors._DoorRB.get()}) {
+        ASSERT_NE(leaf, nullptr);
+        EXPECT_EQ(leaf->transform()->parent(), coach);
+      }
+      // Left leaves on the coach's left (-X), front leaves towards its front (+Z).
+      EXPECT_LT(doors._DoorLF->transform()->localPosition().x, 0.0f);
+      EXPECT_GT(doors._DoorRB->transform()->localPosition().x, 0.0f);
+      EXPECT_GT(doors._DoorLF->transform()->localPosition().z, doors._DoorLB->transform()->localPosition().z);
+      EXPECT_LT(move->_LeftSideDoorPoints[c - 1]->transform()->localPosition().x, 0.0f);
+      EXPECT_GT(move->_RightSideDoorPoints[c - 1]->transform()->localPosition().x, 0.0f);
+    }
+    EXPECT_EQ(root->transform()->Find("Compartment" + std::to_string(coaches + 1)), nullptr);
+    // Bodies: engine and coaches, each with two wheel bodies, all held by the train's RailTrain.
+    RailTrain* rail = root->GetComponent<RailTrain>();
+    ASSERT_NE(rail, nullptr);
+    EXPECT_EQ(rail->entries().size(), (1 + coaches) * 3);
+    float span = 0.0f;
+    for (const RailTrain::BodyEntry& p : rail->entries()) span = std::min(span, p.offset);
+    EXPECT_LT(-span, TrainLength(d));
+    engine->DestroyImmediate(root);
+  }
+}
+
+TEST_F(LevelSceneTest, ABadLevelFileBuildsNothingOfTheLevel) {
+  const std::string folder = (std::filesystem::temp_directory_path() / "rx_content_bad").string();
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder + "/levels");
+  for (const char* f : {"themes.json", "trains.json"}) {
+    std::filesystem::copy_file(DataPath(f), folder + "/" + f);
+  }
+  {
+    LevelLoad good = LoadGameLevel(1);
+    ASSERT_TRUE(good.ok());
+  }
+  std::filesystem::copy_file(DataPath("levels/level01.json"), folder + "/levels/level01.json");
+  // Level 1 with a station past the end of its route.
+  std::string text;
+  {
+    std::ifstream in(folder + "/levels/level01.json");
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  Json j = Json::parse(text);
+  j["stations"][1]["at"] = 99999;
+  {
+    std::ofstream out(folder + "/levels/level01.json");
+    out << j.dump(2);
+  }
+  SetDataDir(folder);
+  Debug::ClearCapture();
+  GlobalVariables::ResetToDefaults();
+  RegisterLevelScenes();
+  ASSERT_TRUE(engine->LoadSceneNow("Level1"));
+  StepFrames(2);
+  SetDataDir("");
+  EXPECT_EQ(Debug::CountContaining("level01.json: stations[1].at:"), 1);
+  EXPECT_NE(GameObject::Find("LevelErrorCanvas"), nullptr);
+  for (const char* name : {"GamePlayManager", "TrainManager", "Rails", "LevelData", "Main Camera"}) {
+    EXPECT_EQ(GameObject::Find(name), nullptr) << name;
+  }
+  EXPECT_EQ(TrainMovementScript::Instance(), nullptr);
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace rx

@@ -1,0 +1,166 @@
+// Every level can be driven: a careful driver boards at the start station, keeps to the limits, blows
+// the horn at the crossings, stops in every station zone and reaches the last station within the
+// level's time, with the XP for at least two stars.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <filesystem>
+
+#include "level/GamePlayManager.h"
+#include "level/GameTimerHandler.h"
+#include "level/LevelData.h"
+#include "platform/physics/RailSegment.h"
+#include "platform/physics/RailTrain.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/ui/Slider.h"
+#include "scenes/LevelBuilder.h"
+#include "scenes/LevelDataDir.h"
+#include "state/GlobalVariables.h"
+#include "tests/support/EngineFixture.h"
+#include "train/TrainBreakScript.h"
+#include "train/TrainMovementScript.h"
+
+namespace rx {
+namespace {
+
+// Deceleration the driver plans with (units/s²): below what the brake gives, so stops are early.
+constexpr float kPlannedBraking = 1.1f;
+
+// Plays a level the way a careful player would, one frame at a time.
+class CarefulDriver {
+ public:
+  explicit CarefulDriver(const LevelDef& level) : level_(level) {}
+
+  // Engine centre along the route.
+  float Position() const {
+    TrainMovementScript* train = TrainMovementScript::Instance();
+    RailTrain* rail = train ? train->GetComponent<RailTrain>() : nullptr;
+    if (!rail) return 0.0f;
+    double d = rail->DistanceOnSegmentAt(0.0f);
+    for (RailSegment* seg : FindObjectsOfType<RailSegment>()) {
+      if (seg == rail->SegmentAt(0.0f)) break;
+      d += seg->length();
+    }
+    return static_cast<float>(d);
+  }
+
+  void Frame() {
+    GamePlayManager* gpm = GamePlayManager::Instance();
+    TrainMovementScript* train = TrainMovementScript::Instance();
+    if (!gpm || !train || GlobalVariables::mGameState != eGAME_STATE::GamePlay) {
+      Release();
+      return;
+    }
+    if (gpm->mb_HornEnabled) gpm->OnHornClick();
+    const float d = Position();
+    const float s = train->m_fTrainSpeed;
+    // The read-out rounds down (a speed of 0 still rolls at up to 2.2 units/s); plan with the wheels.
+    const float v = train->_WheelRigidBodys.empty() ? 0.0f : glm::length(train->_WheelRigidBodys[0]->velocity);
+    // The speed to keep: the limit in force and every lower limit whose sign is coming up.
+    float allowed = std::min(static_cast<float>(train->m_iSpeedLimiterValue), train->_fMaxSpeedOfTrain);
+    for (const SpeedLimitDef& l : level_.speedLimits) {
+      if (l.at <= d || static_cast<float>(l.limit) >= s) continue;
+      float vl = std::sqrt(5.0f * static_cast<float>(l.limit));
+      if (l.at - d < (v * v - vl * vl) / (2.0f * kPlannedBraking) + 25.0f) allowed = std::min(allowed, static_cast<float>(l.limit));
+    }
+    // The next station's stop: the engine's centre a little past the platform's middle.
+    const StationDef& next = level_.stations[std::min(stationsServed_ + 1, level_.stations.size() - 1)];
+    const float stopAt = next.at + next.platformLength * 0.15f;
+    const float left = stopAt - d;
+    const bool mustBrake = left < v * v / (2.0f * kPlannedBraking) + 6.0f || s > allowed + 6.0f;
+    if (mustBrake && v > 0.2f) {
+      Brake();
+      return;
+    }
+    Release();
+    // Creep the last metres at a walking pace; otherwise cruise just under the limit.
+    float target = left < 40.0f ? 12.0f : allowed - 4.0f;
+    // Full power while well below it (the torque builds up slowly), then just the cap.
+    float throttle = s < target - 10.0f ? 1.0f : std::clamp(target / train->_fMaxSpeedOfTrain, 0.0f, 1.0f);
+    if (left < 3.0f) throttle = 0.0f;
+    if (gpm->_gAccelSlider) gpm->_gAccelSlider->SetValue(throttle);
+  }
+
+  void StationServed() { ++stationsServed_; }
+
+ private:
+  void Brake() {
+    if (braking_) return;
+    if (TrainBreakScript* brake = TrainBreakScript::Instance()) brake->UseBreak();
+    braking_ = true;
+  }
+  void Release() {
+    if (!braking_) return;
+    if (TrainBreakScript* brake = TrainBreakScript::Instance()) brake->PostBreak();
+    braking_ = false;
+  }
+
+  const LevelDef& level_;
+  size_t stationsServed_ = 0;
+  bool braking_ = false;
+};
+
+class LevelDriveTest : public test::EngineFixture {};
+
+TEST_F(LevelDriveTest, EveryLevelCanBeDrivenToItsLastStationInTime) {
+  for (int n = 1; n <= 30; ++n) {
+    if (!std::filesystem::exists(DataPath("levels/" + LevelFileName(n)))) continue;
+    SCOPED_TRACE("level " + std::to_string(n));
+    LevelLoad load = LoadGameLevel(n);
+    ASSERT_TRUE(load.ok());
+    const LevelDef& def = *load.level;
+    GlobalVariables::ResetToDefaults();
+    GlobalVariables::isSinglePlayerMode = true;
+    PlayerPrefs::SetInt("Kivra_TutorialDone", 1);
+    RegisterLevelScenes();
+    ASSERT_TRUE(engine->LoadSceneNow("Level" + std::to_string(n)));
+
+    // The opening camera sweep, then the doors at the start station.
+    for (int i = 0; i < 600 && GlobalVariables::mGameState != eGAME_STATE::StartStation; ++i) StepFrames(1);
+    ASSERT_EQ(GlobalVariables::mGameState, eGAME_STATE::StartStation);
+    GamePlayManager::Instance()->OnButtonClick("DoorOpen");
+    Step(3.5f);
+    GamePlayManager::Instance()->OnButtonClick("DoorClose");
+    for (int i = 0; i < 300 && GlobalVariables::mGameState != eGAME_STATE::GamePlay; ++i) StepFrames(1);
+    ASSERT_EQ(GlobalVariables::mGameState, eGAME_STATE::GamePlay);
+
+    CarefulDriver driver(def);
+    int stops = 0;
+    const int maxFrames = static_cast<int>(static_cast<float>(def.time + 60) / test::kFrame);
+    eGAME_STATE last = GlobalVariables::mGameState;
+    const bool trace = std::getenv("RX_DRIVE_TRACE") != nullptr;
+    for (int i = 0; i < maxFrames; ++i) {
+      if (trace && i % 300 == 0) {
+        TrainMovementScript* t = TrainMovementScript::Instance();
+        std::cout << "t=" << i / 60 << " d=" << driver.Position() << " s=" << (t ? t->m_fTrainSpeed : -1)
+                  << " limit=" << (t ? t->m_iSpeedLimiterValue : -1) << " state=" << static_cast<int>(GlobalVariables::mGameState)
+                  << " brake=" << GamePlayManager::Instance()->mb_IsBreak << " thr=" << GamePlayManager::Instance()->f_DiffInSpeed << "\n";
+      }
+      driver.Frame();
+      StepFrames(1);
+      eGAME_STATE state = GlobalVariables::mGameState;
+      if (state != last && (state == eGAME_STATE::MiddleStation || state == eGAME_STATE::LastStation)) {
+        ++stops;
+        driver.StationServed();
+      }
+      last = state;
+      if (state == eGAME_STATE::LevelComplete || state == eGAME_STATE::LevelFailed) break;
+    }
+    GameTimerHandler* timer = GameTimerHandler::Instance();
+    GamePlayManager* gpm = GamePlayManager::Instance();
+    ASSERT_NE(timer, nullptr);
+    ASSERT_NE(gpm, nullptr);
+    std::cout << "level " << n << ": " << stops << " stops, " << timer->mf_LevelCompleteTimer << " s left, XP "
+              << gpm->mi_XPPoint << " (three stars at " << def.xpTarget << ")\n";
+    EXPECT_EQ(GlobalVariables::mGameState, eGAME_STATE::LevelComplete);
+    EXPECT_EQ(stops, def.stops);
+    EXPECT_GT(timer->mf_LevelCompleteTimer, 0.0f);
+    EXPECT_GE(gpm->mi_XPPoint, LevelData::Instance()->mi_XPRequired2);
+  }
+}
+
+}  // namespace
+}  // namespace rx

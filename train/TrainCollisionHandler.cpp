@@ -1,0 +1,350 @@
+#include "train/TrainCollisionHandler.h"
+
+#include <string>
+
+#include "level/GamePlayManager.h"
+#include "level/LevelEnabler.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "state/EnumNames.h"
+#include "state/GlobalVariables.h"
+#include "state/SoundController.h"
+#include "train/OnTriggerFunctionalities.h"
+#include "train/TrainBreakScript.h"
+#include "train/TrainMovementScript.h"
+#include "train/TrainStationTransform.h"
+#include "train/TriggerPropertiesForTrain.h"
+
+// Companions of some trigger kinds come with their own subsystems (tutorial, signals, ambient
+// traffic, cameras, race). Until a subsystem exists its volumes have nothing to call, and the kind
+// does only what this handler does itself.
+#if __has_include("level/InstructionTriggerScript.h")
+#include "level/InstructionTriggerScript.h"
+#define RX_TRAIN_HAS_INSTRUCTION_TRIGGER 1
+#endif
+#if __has_include("train/TrainSignalHandler.h")
+#include "train/TrainSignalHandler.h"
+#define RX_TRAIN_HAS_SIGNALS 1
+#endif
+#if __has_include("train/TrainAIEnableOnTrigger.h")
+#include "train/TrainAIEnableOnTrigger.h"
+#define RX_TRAIN_HAS_AI_TRAIN_START 1
+#endif
+#if __has_include("train/CarAIEnableOnTrigger.h")
+#include "train/CarAIEnableOnTrigger.h"
+#define RX_TRAIN_HAS_AI_CAR_START 1
+#endif
+#if __has_include("train/CharAIEnableOnTrigger.h")
+#include "train/CharAIEnableOnTrigger.h"
+#define RX_TRAIN_HAS_AI_CHAR_START 1
+#endif
+#if __has_include("train/AIWayPointMovement.h")
+#include "train/AIWayPointMovement.h"
+#define RX_TRAIN_HAS_WAYPOINT_MOVER 1
+#endif
+#if RX_TRAIN_WITH_CAMERA && __has_include("camera/TrainStaticCamera.h")
+#include "camera/TrainStaticCamera.h"
+#define RX_TRAIN_HAS_STATIC_CAMERA 1
+#endif
+#if RX_TRAIN_WITH_CAMERA && __has_include("camera/CameraChangerHandler.h")
+#include "camera/CameraChangerHandler.h"
+#define RX_TRAIN_HAS_CAMERA_CHANGER 1
+#endif
+#if RX_TRAIN_WITH_RACE && __has_include("race/TrainCollisionMultiPlayerHandler.h")
+#include "race/TrainCollisionMultiPlayerHandler.h"
+#define RX_TRAIN_HAS_RACE_HANDLER 1
+#endif
+
+namespace rx {
+namespace {
+
+const char* BoolText(bool b) { return b ? "True" : "False"; }
+
+// The race handler on this handler's object or above it, if the race exists and the train has one.
+bool HasRaceHandlerAbove(const TrainCollisionHandler& handler) {
+#if RX_TRAIN_HAS_RACE_HANDLER
+  return handler.GetComponentInParent<TrainCollisionMultiPlayerHandler>() != nullptr;
+#else
+  (void)handler;
+  return false;
+#endif
+}
+
+void DisableBoxCollider(Collider& volume) {
+  if (BoxCollider* box = volume.GetComponent<BoxCollider>()) box->SetEnabled(false);
+}
+
+// Seconds the computer's train waits at a signal alert in the race.
+constexpr float kAISignalStopSeconds = 10.0f;
+
+}  // namespace
+
+void TrainCollisionHandler::Start() { mee = this; }
+
+// ---- Trigger volumes -----------------------------------------------------------------------------
+
+void TrainCollisionHandler::OnTriggerEnter(Collider& other) {
+  if (!IsEngine) return;
+  _TriggerScript = other.GetComponent<TriggerPropertiesForTrain>();
+  if (!_TriggerScript) {
+    OnInstructionVolume(other);
+    return;
+  }
+  Dispatch(other, *_TriggerScript);
+}
+
+void TrainCollisionHandler::OnInstructionVolume(Collider& other) {
+#if RX_TRAIN_HAS_INSTRUCTION_TRIGGER
+  auto* instruction = other.GetComponent<InstructionTriggerScript>();
+  if (!instruction) return;
+  e_INSTRUCTION_STATE step;
+  switch (instruction->mTriggerState) {
+    case e_INSTRUCTION_TRIGGER::SpeedTrigger:
+      step = e_INSTRUCTION_STATE::SpeedLimit;
+      GlobalVariables::mInsTrigger = e_INSTRUCTION_TRIGGER::SpeedTrigger;
+      break;
+    case e_INSTRUCTION_TRIGGER::ChangeDirectionLeft_Trigger: step = e_INSTRUCTION_STATE::ChangeDirection_Left; break;
+    case e_INSTRUCTION_TRIGGER::ChangeDirectionRight_Trigger: step = e_INSTRUCTION_STATE::ChangeDirection_Right; break;
+    case e_INSTRUCTION_TRIGGER::HornTrigger: step = e_INSTRUCTION_STATE::Horn; break;
+    case e_INSTRUCTION_TRIGGER::StationStopTrigger: step = e_INSTRUCTION_STATE::Break; break;
+    case e_INSTRUCTION_TRIGGER::AITrainSignalTrigger: step = e_INSTRUCTION_STATE::Signals; break;
+    default: return;  // no step: the volume stays on
+  }
+  other.SetEnabled(false);
+  if (GamePlayManager* gpm = GamePlayManager::Instance()) gpm->SetInstructionVisibleOnTrigger(step);
+#else
+  (void)other;
+#endif
+}
+
+void TrainCollisionHandler::Dispatch(Collider& other, TriggerPropertiesForTrain& trigger) {
+  GamePlayManager* gpm = GamePlayManager::Instance();
+  GameObject* volume = other.gameObject();
+
+  switch (trigger.mTriggerState) {
+    case eTRIGGER_STATE::None:
+      break;
+
+    case eTRIGGER_STATE::SpeedLimiter:
+      if (TrainMovementScript* train = TrainMovementScript::Instance()) train->ResetSpeedLimiterValues(trigger.SpeedLimit);
+      break;
+
+    case eTRIGGER_STATE::Horn:
+      if (gpm) gpm->OnResetHornBool(true);
+      break;
+
+    case eTRIGGER_STATE::HornGateClose:
+      if (auto* gates = volume->GetComponent<OnTriggerFunctionalities>()) gates->OnTriggered();
+      break;
+
+    case eTRIGGER_STATE::DirectionChangeEnable:
+      if (gpm) gpm->mDirectionToChange = trigger.mb_IsFakeDirectionAvalaiable ? trigger.mFakeDirection : trigger.mDirection;
+      break;
+
+    case eTRIGGER_STATE::StationStop:
+      _cCollider = &other;
+      mb_IsStationTriggered = true;
+      Debug::Log(std::string("isMultiPlayerMode?? ") + BoolText(GlobalVariables::isMultiPlayerMode));
+      if (GlobalVariables::isMultiPlayerMode) {
+        // The race ends at the first station: won by a train without a race handler.
+        if (!HasRaceHandlerAbove(*this)) {
+          if (gpm) gpm->LevelCompleteMultiplayer();
+        } else {
+          lFailCall();
+        }
+      }
+      break;
+
+    case eTRIGGER_STATE::DirectionChangeDisable:
+      if (!gpm) break;
+      if (LevelEnabler::TrainDirection == 1) {
+        gpm->mDirectionToChange = eDIRECTION_TO_CHANGE::None;
+      } else if (LevelEnabler::TrainDirection == -1) {
+        // Backing over the switch again offers it again.
+        gpm->mDirectionToChange = trigger.mDirection;
+      }
+      break;
+
+    case eTRIGGER_STATE::AITrainStart:
+#if RX_TRAIN_HAS_AI_TRAIN_START
+      if (auto* starter = volume->GetComponent<TrainAIEnableOnTrigger>()) starter->OnTriggerToEnableAIMovement();
+#endif
+      break;
+
+    case eTRIGGER_STATE::AICarStart:
+#if RX_TRAIN_HAS_AI_CAR_START
+      if (auto* starter = volume->GetComponent<CarAIEnableOnTrigger>()) starter->OnTriggerToEnableAIMovement();
+#endif
+      DisableBoxCollider(other);
+      break;
+
+    case eTRIGGER_STATE::TrainSignalAlert:
+#if RX_TRAIN_HAS_SIGNALS
+      if (auto* signal = volume->GetComponent<TrainSignalHandler>()) signal->SetSignalToRed();
+#endif
+      DisableBoxCollider(other);
+      Debug::Log("-- TrainSignalAlert--");
+      AiCheck(&trigger);
+      break;
+
+    case eTRIGGER_STATE::TrainSignalAlertExit:
+      if (gpm) gpm->OnSignalBroke();
+      break;
+
+    case eTRIGGER_STATE::LeftTrainStationTrigger:
+    case eTRIGGER_STATE::RightTrainStationTrigger:
+      if (gpm) {
+        if (auto* station = volume->GetComponent<TrainStationTransform>()) gpm->_currentTraget = station->_stationTransform;
+        gpm->mb_IsStationLeftSide = trigger.mTriggerState == eTRIGGER_STATE::LeftTrainStationTrigger;
+      }
+      break;
+
+    case eTRIGGER_STATE::StaticCameraEntry:
+#if RX_TRAIN_HAS_STATIC_CAMERA
+      if (auto* view = volume->GetComponent<TrainStaticCamera>(); view && gpm) {
+        gpm->OnStaticCameraEntry(view->cameraMode, view->_currentTransform);
+      }
+#endif
+      break;
+
+    case eTRIGGER_STATE::StaticCameraExit:
+      if (gpm) gpm->OnStaticCameraExit();
+      break;
+
+    case eTRIGGER_STATE::TunnelStaticCameraEntry:
+      if (gpm) gpm->OnTunnelEnterTrain(true);
+      break;
+
+    case eTRIGGER_STATE::TunnelStaticCameraExit:
+      if (gpm) gpm->OnTunnelEnterTrain(false);
+      break;
+
+    case eTRIGGER_STATE::AICharacterStart:
+#if RX_TRAIN_HAS_AI_CHAR_START
+      if (auto* starter = volume->GetComponent<CharAIEnableOnTrigger>()) starter->OnTriggerToEnableAICharsMovement();
+#endif
+      DisableBoxCollider(other);
+      break;
+
+    case eTRIGGER_STATE::MenuCameraChanger:
+      Debug::Log("MenuCameraChanger");
+#if RX_TRAIN_HAS_CAMERA_CHANGER
+      if (auto* changer = volume->GetComponent<CameraChangerHandler>()) changer->RequestToSwitchCamera(changer->_cameraIndex);
+#endif
+      break;
+
+    case eTRIGGER_STATE::SnowEffectOn:
+    case eTRIGGER_STATE::SnowEffectOff:
+      if (gpm && gpm->SnowEffect) gpm->SnowEffect->SetActive(trigger.mTriggerState == eTRIGGER_STATE::SnowEffectOn);
+      break;
+
+    case eTRIGGER_STATE::RainEffectOn:
+    case eTRIGGER_STATE::RainEffectOff:
+      if (gpm && gpm->RainEffect) gpm->RainEffect->SetActive(trigger.mTriggerState == eTRIGGER_STATE::RainEffectOn);
+      break;
+
+    case eTRIGGER_STATE::TrainSignalAlertMP:
+    case eTRIGGER_STATE::TrainSignalAlertExitMP:
+      break;  // the race handler's kinds
+  }
+}
+
+void TrainCollisionHandler::OnTriggerExit(Collider& other) {
+  if (!IsEngine) return;
+  auto* trigger = other.GetComponent<TriggerPropertiesForTrain>();
+  if (!trigger) return;
+  _TriggerScript = trigger;
+
+  switch (trigger->mTriggerState) {
+    case eTRIGGER_STATE::StationStop:
+      // A train that rolls through without stopping switches the station off behind it; the crash
+      // recovery switches it on again when the train backs up.
+      if (_cCollider.get() == &other) {
+        other.SetEnabled(false);
+        finalStopCol = &other;
+        Debug::Log("--finalStopCol: " + other.name());
+        _cCollider = nullptr;
+      }
+      mb_IsStationTriggered = false;
+      break;
+
+    case eTRIGGER_STATE::Horn:
+      // Each horn zone counts once.
+      if (GamePlayManager* gpm = GamePlayManager::Instance()) gpm->OnResetHornBool(false);
+      other.gameObject()->SetActive(false);
+      break;
+
+    default:
+      break;
+  }
+}
+
+// ---- Solid contacts ------------------------------------------------------------------------------
+
+void TrainCollisionHandler::OnCollisionEnter(const Collision& collision) {
+  if (GlobalVariables::mGameState != eGAME_STATE::GamePlay) return;
+  if (!collision.gameObject || !collision.gameObject->CompareTag(_sObstacleTag)) return;
+
+  if (SoundController* sound = SoundController::Instance()) sound->TrainCrash();
+  CreateParticleOnCollision(collision.contacts.empty() ? transform()->position() : collision.contacts.front().point);
+  lFailCall();
+
+  Collider* obstacle = collision.collider;
+  if (!obstacle) return;
+  obstacle->SetEnabled(false);
+  disabledCollider = obstacle;
+  Debug::Log("--ObstacleName: " + obstacle->name());
+#if RX_TRAIN_HAS_WAYPOINT_MOVER
+  // A computer train on the neighbouring track: the crash recovery sends it back to its start.
+  Transform* parent = obstacle->transform()->parent();
+  if (parent && parent->gameObject()->GetComponent<AIWayPointMovement>()) {
+    Debug::Log("--Hits with Ai Train--");
+    AiMovingTrainCollider = obstacle;
+  }
+#endif
+}
+
+void TrainCollisionHandler::lFailCall() {
+  GlobalVariables::mGameState = eGAME_STATE::LevelFailed;
+  if (GamePlayManager* gpm = GamePlayManager::Instance()) gpm->OnLevelFailed();
+}
+
+void TrainCollisionHandler::DisableCollider() {
+  if (Collider* c = _cCollider) c->SetEnabled(false);
+}
+
+void TrainCollisionHandler::EnableCollider() {
+  if (Collider* c = _cCollider) c->SetEnabled(true);
+  Debug::Log("++EnableCollider: ");
+  if (Collider* last = finalStopCol) {
+    Debug::Log("++_cColliderToEnable: " + last->name());
+    last->SetEnabled(true);
+  }
+}
+
+void TrainCollisionHandler::CreateParticleOnCollision(const Vec3& position) {
+  if (!_Particle) return;
+  GameObject* effect = Instantiate(_Particle, position);
+  if (effect) effect->transform()->SetParent(transform(), true);
+}
+
+// ---- Race hooks ----------------------------------------------------------------------------------
+
+void TrainCollisionHandler::AiCheck(TriggerPropertiesForTrain* trigger) {
+  if (!trigger || !HasRaceHandlerAbove(*this)) return;
+  Debug::Log("--Ai check.." + ToString(trigger->mTriggerState) + " isMulti??" + transform()->root()->gameObject()->name);
+  if (TrainBreakScript* brake = TrainBreakScript::Instance()) brake->UseAIBreak();
+  Debug::Log("--SignalTime:: " + std::to_string(static_cast<int>(kAISignalStopSeconds)));
+  Invoke(&TrainCollisionHandler::ApplySpeetoAI, kAISignalStopSeconds);
+}
+
+void TrainCollisionHandler::ApplySpeetoAI() {
+  if (TrainBreakScript* brake = TrainBreakScript::Instance()) brake->PostAIBreak();
+  // The computer's throttle goes back to its intelligence level with the race manager.
+  Debug::Log("-- Apply speed now::");
+}
+
+}  // namespace rx

@@ -1,0 +1,71 @@
+#pragma once
+// Sits on each collider of the train. The one marked IsEngine reacts to the trigger volumes laid along
+// the track: on entry it dispatches on the volume's kind (TriggerPropertiesForTrain) to the level
+// controller, the player's train, the crossing gates, the signals, the cameras and the ambient traffic;
+// on exit it closes station and horn zones. Every handler, engine or not, turns a solid contact with
+// an object tagged _sObstacleTag into a crash while the level is being driven.
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+
+namespace rx {
+
+class Collider;
+class TriggerPropertiesForTrain;
+struct Collision;
+
+class TrainCollisionHandler : public Behaviour {
+ public:
+  // The handler that started last; the level controller fails the level and re-arms the station
+  // volume through it.
+  static inline Ref<TrainCollisionHandler> mee;
+
+  // Only the engine's handler reacts to trigger volumes (so a train with several colliders reports
+  // each volume once).
+  bool IsEngine = false;
+  // Set while the engine is inside a station-stop volume; station-stop detection reads and clears it.
+  bool mb_IsStationTriggered = false;
+  // Data of the last volume entered or left.
+  Ref<TriggerPropertiesForTrain> _TriggerScript;
+  // The station-stop volume the engine is in.
+  Ref<Collider> _cCollider;
+  // The station-stop volume the engine left last (switched off behind it).
+  static inline Ref<Collider> finalStopCol;
+  // The tag that makes a solid contact a crash.
+  std::string _sObstacleTag = "Obstacle";
+  // The obstacle collider switched off by the last crash, and the same collider when the obstacle was
+  // a computer train on the neighbouring track. The crash recovery uses and clears them.
+  static inline Ref<Collider> disabledCollider;
+  static inline Ref<Collider> AiMovingTrainCollider;
+  // The crash particle effect.
+  Template _Particle;
+  // Used by the race's signal rule.
+  int chancesToFail = 0;
+
+  void Start() override;
+  void OnTriggerEnter(Collider& other) override;
+  void OnTriggerExit(Collider& other) override;
+  void OnCollisionEnter(const Collision& collision) override;
+
+  // The final failure: state LevelFailed, then the level controller's failure handling.
+  void lFailCall();
+  // Switches the station-stop volume the engine is in off, and on again (with the one left last).
+  void DisableCollider();
+  void EnableCollider();
+  // The crash effect at `position`, parented to this handler's object.
+  void CreateParticleOnCollision(const Vec3& position);
+
+  // Race hooks: the computer train's reaction to a signal volume. Outside the race AiCheck returns at
+  // once.
+  void AiCheck(TriggerPropertiesForTrain* trigger);
+  void ApplySpeetoAI();
+
+ private:
+  void OnInstructionVolume(Collider& other);
+  void Dispatch(Collider& other, TriggerPropertiesForTrain& trigger);
+};
+
+}  // namespace rx

@@ -19,7 +19,7 @@ class Material {
   std::string name = "Material";
   Vec4 color{1, 1, 1, 1};                // RGBA 0 … 1; alpha below 1 draws it see-through, back to front
   std::shared_ptr<Texture> mainTexture;  // null: colour only
-  Vec2 mainTextureOffset{0, 0};          // in texture widths; grows over time to scroll (the texture repeats)
+  Vec2 mainTextureOffset{0, 0};          // in texture widths; grow it to scroll (give the texture `repeat`)
   Vec2 mainTextureScale{1, 1};           // repeats of the texture across the mesh's 0 … 1 coordinates
   Vec3 emission{0, 0, 0};                // added light, RGB 0 … 1 and more
   bool unlit = false;                    // colour as is: no sun, lights, or shadow

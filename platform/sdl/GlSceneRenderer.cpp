@@ -543,15 +543,16 @@ void GlSceneRenderer::RenderShadowMap(const RenderSystem& rs) {
 }
 
 void GlSceneRenderer::GatherLights(const RenderSystem& rs, const Vec3& eye) {
-  std::vector<std::pair<float, const Light*>> near;
+  // The lights whose reach comes nearest the camera.
+  std::vector<std::pair<float, const Light*>> candidates;
   for (const Light* l : rs.lights()) {
     if (l->type == LightType::Directional || !l->isActiveAndEnabled() || l->intensity <= 0.0f) continue;
-    near.emplace_back(glm::length(l->transform()->position() - eye) - l->range, l);
+    candidates.emplace_back(glm::length(l->transform()->position() - eye) - l->range, l);
   }
-  std::stable_sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  lights_.count = std::min<int>(static_cast<int>(near.size()), Light::kMaxLocalLights);
+  std::stable_sort(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  lights_.count = std::min<int>(static_cast<int>(candidates.size()), Light::kMaxLocalLights);
   for (int i = 0; i < lights_.count; ++i) {
-    const Light* l = near[static_cast<size_t>(i)].second;
+    const Light* l = candidates[static_cast<size_t>(i)].second;
     lights_.posRange[i] = Vec4(l->transform()->position(), std::max(l->range, 1e-3f));
     lights_.color[i] = Vec4(Vec3(l->color) * l->intensity, 1.0f);
     const float cosHalf = std::cos(Mathf::Clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f * kDeg2Rad);

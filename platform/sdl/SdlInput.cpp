@@ -29,8 +29,11 @@ bool PadFromSdl(Uint8 button, PadButton& out) {
 
 }  // namespace
 
-SdlInput::~SdlInput() {
+SdlInput::~SdlInput() { CloseControllers(); }
+
+void SdlInput::CloseControllers() {
   for (SDL_GameController* c : controllers_) SDL_GameControllerClose(c);
+  controllers_.clear();
 }
 
 Key SdlInput::KeyFromSdl(std::int32_t k) {

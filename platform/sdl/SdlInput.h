@@ -25,6 +25,8 @@ class SdlInput {
   void Handle(const SDL_Event& e, Vec2 scale, int surfaceHeight);
   // Opens the controllers already plugged in (later ones arrive as events).
   void OpenControllers();
+  // Closes them (before SDL's controller subsystem goes).
+  void CloseControllers();
 
   static Key KeyFromSdl(std::int32_t keycode);
 

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "platform/render/PngFile.h"
 
 namespace rx {
@@ -13,7 +15,7 @@ class PngFileTest : public ::testing::Test {
  protected:
   PngFileTest() {
     dir = std::filesystem::temp_directory_path() /
-          ("rx_png_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+          ("rx_png_" + std::to_string(getpid()) + "_" +
            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir);
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,10 @@
 #include "platform/core/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Icons.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Meshes.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/render/MotionBlur.h"
 #include "platform/render/PngFile.h"
 #include "platform/render/RenderSystem.h"
@@ -63,7 +68,7 @@ class WindowTest : public ::testing::Test {
     SceneRegistry::Clear();
     SceneRegistry::Register(kTestSceneName, BuildTestScene);
     dir = std::filesystem::temp_directory_path() /
-          ("rx_window_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("rx_window_" + std::to_string(getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::create_directories(dir);
   }
 
@@ -213,6 +218,123 @@ TEST_F(WindowTest, EmptyWorldClearsToBlackAndUiStillDraws) {
   EXPECT_EQ(Diff(At(shot, 131, 720 - 199), {255, 0, 0}), 0);
 }
 
+// A 2 × 2 picture: red top-left, green top-right, blue bottom-left, white bottom-right.
+std::shared_ptr<Texture> Quadrants() {
+  auto t = std::make_shared<Texture>();
+  t->width = t->height = 2;
+  t->rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+  t->version = 1;
+  return t;
+}
+
+TEST_F(WindowTest, TexturesShowTheRightWayRoundOnMeshesAndSprites) {
+  ASSERT_TRUE(ready());
+  SceneRegistry::Register("Pictures", [](Scene& s) {
+    RenderSettings::Current().fog = false;
+    GameObject* cam = s.Create("cam");
+    cam->transform()->SetPosition(Vec3(0, 0, -10));
+    auto* camera = cam->AddComponent<Camera>();
+    camera->orthographic = true;
+    camera->orthographicSize = 4.0f;
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = Vec4(0, 0, 0, 1);
+    // Left: a quad mesh with the picture (nearest filtering is not needed: the quadrants' middles are
+    // sampled far from their borders).
+    auto material = MakeMaterial(Vec4(1));
+    material->mainTexture = Quadrants();
+    material->unlit = true;
+    GameObject* quad = s.Create("quad");
+    quad->transform()->SetPosition(Vec3(-3, 0, 0));
+    quad->AddComponent<MeshRenderer>(Meshes::Quad(Vec2(4, 4)), material);
+    // Right: a sprite of the same picture.
+    auto sprite = std::make_shared<Sprite>();
+    sprite->texture = material->mainTexture;
+    sprite->size = Vec2(400, 400);
+    GameObject* pic = s.Create("sprite");
+    pic->transform()->SetPosition(Vec3(3, 0, 0));
+    pic->AddComponent<SpriteRenderer>()->sprite = sprite;
+  });
+  ASSERT_TRUE(engine->LoadSceneNow("Pictures"));
+  Texture shot = Render(2);
+  Camera* cam = Camera::main();
+  for (float cx : {-3.0f, 3.0f}) {
+    struct Case {
+      Vec2 offset;  // world units from the picture's centre
+      Rgb color;
+    };
+    for (Case c : {Case{{-1, 1}, {255, 0, 0}}, Case{{1, 1}, {0, 255, 0}}, Case{{-1, -1}, {0, 0, 255}},
+                   Case{{1, -1}, {255, 255, 255}}}) {
+      Vec3 p = cam->WorldToScreenPoint(Vec3(cx + c.offset.x * 1.2f, c.offset.y * 1.2f, 0));
+      Rgb seen = At(shot, static_cast<int>(p.x), shot.height - 1 - static_cast<int>(p.y));
+      EXPECT_LT(Diff(seen, c.color), 60) << (cx < 0 ? "mesh" : "sprite") << " at " << c.offset.x << "," << c.offset.y
+                                         << " shows " << seen.r << " " << seen.g << " " << seen.b;
+    }
+  }
+}
+
+TEST_F(WindowTest, UiCommandsDrawWhereTheySay) {
+  ASSERT_TRUE(ready());
+  SceneRegistry::Register("Empty", [](Scene&) {});
+  ASSERT_TRUE(engine->LoadSceneNow("Empty"));
+  struct Painter : Behaviour {
+    std::vector<DrawCmd2D> cmds;
+    void LateUpdate() override {
+      auto& list = RenderSystem::Current().overlay.cmds;
+      list.insert(list.end(), cmds.begin(), cmds.end());
+    }
+  };
+  auto* painter = engine->CreateObject("painter")->AddComponent<Painter>();
+  auto rect = [](Vec2 pos, Vec2 size, Vec4 color) {
+    DrawCmd2D c;
+    c.pos = pos;
+    c.size = size;
+    c.color = color;
+    return c;
+  };
+  DrawCmd2D half = rect({100, 400}, {200, 50}, {1, 0, 0, 1});
+  half.fill = FillKind::Horizontal;
+  half.fillAmount = 0.5f;
+  DrawCmd2D quarter = rect({350, 350}, {100, 100}, {0, 1, 0, 1});
+  quarter.fill = FillKind::Radial360;
+  quarter.fillAmount = 0.25f;  // from 12 o'clock clockwise: the top-right quarter
+  DrawCmd2D panel = rect({600, 400}, {300, 100}, {0, 0, 1, 1});
+  panel.sprite = Icons::Get("panel");
+  panel.sliced = true;
+  DrawCmd2D turned = rect({800, 440}, {200, 20}, {1, 1, 1, 1});
+  turned.rotationDeg = 90.0f;
+  DrawCmd2D text;
+  text.kind = DrawCmd2D::Kind::Text;
+  text.text = "WWWWWWWWWWWW";
+  text.fontSize = 60;
+  text.pos = Vec2(100, 100);
+  text.size = Vec2(900, 100);
+  text.wrap = false;
+  text.align = TextAlign::MiddleLeft;
+  text.clip = Vec4(100, 100, 150, 100);
+  painter->cmds = {half, quarter, panel, turned, text};
+  Texture shot = Render(2);
+  // Pixels named from the bottom-left, as the commands are.
+  auto px = [&](int x, int y) { return At(shot, x, shot.height - 1 - y); };
+  const Rgb black{0, 0, 0}, red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255}, white{255, 255, 255};
+  EXPECT_EQ(Diff(px(150, 425), red), 0);
+  EXPECT_EQ(Diff(px(250, 425), black), 0);  // the unfilled half
+  EXPECT_EQ(Diff(px(420, 430), green), 0);
+  EXPECT_EQ(Diff(px(380, 430), black), 0);
+  EXPECT_EQ(Diff(px(420, 370), black), 0);
+  EXPECT_EQ(Diff(px(750, 450), blue), 0);
+  EXPECT_EQ(Diff(px(601, 401), black), 0);   // the sprite's rounded corner, kept at its size
+  EXPECT_LT(Diff(px(604, 450), blue), 10);   // the edge stretches
+  EXPECT_EQ(Diff(px(900, 530), white), 0);   // turned upright about its centre (900, 450)
+  EXPECT_EQ(Diff(px(990, 450), black), 0);
+  int inside = 0, outside = 0;
+  for (int y = 100; y < 200; ++y) {
+    for (int x = 100; x < 250; ++x) inside += Diff(px(x, y), white) < 100;
+    for (int x = 260; x < 1000; ++x) outside += Diff(px(x, y), black) != 0;
+  }
+  EXPECT_GT(inside, 500);  // text within the clip
+  EXPECT_EQ(outside, 0);   // and none beyond it
+}
+
 TEST_F(WindowTest, EventsReachInputInSurfacePixelsFromTheBottomLeft) {
   ASSERT_TRUE(ready());
   ASSERT_TRUE(engine->LoadSceneNow(kTestSceneName));
@@ -245,8 +367,19 @@ TEST_F(WindowTest, EventsReachInputInSurfacePixelsFromTheBottomLeft) {
   finger.tfinger.x = 0.25f;
   finger.tfinger.y = 0.25f;
   SDL_PushEvent(&finger);
+  SDL_Event pad{};
+  pad.type = SDL_CONTROLLERBUTTONDOWN;
+  pad.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+  SDL_PushEvent(&pad);
+  SDL_Event trigger{};
+  trigger.type = SDL_CONTROLLERAXISMOTION;
+  trigger.caxis.axis = SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+  trigger.caxis.value = 32767;
+  SDL_PushEvent(&trigger);
   Input::NewFrame();
   window->PumpEvents();
+  EXPECT_TRUE(Input::GetPadButton(PadButton::A));
+  EXPECT_FLOAT_EQ(Input::padRightTrigger(), 1.0f);
   EXPECT_TRUE(Input::GetMouseButton(0));
   EXPECT_EQ(Input::mousePosition(), Vec2(100, 720 - 50));
   EXPECT_TRUE(Input::GetKey(Key::W));

@@ -56,6 +56,22 @@ int ParseCommandLine(int argc, const char* const* argv, AppOptions& options, std
   cli.add_flag("--mute", options.mute, "No sound");
   cli.add_option("--seed", seed, "Seed of the game's random numbers, 0 or more (default: a new one each run)");
   cli.add_option("--save-dir", options.saveDir, "Folder of the saved progress (default: $XDG_DATA_HOME/rail-express)");
+  auto* scriptOption = cli.add_option("--script", options.script,
+                                      "Play a scenario script (FILE, or - for standard input); exit 0, 1 failed, 2 script error")
+                          ->type_name("FILE");
+  auto* autoplayOption =
+      cli.add_option("--autoplay", options.autoplay, "Let the autoplay driver play level N, or every level (all)")
+          ->check(CLI::Validator(
+              [](std::string& v) {
+                int n = 0;
+                auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+                return v == "all" || (ec == std::errc() && end == v.data() + v.size() && n >= 1)
+                           ? std::string()
+                           : "wants a level number or all";
+              },
+              ""))
+          ->type_name("N|all");
+  scriptOption->excludes(autoplayOption);
 
   try {
     cli.parse(argc, argv);

@@ -18,6 +18,8 @@ struct AppOptions {
   bool mute = false;
   std::optional<std::uint64_t> seed;
   std::string saveDir;               // empty: the standard folder
+  std::string script;                // scenario script to play, "-" for standard input
+  std::string autoplay;              // level number or "all" for the autoplay driver
 };
 
 // Exit codes of the program.

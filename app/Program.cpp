@@ -118,6 +118,7 @@ void Program::Draw() {
 bool Program::StepFrame(float seconds, bool capture) {
   Input::NewFrame();
   if (window_ && !window_->PumpEvents()) return false;
+  if (feedInput) feedInput();
   engine_->Tick(seconds);
   if (window_) {
     if (capture) {

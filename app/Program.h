@@ -3,6 +3,7 @@
 // the renderer and the sound device. Other drivers (a scenario script, the autoplay driver) step it
 // frame by frame through StepFrame; Run is the ordinary loop.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,10 @@ class Program {
 
   // Writes the last captured frame. False, with a message on stderr, when that fails.
   bool SaveScreenshot(const std::string& path);
+
+  // Called in every StepFrame between the window's events and the engine's frame: where a scenario
+  // script or the autoplay driver puts in its touches, keys and control presses.
+  std::function<void()> feedInput;
 
   Engine& engine() { return *engine_; }
   bool headless() const { return !window_; }

@@ -9,6 +9,7 @@
 #include "camera/CameraSmoothFollowWithRotation.h"
 #include "frontend/ButtonAnims.h"
 #include "level/GameTimerHandler.h"
+#include "level/InstructionHandler.h"
 #include "level/LevelData.h"
 #include "level/LevelEnabler.h"
 #include "platform/core/Debug.h"
@@ -237,7 +238,11 @@ void GamePlayManager::StartGamePlayAfterInitialCameraPos() {
   SetToVisibleLayer(_HUDUI);
   SetToVisibleLayer(_GamePlayUI);
   const bool tutorialDone = PlayerPrefs::GetInt(std::string(ProgressKeys::kKivraTutorialDone)) == 1;
-  if (!tutorialDone && GlobalVariables::isSinglePlayerMode) {
+  // Numbered levels only: the menu's endless button leaves the single-player flag set as well, and a
+  // race has set its own flag by now.
+  const bool numberedLevel =
+      GlobalVariables::isSinglePlayerMode && !GlobalVariables::isEndlessMode && !GlobalVariables::isMultiPlayerMode;
+  if (!tutorialDone && numberedLevel) {
     isTutorialMode = true;
     if (NewTutorialUI) _TutorialComplete = NewTutorialUI->GetComponent<ButtonAnims>();
     ChangeInstructionState(e_INSTRUCTION_STATE::CameraButton);
@@ -605,8 +610,7 @@ void GamePlayManager::OnSignalBroke() {
 
 void GamePlayManager::ChangeInstructionState(e_INSTRUCTION_STATE step) {
   GlobalVariables::mInsState = step;
-  // The tutorial hand redraws the step here (InstructionHandler::ChangeInstructionState) once it is
-  // part of the build.
+  if (InstructionHandler* hand = InstructionHandler::Instance()) hand->ChangeInstructionState();
   IsInstructionAvlaiable = step != e_INSTRUCTION_STATE::NoInstruction;
 }
 
@@ -628,6 +632,13 @@ void GamePlayManager::ContinueLevelAfterTutorial() {
   IsInstructionAvlaiable = false;
   isTutorialCompletePopUpShow = false;
   PlayerPrefs::SetInt(ProgressKeys::kKivraTutorialDone, 1);
+}
+
+void GamePlayManager::OnInstructionOkButtonClick(e_INSTRUCTION_STATE step) {
+  if (step == e_INSTRUCTION_STATE::NoInstruction) Time::SetTimeScale(1.0f);
+  // Through ChangeInstructionState, so that leaving the tutorial also releases the controls it holds
+  // back (IsInstructionAvlaiable).
+  ChangeInstructionState(step);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -1334,6 +1345,10 @@ void GamePlayManager::OnButtonClick(const std::string& name) {
           case e_INSTRUCTION_STATE::Speed: ChangeInstructionState(e_INSTRUCTION_STATE::XpPoints); break;
           case e_INSTRUCTION_STATE::XpPoints: ChangeInstructionState(e_INSTRUCTION_STATE::Accelration); break;
           case e_INSTRUCTION_STATE::Horn:
+            // Only the start sequence ends here. A horn volume's message stays in GamePlay for 0.2 s
+            // before time stops; an OK in that moment must not open the tutorial-complete panel, which
+            // would then sit under the stopped time with no control left to close it.
+            if (!isTutorialMode) break;
             if (GameTimerHandler* timer = GameTimerHandler::Instance()) timer->isTimmerUpdate = true;
             isTutorialCompletePopUpShow = true;
             ChangeInstructionState(e_INSTRUCTION_STATE::NoInstruction);

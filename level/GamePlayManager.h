@@ -317,6 +317,11 @@ class GamePlayManager : public Behaviour, public EngineSoundFlags {
   bool resultPending_ = false;
 
   static inline InstanceCache<GamePlayManager> instance_;
+
+ public:
+  // ---- Tutorial, for controls the scene binds to it ----
+  // Goes to `step` and draws it; leaving the tutorial (NoInstruction) first lets time run again.
+  void OnInstructionOkButtonClick(e_INSTRUCTION_STATE step);
 };
 
 }  // namespace rx

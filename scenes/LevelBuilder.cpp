@@ -9,11 +9,11 @@
 #include "level/GamePlayManager.h"
 #include "level/LevelData.h"
 #include "level/LevelEnabler.h"
+#include "platform/audio/AudioClips.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/PathMover.h"
 #include "platform/physics/RailSegment.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Icons.h"
@@ -22,17 +22,16 @@
 #include "platform/render/Meshes.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
-#include "platform/ui/Animator.h"
-#include "platform/audio/AudioClips.h"
 #include "scenes/LevelDataDir.h"
 #include "scenes/LevelMeshes.h"
 #include "scenes/LevelRoute.h"
 #include "scenes/LevelUi.h"
+#include "scenes/PassengerTemplate.h"
 #include "scenes/Scenery.h"
 #include "scenes/SoundControllerTemplate.h"
+#include "state/GlobalVariables.h"
 #include "state/LevelManager.h"
 #include "train/CatchTrainHandler.h"
-#include "train/CharacterAnimSelector.h"
 #include "train/OnTriggerFunctionalities.h"
 #include "train/TrainManager.h"
 #include "train/TrainStationTransform.h"
@@ -127,6 +126,11 @@ GameObject* Viewpoint(const std::string& name, Transform* parent, const Vec3& fr
   Vec3 dir = at - from;
   go->transform()->SetRotation(glm::length(dir) > 1e-3f ? LookRotation(glm::normalize(dir)) : QuatIdentity());
   return go;
+}
+
+void SetLayer(GameObject* go, int layer) {
+  go->layer = layer;
+  for (Transform* child : go->transform()->children()) SetLayer(child->gameObject(), layer);
 }
 
 Mat4 Upright(const LevelRoute& route, float d, float lateral, float height, float yaw = 0.0f) {
@@ -253,20 +257,12 @@ void BuildRails(Build& b) {
 
 // ---- Stations ----
 
-// What makes a figure a passenger: a path walker, the animator of its poses and their selector.
-void Figure(GameObject* go) {
-  go->AddComponent<PathMover>()->speed = 1.4f;
-  go->AddComponent<Animator>()->states = Animator::Character();
-  auto* poses = go->AddComponent<CharacterAnimSelector>();
-  poses->idle = true;
-  poses->_changeState = true;
-}
-
-GameObject* Passenger(Build& b, const std::string& name, const std::string& look, std::uint32_t variant, const Vec3& at,
-                      const Quat& facing) {
-  GameObject* go = MakeMeshObject(name, b.world, FigureMesh(look, variant), nullptr, SceneryLayer::kPeople);
-  go->transform()->SetPositionAndRotation(at, facing);
-  Figure(go);
+// A passenger of `look` (any when empty: by `variant`) at a pose, on the people's layer.
+GameObject* Passenger(const std::string& name, const std::string& look, int variant, const Vec3& at, const Quat& facing) {
+  int index = look.empty() ? variant : PassengerLookIndex(look);
+  GameObject* go = Instantiate(MakePassengerTemplate(index), at, facing);
+  go->name = name;
+  SetLayer(go, SceneryLayer::kPeople);
   return go;
 }
 
@@ -340,8 +336,8 @@ StationObjects BuildStation(Build& b, size_t index) {
     float d = s.at - s.platformLength * 0.3f + t * s.platformLength * 0.6f + std::uniform_real_distribution<float>(-2.0f, 2.0f)(b.rng);
     float lateral = side * std::uniform_real_distribution<float>(inner + 1.6f, inner + 4.2f)(b.rng);
     std::string look = s.looks.empty() ? "" : s.looks[static_cast<size_t>(p) % s.looks.size()];
-    auto variant = static_cast<std::uint32_t>(index * 13 + static_cast<size_t>(p) * 7);
-    out.passengers.push_back(Passenger(b, "Passenger_" + tag + "_" + std::to_string(p + 1), look, variant,
+    int variant = static_cast<int>(index) * 5 + p * 7;
+    out.passengers.push_back(Passenger("Passenger_" + tag + "_" + std::to_string(p + 1), look, variant,
                                        route.PointAt(d, lateral, kPlatformTop), route.UprightAt(d) * AngleAxis(side < 0.0f ? 90.0f : -90.0f, Vectors::up)));
   }
 
@@ -439,9 +435,15 @@ void BuildCrossings(Build& b) {
     }
     road.Box(TRS(route.PointAt(c.at, 0.0f, deckTop - 0.08f), across, Vec3(kGauge - 0.2f, 0.16f, c.roadWidth)), kPlanks);
     // Crossbucks face the road on both sides; a whistle board stands where the horn zone begins.
+    // The road's surface beside the track: the deck, then down the ramp to the ground.
+    auto roadAt = [&](float d, float lateral) {
+      float t = std::clamp((std::fabs(lateral) - deckHalf) / ramp, 0.0f, 1.0f);
+      Vec3 p = route.PointAt(d, lateral);
+      p.y = Mathf::Lerp(pose.position.y + deckTop, route.groundY() + 0.11f, t);
+      return p;
+    };
     for (float s : {-1.0f, 1.0f}) {
-      AddCrossbuck(road, TRS(route.PointAt(c.at - s * (halfRoad + 1.2f), s * 6.5f) * Vec3(1, 0, 1) + Vec3(0, route.groundY(), 0),
-                             across * AngleAxis(s * 90.0f, Vectors::up)));
+      AddCrossbuck(road, TRS(roadAt(c.at - s * (halfRoad + 1.2f), s * (deckHalf + 2.4f)), across * AngleAxis(s * 90.0f, Vectors::up)));
     }
     AddWhistleBoard(road, Upright(route, c.at - c.hornZone, 3.4f, -0.6f));
 
@@ -451,7 +453,7 @@ void BuildCrossings(Build& b) {
       for (int k = 0; k < 2; ++k) {
         float s = k == 0 ? 1.0f : -1.0f;
         float d = c.at - s * (halfRoad + 1.0f);
-        Vec3 base = route.PointAt(d, s * 4.2f) * Vec3(1, 0, 1) + Vec3(0, route.groundY(), 0);
+        Vec3 base = roadAt(d, s * (deckHalf + 0.7f));
         Quat yaw = route.UprightAt(d) * AngleAxis(k == 0 ? 0.0f : 180.0f, Vectors::up);
         AddGatePost(road, TRS(base, yaw));
         GameObject* pivot = GameObject::Create("GatePivot_" + tag + "_" + std::to_string(k + 1), b.world);
@@ -552,11 +554,10 @@ GameObject* BuildStaticCameras(Build& b) {
 
 LeaveCharacters Leaving(Build& b, const LeavingDef& l, size_t k) {
   LeaveCharacters out;
-  const std::string look = l.look;
-  const auto variant = static_cast<std::uint32_t>(k * 5 + 3);
-  out._Character = [look, variant]() {
-    GameObject* go = MakeMeshObject("LeavingPassenger", nullptr, FigureMesh(look, variant), nullptr, SceneryLayer::kPeople);
-    Figure(go);
+  Template figure = MakePassengerTemplate(l.look.empty() ? static_cast<int>(k) * 3 + 1 : PassengerLookIndex(l.look));
+  out._Character = [figure]() {
+    GameObject* go = figure();
+    SetLayer(go, SceneryLayer::kPeople);
     return go;
   };
   out.isLeftSide = l.side == PlatformSide::Left;
@@ -606,7 +607,9 @@ void BuildLevelScene(const LevelDef& level, const ThemeDef& theme, const TrainCa
   const StationDef& start = level.stations.front();
   const float startSide = SideSign(start.side);
   const float spawn = StartDistance(level);
-  const float trainLen = trains.trains.empty() ? 80.0f : TrainLength(trains.trains.front().train);
+  // The opening sweep frames the train the player chose.
+  const size_t chosen = static_cast<size_t>(std::max(0, GlobalVariables::i_CurrentTrainSelected));
+  const float trainLen = chosen < trains.trains.size() ? TrainLength(trains.trains[chosen].train) : 80.0f;
 
   // The UI first: the level controller finds its pop-ups by name, first in scene order.
   LevelUiObjects ui = BuildLevelUi(level);
@@ -617,7 +620,8 @@ void BuildLevelScene(const LevelDef& level, const ThemeDef& theme, const TrainCa
   const RailPose at = b.route.PoseAt(spawn);
   Vec3 look = at.position + Vec3(0.0f, 1.5f, 0.0f);
   Viewpoint("Pos1", nullptr, b.route.PointAt(spawn + 48.0f, -startSide * 16.0f, 10.0f), b.route.PointAt(spawn - 25.0f, 0.0f, 1.0f));
-  Viewpoint("Pos2", nullptr, b.route.PointAt(spawn - 30.0f, startSide * 6.5f, 2.6f), b.route.PointAt(spawn + 8.0f, startSide * 0.5f, 2.2f));
+  Viewpoint("Pos2", nullptr, b.route.PointAt(spawn + 16.0f, startSide * 7.5f, 3.2f),
+            b.route.PointAt(start.at - start.platformLength * 0.1f, startSide * 4.0f, 1.2f));
   Viewpoint("Pos3", nullptr, b.route.PointAt(spawn - trainLen - 22.0f, -startSide * 7.0f, 7.5f), look);
   CameraSmoothFollowWithRotation* follow = BuildCamera(b.route.PointAt(spawn + 48.0f, -startSide * 16.0f, 10.0f), look);
 

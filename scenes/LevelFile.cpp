@@ -24,13 +24,12 @@ constexpr float kMinTunnel = 30.0f;
 constexpr float kStartNoseMargin = 8.0f;   // the train's nose stops this far short of the platform end
 constexpr float kTrackBehindTrain = 10.0f;
 
-const char* const kLooks[] = {"worker", "tourist", "student", "elder", "child", "business"};
+// The passenger figures' looks, in the order of MakePassengerTemplate.
+const char* const kLooks[] = {"commuter", "dress", "backpacker", "suit", "elderly", "student"};
 
 std::string N(double v) { return FormatNumber(v); }
 
-bool KnownLook(const std::string& look) {
-  return std::any_of(std::begin(kLooks), std::end(kLooks), [&](const char* k) { return look == k; });
-}
+bool KnownLook(const std::string& look) { return PassengerLookIndex(look) >= 0; }
 
 std::string LookList() {
   std::string s;
@@ -444,6 +443,13 @@ struct Reader {
 };
 
 }  // namespace
+
+int PassengerLookIndex(const std::string& look) {
+  for (size_t i = 0; i < std::size(kLooks); ++i) {
+    if (look == kLooks[i]) return static_cast<int>(i);
+  }
+  return -1;
+}
 
 const char* SideName(PlatformSide side) { return side == PlatformSide::Left ? "left" : "right"; }
 

@@ -15,7 +15,7 @@
 //     "stations": [                      // the first is the start station
 //         { "name": "Maple Halt", "at": 160, "side": "left", "platformLength": 150, "passengers": 5 },
 //         { "name": "Brookfield", "at": 2450, "side": "left", "passengers": 3,
-//           "looks": ["worker", "tourist"] } ],
+//           "looks": ["commuter", "suit"] } ],
 //     "leaving": [ { "side": "left" }, { "side": "left" } ],
 //     "speedLimits": [ { "at": 420, "limit": 80 } ],
 //     "crossings": [ { "at": 1300, "hornZone": 160 } ],
@@ -40,6 +40,10 @@ namespace rx {
 
 enum class PlatformSide { Left, Right };
 const char* SideName(PlatformSide side);
+
+// Passenger looks by name: "commuter", "dress", "backpacker", "suit", "elderly", "student" (the figure
+// templates' order), or -1.
+int PassengerLookIndex(const std::string& look);
 
 enum class TrackPieceKind { Straight, Curve };
 
@@ -70,7 +74,7 @@ struct StationDef {
   PlatformSide side = PlatformSide::Left;
   float platformLength = 160.0f;
   int passengers = 4;            // figures waiting on the platform
-  std::vector<std::string> looks;  // their looks, cycled ("worker", "tourist", …); empty: mixed
+  std::vector<std::string> looks;  // their looks, cycled ("commuter", "suit", …); empty: mixed
   bool building = true;          // a station building behind the platform
 
   float PlatformStart() const { return at - platformLength * 0.5f; }

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <tuple>
 
 #include "platform/core/GameObject.h"
 #include "platform/render/MeshRenderer.h"
@@ -46,7 +44,8 @@ void MeshBuilder::Add(const Mesh& part, const Mat4& m, const Vec4& color) {
   const auto base = static_cast<std::uint32_t>(mesh_.vertices.size());
   const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(m)));
   const bool mirrored = glm::determinant(glm::mat3(m)) < 0.0f;
-  mesh_.vertices.reserve(mesh_.vertices.size() + part.vertices.size());
+  // No exact reserve here: thousands of small parts would each copy the whole mesh; the vectors'
+  // own doubling keeps appending linear.
   for (const Vertex& v : part.vertices) {
     Vertex out = v;
     out.position = Vec3(m * Vec4(v.position, 1.0f));
@@ -56,7 +55,6 @@ void MeshBuilder::Add(const Mesh& part, const Mat4& m, const Vec4& color) {
     out.color = color * v.color;
     mesh_.vertices.push_back(out);
   }
-  mesh_.indices.reserve(mesh_.indices.size() + part.indices.size());
   for (size_t i = 0; i + 2 < part.indices.size(); i += 3) {
     mesh_.indices.push_back(base + part.indices[i]);
     mesh_.indices.push_back(base + part.indices[mirrored ? i + 2 : i + 1]);
@@ -82,11 +80,6 @@ void MeshBuilder::Quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& 
   const std::uint32_t order[6] = {0, 1, 2, 0, 2, 3};
   const std::uint32_t flipped[6] = {0, 2, 1, 0, 3, 2};
   for (std::uint32_t k : flip ? flipped : order) mesh_.indices.push_back(base + k);
-}
-
-void MeshBuilder::Merge(const MeshBuilder& other, const Mat4& m) {
-  if (other.empty()) return;
-  Add(other.mesh_, m, Vec4(1.0f));
 }
 
 MeshPtr MeshBuilder::Build(std::string name) {
@@ -143,20 +136,6 @@ MaterialPtr VertexColourMaterial() {
     return m;
   }();
   return material;
-}
-
-MaterialPtr ColourMaterial(const Vec4& color, bool unlit, float smoothness) {
-  using Key = std::tuple<int, int, int, int, bool, int>;
-  static std::map<Key, MaterialPtr> cache;
-  auto q = [](float v) { return static_cast<int>(std::lround(v * 255.0f)); };
-  Key key{q(color.r), q(color.g), q(color.b), q(color.a), unlit, q(smoothness)};
-  auto it = cache.find(key);
-  if (it != cache.end()) return it->second;
-  auto m = MakeMaterial(color, "Colour");
-  m->unlit = unlit;
-  m->smoothness = smoothness;
-  cache.emplace(key, m);
-  return m;
 }
 
 GameObject* MakeMeshObject(const std::string& name, Transform* parent, MeshPtr mesh, MaterialPtr material, int layer) {

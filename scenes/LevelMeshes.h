@@ -40,8 +40,6 @@ class MeshBuilder {
   }
   // A flat four-cornered face; `outward` picks which side it faces.
   void Quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Vec3& outward, const Vec4& color);
-  // Appends another builder's parts.
-  void Merge(const MeshBuilder& other, const Mat4& m = Mat4(1.0f));
 
   bool empty() const { return mesh_.vertices.empty(); }
   size_t vertexCount() const { return mesh_.vertices.size(); }
@@ -65,8 +63,6 @@ void SweepProfile(MeshBuilder& out, const LevelRoute& route, float from, float t
 
 // The material every merged mesh uses: white, so the vertex colours show as they are.
 MaterialPtr VertexColourMaterial();
-// A plain coloured material, shared per colour and look.
-MaterialPtr ColourMaterial(const Vec4& color, bool unlit = false, float smoothness = 0.2f);
 
 // An object `name` under `parent` showing `mesh` with `material` (the vertex-colour one when null),
 // on `layer`.

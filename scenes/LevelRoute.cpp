@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace rx {
 
@@ -57,33 +56,6 @@ Quat LevelRoute::UprightAt(float distance) const {
   RailPose pose = PoseAt(distance);
   Vec3 flat(pose.forward.x, 0.0f, pose.forward.z);
   return LookRotation(glm::length(flat) > 1e-4f ? glm::normalize(flat) : Vectors::forward, Vectors::up);
-}
-
-float LevelRoute::ClosestDistance(const Vec3& p) const {
-  // Coarse walk then refinement: routes are a few kilometres of gentle curves.
-  float best = 0.0f;
-  float bestD2 = std::numeric_limits<float>::max();
-  const float step = 10.0f;
-  for (float d = 0.0f; d <= length_; d += step) {
-    Vec3 q = PoseAt(d).position;
-    float d2 = (q.x - p.x) * (q.x - p.x) + (q.z - p.z) * (q.z - p.z);
-    if (d2 < bestD2) {
-      bestD2 = d2;
-      best = d;
-    }
-  }
-  for (float h = step * 0.5f; h > 0.05f; h *= 0.5f) {
-    for (float d : {best - h, best + h}) {
-      if (d < 0.0f || d > length_) continue;
-      Vec3 q = PoseAt(d).position;
-      float d2 = (q.x - p.x) * (q.x - p.x) + (q.z - p.z) * (q.z - p.z);
-      if (d2 < bestD2) {
-        bestD2 = d2;
-        best = d;
-      }
-    }
-  }
-  return best;
 }
 
 }  // namespace rx

@@ -30,11 +30,8 @@ class LevelRoute {
   Vec3 PointAt(float distance, float lateral, float height = 0.0f) const;
   // The rotation of the track at `distance` without its climb (for things that stand upright).
   Quat UprightAt(float distance) const;
-  // The distance along the route of the point nearest to `p`, looked for in the horizontal plane.
-  float ClosestDistance(const Vec3& p) const;
 
   float groundY() const { return groundY_; }
-  Vec3 endPoint() const { return PoseAt(length_).position; }
 
  private:
   std::vector<RailCurve> curves_;

@@ -6,11 +6,11 @@
 #include "frontend/MoveUIBase.h"
 #include "level/GamePlayManager.h"
 #include "level/GameTimerHandler.h"
-#include "level/LevelEnabler.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/Icons.h"
 #include "platform/ui/UiBuild.h"
 #include "scenes/LevelFile.h"
+#include "scenes/TutorialUi.h"
 #include "train/HornCheckScript.h"
 #include "train/TrainBreakScript.h"
 #include "train/TrainDirectionChangeController.h"
@@ -40,15 +40,11 @@ void Dispatch(const std::string& name) {
   if (GamePlayManager* gpm = GamePlayManager::Instance()) gpm->OnButtonClick(name);
 }
 
-// The twin dispatcher comes with the tutorial; until LevelEnabler has it, its buttons do nothing.
-template <class Twin>
-void DispatchTo(Twin* twin, const std::string& name) {
-  if constexpr (requires { twin->OnButtonClick(name); }) {
-    if (twin) twin->OnButtonClick(name);
-  }
+// A control bound straight to one of the level controller's operations (not a dispatcher name).
+template <void (GamePlayManager::*Operation)()>
+void Call(const std::string&) {
+  if (GamePlayManager* gpm = GamePlayManager::Instance()) (gpm->*Operation)();
 }
-
-void DispatchTwin(const std::string& name) { DispatchTo(LevelEnabler::mee.get(), name); }
 
 Text* Label(UiParent parent, const std::string& name, const UiPlace& place, const std::string& text, int size,
             Vec4 color = kWhite, TextAlign align = TextAlign::MiddleCenter, bool bold = true) {
@@ -200,7 +196,7 @@ void BuildHud(LevelUiObjects& out, const LevelDef& level) {
   timer->mf_LevelCompleteTimer = static_cast<float>(level.time);
 
   Image* xpPanel = MakePanel(root, "XPPanel", UiPlace::At(UiAnchor::TopLeft, {228, -14}, {196, 84}), kPanel, 20.0f);
-  Label(xpPanel, "XPCaption", UiPlace::At(UiAnchor::TopLeft, {18, -6}, {160, 24}), "XP  (KM)", 18, kMuted,
+  Label(xpPanel, "XPCaption", UiPlace::At(UiAnchor::TopLeft, {18, -6}, {160, 24}), "DISTANCE", 18, kMuted,
         TextAlign::MiddleLeft);
   Label(xpPanel, "XPGained", UiPlace::At(UiAnchor::BottomLeft, {16, 4}, {170, 54}), "0", 42, kGold, TextAlign::MiddleLeft);
 
@@ -219,13 +215,12 @@ void BuildDoorButtons(LevelUiObjects& out) {
   canvas->SetEnabled(false);
   out.catchTrain = canvas->gameObject();
   GameObject* root = canvas->gameObject();
-  Label(root, "DoorHint", UiPlace::At(UiAnchor::Bottom, {0, 150}, {800, 44}), "Open the doors and let the passengers on",
-        28, kWhite);
-  Button* open = WideButton(root, "DoorOpen", UiPlace::At(UiAnchor::Bottom, {-185, 44}, {340, 90}), "doors_open",
+  Button* open = WideButton(root, "DoorOpen", UiPlace::At(UiAnchor::Bottom, {0, 44}, {340, 90}), "doors_open",
                             "OPEN DOORS", kGreen);
-  Button* close = WideButton(root, "DoorClose", UiPlace::At(UiAnchor::Bottom, {185, 44}, {340, 90}), "doors_close",
+  Button* close = WideButton(root, "DoorClose", UiPlace::At(UiAnchor::Bottom, {0, 44}, {340, 90}), "doors_close",
                              "CLOSE DOORS", kBrake);
-  // The close button appears once the passengers are on (the door routine shows it).
+  // Never shown together: the open button goes at once when pressed, and the door routine shows the
+  // close button in its place once the passengers are on.
   close->gameObject()->SetActive(false);
   out.doorButtons = {open->gameObject(), close->gameObject()};
 }
@@ -260,9 +255,14 @@ void BuildPopUps() {
     RoundButton(p, "Home", UiPlace::Centered({96, 96}, {-190, -212}), "home", kDarkButton);
     RoundButton(p, "Retry", UiPlace::Centered({96, 96}, {-70, -212}), "retry", kDarkButton);
     WideButton(p, "NextLevel", UiPlace::Centered({230, 96}, {130, -212}), "next", "NEXT", kGreen);
+    // Rating and sharing open their own pop-ups.
+    RoundButton(p, "RateUs", UiPlace::At(UiAnchor::TopLeft, {14, -100}, {72, 72}), "star", kDarkButton)->onClick =
+        Call<&GamePlayManager::OnShowRatePopUp>;
+    RoundButton(p, "ShareResult", UiPlace::At(UiAnchor::TopRight, {-14, -100}, {72, 72}), "arrow_up", kDarkButton)->onClick =
+        Call<&GamePlayManager::OnSharePopUp>;
   }
   {
-    RectTransform* p = PopUp("LevelFailed", kPopUps + 5, {620, 500}, "LEVEL FAILED", kBrake);
+    RectTransform* p = PopUp("LevelFailed", kPopUps + 5, {620, 460}, "LEVEL FAILED", kBrake);
     Text* timesUp = Label(p, "TimesUpText", UiPlace::Centered({560, 60}, {0, 110}), "TIME'S UP!", 44, kReverse);
     timesUp->SetEnabled(false);
     Figure(p, "LF_Distance", nullptr, "Distance", 30, kWhite);
@@ -271,28 +271,33 @@ void BuildPopUps() {
     WideButton(p, "Retry", UiPlace::Centered({230, 96}, {90, -160}), "retry", "RETRY", kGreen);
   }
   {
-    RectTransform* p = PopUp("LevelCrashed", kPopUps + 4, {620, 440}, "CRASHED!", kBrake);
+    RectTransform* p = PopUp("LevelCrashed", kPopUps + 4, {640, 440}, "CRASHED!", kBrake);
     Label(p, "CrashInfo", UiPlace::Centered({560, 100}, {0, 60}), "The train hit an obstacle.\nBack up and try again?", 30,
           kWhite, TextAlign::MiddleCenter, false);
-    WideButton(p, "ReverseBtn", UiPlace::Centered({280, 96}, {-110, -110}), "reverse", "BACK UP", kReverse);
-    WideButton(p, "CloseCrash", UiPlace::Centered({200, 96}, {150, -110}), "close", "GIVE UP", kDarkButton);
+    // Backing up is the continue control; "ReverseBtn" starts the level again, "CloseCrash" gives up.
+    WideButton(p, "CrashContinue", UiPlace::Centered({300, 96}, {0, -60}), "reverse", "BACK UP", kReverse)->onClick =
+        Call<&GamePlayManager::VWatchedContinue>;
+    WideButton(p, "ReverseBtn", UiPlace::Centered({240, 80}, {-130, -160}), "retry", "RESTART", kDarkButton);
+    WideButton(p, "CloseCrash", UiPlace::Centered({240, 80}, {130, -160}), "close", "GIVE UP", kDarkButton);
   }
   {
-    RectTransform* p = PopUp("PausePopUp", kPopUps + 7, {560, 440}, "PAUSED", kLight);
-    WideButton(p, "Resume", UiPlace::Centered({300, 96}, {0, 60}), "play", "RESUME", kGreen);
+    RectTransform* p = PopUp("PausePopUp", kPopUps + 7, {560, 400}, "PAUSED", kLight);
+    WideButton(p, "Resume", UiPlace::Centered({300, 96}, {0, 44}), "play", "RESUME", kGreen);
     RoundButton(p, "Home", UiPlace::Centered({96, 96}, {-130, -100}), "home", kDarkButton);
     RoundButton(p, "Retry", UiPlace::Centered({96, 96}, {0, -100}), "retry", kDarkButton);
-    // The sound button's image shows the setting (GamePlayManager::CheckSoundImage sets its sprite).
-    Button* sound = MakeButton(p, "Sound", UiPlace::Centered({96, 96}, {130, -100}), "", Icons::Get("sound_on"), kWhite,
-                               Dispatch);
-    (void)sound;
+    // The sound button is its icon (GamePlayManager::CheckSoundImage swaps the sprite) on a plate.
+    MakeImage(p, "SoundPlate", UiPlace::Centered({96, 96}, {130, -100}), Icons::Get("circle"), kDarkButton)->raycastTarget =
+        false;
+    MakeButton(p, "Sound", UiPlace::Centered({76, 76}, {130, -100}), "", Icons::Get("sound_on"), kWhite, Dispatch);
   }
   {
     RectTransform* p = PopUp("ExitCanvas", kPopUps + 8, {560, 360}, "LEAVE THE LEVEL?", kReverse);
     Label(p, "ExitInfo", UiPlace::Centered({500, 80}, {0, 40}), "Your progress on this run will be lost.", 28, kWhite,
           TextAlign::MiddleCenter, false);
-    WideButton(p, "ExitStay", UiPlace::Centered({220, 90}, {-120, -90}), "play", "STAY", kGreen);
-    WideButton(p, "ExitLeave", UiPlace::Centered({220, 90}, {120, -90}), "close", "LEAVE", kBrake);
+    WideButton(p, "ExitStay", UiPlace::Centered({220, 90}, {-120, -90}), "play", "STAY", kGreen)->onClick =
+        Call<&GamePlayManager::CloseExit>;
+    WideButton(p, "ExitLeave", UiPlace::Centered({220, 90}, {120, -90}), "close", "LEAVE", kBrake)->onClick =
+        Call<&GamePlayManager::ShowFailRef>;
   }
   {
     RectTransform* p = PopUp("RateCanvas", kPopUps + 9, {560, 380}, "ENJOYING THE RIDE?", kGold);
@@ -313,29 +318,9 @@ void BuildPopUps() {
 }
 
 void BuildTutorial(LevelUiObjects& out) {
-  // The tutorial's message panel, shown by the tutorial when it runs.
-  Canvas* ins = MakeCanvas("InstructionCanvas", kTutorial);
-  ins->SetEnabled(false);
-  Image* bg = MakePanel(ins, "InsBG", UiPlace::Centered({720, 230}, {0, 80}), kPanelSolid, 24.0f);
-  Label(bg, "InstructionText", UiPlace::Stretch(30, 70, 30, 20), "", 32, kWhite, TextAlign::MiddleCenter, false);
-  WideButton(bg, "InsOkButton", UiPlace::At(UiAnchor::Bottom, {0, 14}, {170, 64}), nullptr, "OK", kGreen);
-
-  // The tutorial-complete panel; it starts inactive and the tutorial shows it.
-  Canvas* done = MakeCanvas("TutorialComplete", kTutorial + 1);
-  GameObject* root = done->gameObject();
-  Image* backdrop = MakePanel(root, "Backdrop", UiPlace::Fill(), Vec4(0.0f, 0.0f, 0.0f, 0.55f));
-  auto* group = root->AddComponent<ButtonAnims>();
-  group->blackScreen = true;
-  group->_blackTexture = backdrop->gameObject();
-  Image* panel = MakePanel(root, "Panel", UiPlace::Centered({600, 320}), kPanelSolid, 26.0f);
-  Label(panel, "DoneTitle", UiPlace::Stretch(20, 200, 20, 20), "WELL DONE!", 44, kGold);
-  Label(panel, "DoneInfo", UiPlace::Stretch(30, 110, 30, 110), "You know the controls. Reach the station in time!", 28,
-        kWhite, TextAlign::MiddleCenter, false);
-  Button* go = WideButton(panel, "tutorialContinue", UiPlace::At(UiAnchor::Bottom, {0, 24}, {240, 84}), "play", "DRIVE",
-                          kGreen);
-  go->onClick = DispatchTwin;
-  root->SetActive(false);
-  out.tutorialComplete = root;
+  // The tutorial draws over everything else on its own canvas, which stays enabled.
+  Canvas* canvas = MakeCanvas("TutorialCanvas", kTutorial);
+  out.tutorialComplete = BuildTutorialUi(canvas).tutorialComplete;
 }
 
 }  // namespace

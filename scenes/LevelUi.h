@@ -11,12 +11,11 @@
 // "PauseButton"), "HUD-Display" ("SpeedText", "MaxSpeedText", "XPGained", "WarningText", the timer
 // "TimerText", "CrashResetAlert"), "Catch-LeaveTrain" ("DoorOpen", "DoorClose"), and the pop-ups
 // "LevelComplete", "LevelFailed", "LevelCrashed", "PausePopUp", "ExitCanvas", "RateCanvas",
-// "ShareCanvas", each with a ButtonAnims group whose panel slides in over a dimming backdrop; the
-// tutorial's "InstructionCanvas" and the tutorial-complete panel "TutorialComplete".
+// "ShareCanvas", each with a ButtonAnims group whose panel slides in over a dimming backdrop; and the
+// tutorial's canvas "TutorialCanvas" (TutorialUi), drawn over all of them.
 //
-// Every button reports its object name to the level controller's dispatcher; "tutorialContinue" goes
-// to the twin dispatcher. The brake is created before the reverse button (TrainBreakScript's
-// Instance is the first in scene order).
+// Every button reports its object name to the level controller's dispatcher. The brake is created
+// before the reverse button (TrainBreakScript's Instance is the first in scene order).
 #include <array>
 
 #include "platform/core/GameObject.h"
@@ -30,7 +29,7 @@ struct LevelUiObjects {
   GameObject* hud = nullptr;
   GameObject* catchTrain = nullptr;
   std::array<GameObject*, 2> doorButtons{};  // "DoorOpen", "DoorClose"
-  GameObject* tutorialComplete = nullptr;    // GamePlayManager::NewTutorialUI (starts inactive)
+  GameObject* tutorialComplete = nullptr;    // GamePlayManager::NewTutorialUI
 };
 
 // Builds the UI into the scene being built.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 #include "platform/core/GameObject.h"
 #include "platform/render/MeshRenderer.h"
@@ -404,52 +403,6 @@ void AddBufferStop(MeshBuilder& b, const Mat4& at) {
   for (float x : {-0.9f, 0.9f}) {
     b.Add(UnitCylinder(), at * TRS(Vec3(x, 0.9f, -0.1f), AngleAxis(90.0f, Vectors::right), Vec3(0.35f, 0.3f, 0.35f)), kWhite);
   }
-}
-
-MeshPtr FigureMesh(const std::string& look, std::uint32_t variant) {
-  static std::map<std::pair<std::string, std::uint32_t>, MeshPtr> cache;
-  auto key = std::make_pair(look, variant % 6u);
-  if (auto it = cache.find(key); it != cache.end()) return it->second;
-  static const Vec4 kSkins[] = {{0.96f, 0.8f, 0.66f, 1}, {0.84f, 0.64f, 0.48f, 1}, {0.6f, 0.42f, 0.3f, 1}, {0.42f, 0.28f, 0.2f, 1}};
-  static const char* const kLooks[] = {"worker", "tourist", "student", "elder", "child", "business"};
-  std::string kind = look.empty() ? kLooks[variant % 6u] : look;
-  Vec4 skin = kSkins[(variant / 2u) % 4u];
-  Vec4 top{0.3f, 0.4f, 0.7f, 1}, legs{0.2f, 0.22f, 0.3f, 1}, hair{0.2f, 0.14f, 0.1f, 1};
-  float scale = 1.0f;
-  if (kind == "worker") {
-    top = {0.98f, 0.5f, 0.1f, 1};
-    legs = {0.18f, 0.26f, 0.5f, 1};
-  } else if (kind == "tourist") {
-    top = variant % 2u ? Vec4(0.9f, 0.2f, 0.3f, 1) : Vec4(0.95f, 0.85f, 0.2f, 1);
-    legs = {0.72f, 0.64f, 0.46f, 1};
-  } else if (kind == "student") {
-    top = {0.2f, 0.6f, 0.35f, 1};
-    legs = {0.25f, 0.32f, 0.55f, 1};
-  } else if (kind == "elder") {
-    top = {0.5f, 0.5f, 0.52f, 1};
-    legs = {0.25f, 0.24f, 0.22f, 1};
-    hair = {0.85f, 0.85f, 0.85f, 1};
-  } else if (kind == "child") {
-    top = variant % 2u ? Vec4(0.2f, 0.7f, 0.9f, 1) : Vec4(0.95f, 0.45f, 0.7f, 1);
-    legs = {0.3f, 0.3f, 0.45f, 1};
-    scale = 0.66f;
-  } else {  // business
-    top = {0.15f, 0.17f, 0.22f, 1};
-    legs = {0.13f, 0.14f, 0.18f, 1};
-  }
-  MeshBuilder b;
-  Mat4 s = TRS(Vec3(0), QuatIdentity(), Vec3(scale));
-  for (float x : {-0.12f, 0.12f}) b.Box(s * TRS(Vec3(x, 0.42f, 0), QuatIdentity(), Vec3(0.17f, 0.84f, 0.2f)), legs);
-  b.Box(s * TRS(Vec3(0, 1.13f, 0), QuatIdentity(), Vec3(0.46f, 0.6f, 0.26f)), top);
-  for (float x : {-0.29f, 0.29f}) b.Box(s * TRS(Vec3(x, 1.1f, 0), QuatIdentity(), Vec3(0.12f, 0.56f, 0.14f)), top);
-  b.Add(UnitSphere(), s * TRS(Vec3(0, 1.58f, 0), QuatIdentity(), Vec3(0.26f, 0.3f, 0.27f)), skin);
-  b.Add(UnitSphere(), s * TRS(Vec3(0, 1.65f, -0.03f), QuatIdentity(), Vec3(0.28f, 0.2f, 0.28f)), hair);
-  if (kind == "student") b.Box(s * TRS(Vec3(0, 1.15f, -0.22f), QuatIdentity(), Vec3(0.36f, 0.42f, 0.18f)), Vec4(0.8f, 0.3f, 0.2f, 1));
-  if (kind == "business") b.Box(s * TRS(Vec3(0.36f, 0.72f, 0), QuatIdentity(), Vec3(0.1f, 0.3f, 0.4f)), kBlack);
-  if (kind == "tourist") b.Add(UnitCylinder(), s * TRS(Vec3(0, 1.76f, 0), QuatIdentity(), Vec3(0.4f, 0.05f, 0.4f)), kWhite);
-  MeshPtr mesh = b.Build("Figure_" + kind);
-  cache.emplace(key, mesh);
-  return mesh;
 }
 
 // ---- Placement ----------------------------------------------------------------------------------------

@@ -69,7 +69,4 @@ MeshPtr GateArmMesh(float length);
 void AddStopBoard(MeshBuilder& b, const Mat4& at);
 void AddBufferStop(MeshBuilder& b, const Mat4& at);
 
-// A passenger figure of a look ("worker", "tourist", …; empty: any), about 1.75 tall, facing +Z.
-MeshPtr FigureMesh(const std::string& look, std::uint32_t variant);
-
 }  // namespace rx

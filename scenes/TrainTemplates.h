@@ -62,8 +62,6 @@ float CoachLength(const TrainDef& def);
 float TrainLength(const TrainDef& def);
 // The gap between two cars.
 inline constexpr float kCarGap = 1.2f;
-// Where the engine's centre lies behind the train's nose.
-inline float NoseToEngineCentre(const TrainDef& def) { return EngineLength(def) * 0.5f; }
 // Height of the platform tops above the rail tops; the door points stand at this height.
 inline constexpr float kPlatformTop = 0.75f;
 // Door points stand this far from the train's centre line (on the platform, beyond its edge).

@@ -3,6 +3,7 @@
 // train with its coaches, doors, door points and lights.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -94,6 +95,20 @@ TEST(ContentFiles, TrainsFileRejectsBrokenEntries) {
                                "trains.json: trains[0].price: the first train is owned from the start"}) {
     EXPECT_NE(all.find(expected), std::string::npos) << "missing: " << expected << "\nin:\n" << all;
   }
+}
+
+TEST(ContentFiles, DataFolderIsFoundFromTheEnvironmentOrTheSourceTree) {
+  // Without a setting the source tree's folder is used (tests run from their build folder).
+  unsetenv("RX_DATA_DIR");
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(DataDir()) / "themes.json")) << DataDir();
+  setenv("RX_DATA_DIR", "/opt/railexpress-data", 1);
+  EXPECT_EQ(DataDir(), "/opt/railexpress-data");
+  EXPECT_EQ(DataPath("levels/level01.json"), "/opt/railexpress-data/levels/level01.json");
+  // A program's own setting wins over the environment.
+  SetDataDir("/tmp/content");
+  EXPECT_EQ(DataDir(), "/tmp/content");
+  SetDataDir("");
+  unsetenv("RX_DATA_DIR");
 }
 
 // A level scene built the way the game builds it: through the registry and a scene load.

@@ -23,7 +23,7 @@ Json ValidLevel() {
       { "type": "straight", "length": 1500 } ] },
     "stations": [
       { "name": "A", "at": 150, "side": "left", "platformLength": 180, "passengers": 4 },
-      { "name": "B", "at": 1400, "side": "right", "passengers": 2, "looks": ["worker"] },
+      { "name": "B", "at": 1400, "side": "right", "passengers": 2, "looks": ["commuter"] },
       { "name": "C", "at": 2600, "side": "left" } ],
     "speedLimits": [ { "at": 500, "limit": 80 } ],
     "crossings": [ { "at": 900, "hornZone": 150 } ],

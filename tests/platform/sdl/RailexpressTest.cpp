@@ -49,7 +49,7 @@ class RailexpressTest : public ::testing::Test {
  protected:
   RailexpressTest() {
     dir = std::filesystem::temp_directory_path() /
-          ("rx_cli_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("rx_cli_" + std::to_string(getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::create_directories(dir);
   }
   ~RailexpressTest() override { std::filesystem::remove_all(dir); }

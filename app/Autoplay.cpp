@@ -1,0 +1,692 @@
+#include "app/Autoplay.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <iostream>
+#include <limits>
+
+#include "app/Program.h"
+#include "app/ScenarioQueries.h"
+#include "level/GamePlayManager.h"
+#include "level/GameTimerHandler.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RailSegment.h"
+#include "platform/physics/RailTrain.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Slider.h"
+#include "state/GlobalVariables.h"
+#include "train/TrainMovementScript.h"
+#include "train/TrainSignalHandler.h"
+#include "train/TriggerPropertiesForTrain.h"
+
+namespace rx::app {
+
+// ---- Frames ---------------------------------------------------------------------------------------
+
+bool EngineStepper::Step(float seconds, const std::function<void()>& feed) {
+  Input::NewFrame();
+  if (feed) feed();
+  engine_.Tick(seconds);
+  return true;
+}
+
+Engine& ProgramStepper::engine() { return program_.engine(); }
+
+bool ProgramStepper::Step(float seconds, const std::function<void()>& feed) {
+  program_.feedInput = feed;
+  const bool ok = program_.StepFrame(seconds);
+  program_.feedInput = nullptr;
+  return ok;
+}
+
+// ---- The route ahead ------------------------------------------------------------------------------
+
+namespace {
+
+// Speed units (the read-out) to units per second and back.
+double UnitsPerSecond(double speedUnits) { return std::sqrt(std::max(0.0, speedUnits) * 5.0); }
+
+constexpr double kSample = 1.0;           // route sampling for placing volumes (units)
+constexpr double kPlanLength = 30000.0;   // how far ahead a plan reaches at most
+constexpr double kBranchLook = 6000.0;    // how far a junction's branches are looked down
+constexpr int kTapSpacing = 24;           // frames between two presses of one control
+constexpr int kSteerFrames = 6;           // how long the direction slider is held over
+// Braking: the deceleration the driver counts on when it plans a slow-down (units/s²), kept below what
+// the brake gives once its drag has built up, and the reaction distance added to every plan.
+constexpr double kPlanDeceleration = 1.6;
+constexpr double kReactionSeconds = 1.2;
+
+bool Inside(const Collider& c, const Vec3& p) {
+  const auto* box = dynamic_cast<const BoxCollider*>(&c);
+  if (!box) {
+    const detail::Aabb b = c.bounds();
+    return p.x >= b.min.x && p.y >= b.min.y && p.z >= b.min.z && p.x <= b.max.x && p.y <= b.max.y && p.z <= b.max.z;
+  }
+  const Vec3 local = box->transform()->InverseTransformPoint(p) - box->center;
+  const Vec3 half = box->size * 0.5f;
+  return std::fabs(local.x) <= half.x && std::fabs(local.y) <= half.y && std::fabs(local.z) <= half.z;
+}
+
+bool Usable(const Collider* c) { return c && c->enabled() && c->gameObject()->activeInHierarchy(); }
+
+// A shown control that a player can see: its object on screen and its own image (if any) drawn.
+bool Visible(EventSystem& events, const std::string& name) {
+  GameObject* go = events.FindShown(name);
+  if (!go) return false;
+  const Graphic* g = go->GetComponent<Graphic>();
+  return !g || g->enabled();
+}
+
+}  // namespace
+
+struct AutoplayDriver::Event {
+  enum class Kind { Limit, Horn, Station, Signal };
+  Kind kind = Kind::Limit;
+  double from = 0.0;  // route coordinate where the engine's front enters it
+  double to = 0.0;    // where the volume ends
+  int limit = 0;
+  Ref<Collider> collider;
+  Ref<TrainSignalHandler> signal;
+  std::string name;
+  bool done = false;  // a horn zone: the horn has been blown in it
+};
+
+struct AutoplayDriver::Plan {
+  struct Piece {
+    Ref<RailSegment> segment;
+    double start = 0.0;
+    double length = 0.0;
+  };
+  std::vector<Piece> pieces;
+  std::vector<Event> events;  // by `from`
+  Ref<TrainMovementScript> train;
+  Ref<RailTrain> rail;
+  float frontOffset = 0.0f;  // of the engine collider's nose and tail along the train
+  float rearOffset = 0.0f;
+  size_t lastPiece = 0;
+
+  // The route coordinate of a point `offset` along the train, or NaN when it is off the plan.
+  double Coordinate(float offset) {
+    RailTrain* r = rail.get();
+    if (!r) return std::numeric_limits<double>::quiet_NaN();
+    RailSegment* seg = r->SegmentAt(offset);
+    const double d = r->DistanceOnSegmentAt(offset);
+    for (size_t k = 0; k < pieces.size(); ++k) {
+      const size_t i = (lastPiece + k) % pieces.size();
+      if (pieces[i].segment.get() == seg) {
+        lastPiece = i;
+        return pieces[i].start + d;
+      }
+    }
+    return std::numeric_limits<double>::quiet_NaN();
+  }
+
+  // True when a piece between the two coordinates cannot be driven on now (a switch must be thrown).
+  bool NeedsSwitch(double from, double to) const {
+    for (const Piece& p : pieces) {
+      if (p.start + p.length < from || p.start > to) continue;
+      if (RailSegment* s = p.segment.get(); s && !s->IsDrivable()) return true;
+    }
+    return false;
+  }
+};
+
+namespace {
+
+// How many platform zones lie along the track from `seg` onwards, looking `budget` units down it and
+// taking the better way at every junction on the way (a few junctions deep).
+int PlatformsDown(RailSegment* seg, double budget, int depth, const std::vector<Collider*>& platforms) {
+  int found = 0;
+  std::vector<RailSegment*> seen;
+  while (seg && budget > 0.0) {
+    if (std::find(seen.begin(), seen.end(), seg) != seen.end()) break;
+    seen.push_back(seg);
+    for (Collider* c : platforms) {
+      for (double s = 0.0; s <= seg->length(); s += 4.0) {
+        const RailPose pose = seg->PoseAt(s);
+        if (Inside(*c, pose.position + pose.up)) {
+          ++found;
+          break;
+        }
+      }
+    }
+    budget -= seg->length();
+    std::vector<RailSegment*> next;
+    for (const Ref<RailSegment>& n : seg->next) {
+      if (n.get()) next.push_back(n.get());
+    }
+    if (next.empty()) {
+      seg = seg->NextDrivable();
+      continue;
+    }
+    if (next.size() == 1 || depth <= 0) {
+      seg = seg->NextDrivable() ? seg->NextDrivable() : next.front();
+      continue;
+    }
+    int best = 0;
+    for (RailSegment* n : next) best = std::max(best, PlatformsDown(n, budget, depth - 1, platforms));
+    return found + best;
+  }
+  return found;
+}
+
+}  // namespace
+
+bool AutoplayDriver::PlanRoute(Engine& engine) {
+  plan_.reset();
+  TrainMovementScript* train = TrainMovementScript::Instance();
+  if (!train || !train->_EngineRigidBody.get()) return false;
+  Rigidbody* engineBody = train->_EngineRigidBody.get();
+  RailTrain* rail = engineBody->gameObject()->GetComponentInParent<RailTrain>();
+  if (!rail || !rail->isPlaced()) return false;
+
+  auto plan = std::make_unique<Plan>();
+  plan->train = train;
+  plan->rail = rail;
+  float engineOffset = 0.0f;
+  for (const RailTrain::BodyEntry& e : rail->entries()) {
+    if (e.body.get() == engineBody) engineOffset = e.offset;
+  }
+  float half = 5.0f;
+  float centre = 0.0f;
+  if (const auto* box = engineBody->gameObject()->GetComponent<BoxCollider>()) {
+    half = box->size.z * 0.5f * engineBody->transform()->lossyScale().z;
+    centre = box->center.z;
+  }
+  plan->frontOffset = engineOffset + centre + half;
+  plan->rearOffset = engineOffset + centre - half;
+
+  // The platform zones still to serve, for choosing the way at junctions.
+  std::vector<Collider*> platforms;
+  std::vector<TriggerPropertiesForTrain*> volumes = engine.FindObjectsOfType<TriggerPropertiesForTrain>();
+  for (TriggerPropertiesForTrain* v : volumes) {
+    Collider* c = v->GetComponent<Collider>();
+    if (v->mTriggerState == eTRIGGER_STATE::StationStop && Usable(c)) platforms.push_back(c);
+  }
+
+  // Walk the rails from under the engine's tail.
+  RailSegment* seg = rail->SegmentAt(plan->rearOffset);
+  double start = 0.0;
+  while (seg && start < kPlanLength) {
+    bool repeated = false;
+    for (const Plan::Piece& p : plan->pieces) repeated = repeated || p.segment.get() == seg;
+    if (repeated) break;
+    plan->pieces.push_back({seg, start, seg->length()});
+    start += seg->length();
+    std::vector<RailSegment*> next;
+    for (const Ref<RailSegment>& n : seg->next) {
+      if (n.get()) next.push_back(n.get());
+    }
+    RailSegment* straight = seg->NextDrivable();
+    if (next.size() <= 1) {
+      seg = straight ? straight : (next.empty() ? nullptr : next.front());
+      continue;
+    }
+    int best = -1;
+    RailSegment* pick = straight;
+    for (RailSegment* n : next) {
+      const int score = PlatformsDown(n, kBranchLook, 3, platforms);
+      if (score > best || (score == best && n == straight)) {
+        best = score;
+        pick = n;
+      }
+    }
+    seg = pick;
+  }
+  if (plan->pieces.empty()) return false;
+
+  // Place every volume that matters on the route.
+  struct Candidate {
+    Event event;
+    Collider* collider;
+    bool seen = false;
+  };
+  std::vector<Candidate> candidates;
+  for (TriggerPropertiesForTrain* v : volumes) {
+    Collider* c = v->GetComponent<Collider>();
+    if (!Usable(c)) continue;
+    Event e;
+    e.name = v->gameObject()->name;
+    e.collider = c;
+    switch (v->mTriggerState) {
+      case eTRIGGER_STATE::SpeedLimiter:
+        e.kind = Event::Kind::Limit;
+        e.limit = v->SpeedLimit;
+        break;
+      case eTRIGGER_STATE::Horn: e.kind = Event::Kind::Horn; break;
+      case eTRIGGER_STATE::StationStop: e.kind = Event::Kind::Station; break;
+      default: continue;
+    }
+    candidates.push_back({e, c});
+  }
+  for (TrainSignalHandler* s : engine.FindObjectsOfType<TrainSignalHandler>()) {
+    Collider* c = s->_trainAlertExitCollider.get();
+    if (!c) continue;
+    Event e;
+    e.kind = Event::Kind::Signal;
+    e.name = s->gameObject()->name;
+    e.collider = c;
+    e.signal = s;
+    candidates.push_back({e, c});
+  }
+  for (const Plan::Piece& p : plan->pieces) {
+    RailSegment* segment = p.segment.get();
+    for (double s = 0.0; s < p.length; s += kSample) {
+      const RailPose pose = segment->PoseAt(s);
+      const Vec3 point = pose.position + pose.up;
+      for (Candidate& c : candidates) {
+        const detail::Aabb b = c.collider->bounds();
+        if (point.x < b.min.x || point.z < b.min.z || point.x > b.max.x || point.z > b.max.z) continue;
+        if (!Inside(*c.collider, point)) continue;
+        if (!c.seen) c.event.from = p.start + s;
+        c.event.to = p.start + s;
+        c.seen = true;
+      }
+    }
+  }
+  for (Candidate& c : candidates) {
+    if (c.seen) plan->events.push_back(c.event);
+  }
+  std::sort(plan->events.begin(), plan->events.end(), [](const Event& a, const Event& b) { return a.from < b.from; });
+  plan_ = std::move(plan);
+  return true;
+}
+
+// ---- Controls -------------------------------------------------------------------------------------
+
+AutoplayDriver::AutoplayDriver() = default;
+AutoplayDriver::~AutoplayDriver() = default;
+
+bool AutoplayDriver::Tap(const std::string& name) {
+  auto it = lastTap_.find(name);
+  if (it != lastTap_.end() && frame_ - it->second < kTapSpacing) return false;
+  EventSystem* events = Engine::Current().FindSystem<EventSystem>();
+  if (!events || !Visible(*events, name)) return false;
+  if (!events->Tap(name)) return false;
+  lastTap_[name] = frame_;
+  return true;
+}
+
+void AutoplayDriver::SetAccelerator(float value) {
+  EventSystem* events = Engine::Current().FindSystem<EventSystem>();
+  if (!events) return;
+  GameObject* go = events->FindShown("Accelerometer");
+  Slider* slider = go ? go->GetComponent<Slider>() : nullptr;
+  if (!slider || !slider->interactable) return;
+  value = std::clamp(value, slider->minValue, slider->maxValue);
+  if (std::fabs(slider->value() - value) < 0.01f) return;
+  events->DragSlider("Accelerometer", value);
+}
+
+void AutoplayDriver::SetBrake(bool on) {
+  if (on == braking_) return;
+  EventSystem* events = Engine::Current().FindSystem<EventSystem>();
+  if (!events) return;
+  if (on) {
+    if (!Visible(*events, "Halt") || !events->Hold("Halt")) return;
+    braking_ = true;
+  } else {
+    events->Release("Halt");
+    braking_ = false;
+    stopping_ = false;
+  }
+}
+
+void AutoplayDriver::ReleaseAll() {
+  EventSystem* events = Engine::CurrentOrNull() ? Engine::Current().FindSystem<EventSystem>() : nullptr;
+  if (events) {
+    if (braking_) events->Release("Halt");
+    if (steerUntil_ >= 0) events->Release("DirectionChangeSlider");
+  }
+  braking_ = false;
+  stopping_ = false;
+  steerUntil_ = -1;
+  plan_.reset();
+}
+
+// ---- What to do, by state -------------------------------------------------------------------------
+
+void AutoplayDriver::Control(Engine& engine) {
+  ++frame_;
+  EventSystem* events = engine.FindSystem<EventSystem>();
+  GamePlayManager* level = GamePlayManager::Instance();
+  if (level != level_.get()) {
+    // A new level run (another scene, or the same one loaded again): its controls are new and
+    // nothing is held any more.
+    level_ = level;
+    braking_ = stopping_ = false;
+    steerUntil_ = -1;
+    plan_.reset();
+    lastTap_.clear();
+  }
+  if (!events || !level) {
+    activity_ = "no level to drive";
+    return;
+  }
+  if (steerUntil_ >= 0 && frame_ >= steerUntil_) {
+    events->Release("DirectionChangeSlider");
+    steerUntil_ = -1;
+  }
+
+  switch (GlobalVariables::mGameState) {
+    case eGAME_STATE::InitialDelay: activity_ = "watching the opening views"; break;
+    case eGAME_STATE::StartStation:
+    case eGAME_STATE::MiddleStation:
+    case eGAME_STATE::LastStation:
+      if (braking_) SetBrake(false);
+      Doors(engine);
+      break;
+    case eGAME_STATE::GamePlay:
+      if (level->IsInstructionAvlaiable || level->isTutorialCompletePopUpShow) {
+        Tutorial(engine);
+      } else {
+        Drive(engine);
+      }
+      break;
+    case eGAME_STATE::Instruction:
+      activity_ = "confirming a tutorial message";
+      if (!Tap("InsOkButton")) {
+        // A message whose OK button is not drawn is left through the brake button.
+        if (braking_) SetBrake(false);
+        Tap("Halt");
+      }
+      break;
+    case eGAME_STATE::Pause:
+      activity_ = "resuming";
+      Tap("Resume");
+      break;
+    case eGAME_STATE::LevelComplete: activity_ = "done: level complete"; break;
+    case eGAME_STATE::LevelFailed: activity_ = "done: level failed"; break;
+    default: break;
+  }
+}
+
+void AutoplayDriver::Doors(Engine& engine) {
+  EventSystem* events = engine.FindSystem<EventSystem>();
+  activity_ = "at the platform";
+  if (Visible(*events, "DoorOpen")) {
+    activity_ = "opening the doors";
+    Tap("DoorOpen");
+  } else if (Visible(*events, "DoorClose")) {
+    activity_ = "closing the doors";
+    Tap("DoorClose");
+  }
+}
+
+void AutoplayDriver::Tutorial(Engine& engine) {
+  GamePlayManager* level = GamePlayManager::Instance();
+  activity_ = "following the tutorial";
+  if (level->isTutorialCompletePopUpShow) {
+    Tap("tutorialContinue");
+    return;
+  }
+  switch (GlobalVariables::mInsState) {
+    case e_INSTRUCTION_STATE::CameraButton: Tap("CameraButton"); break;
+    case e_INSTRUCTION_STATE::Accelration: SetAccelerator(1.0f); break;
+    case e_INSTRUCTION_STATE::Break: Tap("Halt"); break;
+    case e_INSTRUCTION_STATE::Horn:
+    case e_INSTRUCTION_STATE::TimeForLevels:
+    case e_INSTRUCTION_STATE::SpeedLimit:
+    case e_INSTRUCTION_STATE::Speed:
+    case e_INSTRUCTION_STATE::XpPoints: Tap("InsOkButton"); break;
+    default:
+      // A message from a volume on the track: the time stops in a moment and it is confirmed then.
+      Drive(engine);
+      break;
+  }
+}
+
+void AutoplayDriver::Drive(Engine& engine) {
+  GamePlayManager* level = GamePlayManager::Instance();
+  if (!plan_ && !PlanRoute(engine)) {
+    activity_ = "looking for the train";
+    return;
+  }
+  double front = plan_->Coordinate(plan_->frontOffset);
+  if (std::isnan(front)) {
+    // Off the plan (a junction went the other way, or the train was moved): plan again from here.
+    if (!PlanRoute(engine)) return;
+    front = plan_->Coordinate(plan_->frontOffset);
+    if (std::isnan(front)) return;
+  }
+  TrainMovementScript* train = plan_->train.get();
+  RailTrain* rail = plan_->rail.get();
+  if (!train || !rail) {
+    plan_.reset();
+    return;
+  }
+  const double v = std::fabs(rail->speed());
+  const double top = std::max(1.0f, train->_fMaxSpeedOfTrain);
+  const int limitNow = train->m_iSpeedLimiterValue;
+
+  // Horn: blown once in every horn zone, a little way in. The open zone itself (the level's horn
+  // hint) is the check for a zone the plan has not placed.
+  for (Event& e : plan_->events) {
+    if (e.kind == Event::Kind::Horn && !e.done && front >= e.from + 2.0 && front <= e.to) e.done = Tap("Horn");
+  }
+  if (level->mb_HornEnabled) Tap("Horn");
+
+  // A junction offered: take it when the planned way lies over the other track.
+  if (level->mDirectionToChange != eDIRECTION_TO_CHANGE::None && steerUntil_ < 0 &&
+      plan_->NeedsSwitch(front, front + 400.0)) {
+    EventSystem* events = engine.FindSystem<EventSystem>();
+    const float push = level->mDirectionToChange == eDIRECTION_TO_CHANGE::Right ? 1.0f : -1.0f;
+    if (events && Visible(*events, "DirectionChangeSlider") && events->HoldSlider("DirectionChangeSlider", push)) {
+      steerUntil_ = frame_ + kSteerFrames;
+    }
+  }
+
+  // The speed wanted now: under the limit in force, and low enough to meet every slower place ahead.
+  const double cruise = UnitsPerSecond(limitNow - 1);
+  double wanted = cruise;
+  std::string reason = "cruising under " + std::to_string(limitNow);
+  const Event* stopAt = nullptr;
+  double stopPoint = 0.0;
+  auto meet = [&](double distance, double speedThere, const std::string& why) {
+    const double room = std::max(0.0, distance - v * kReactionSeconds);
+    const double allowed = std::sqrt(speedThere * speedThere + 2.0 * kPlanDeceleration * room);
+    if (allowed < wanted) {
+      wanted = allowed;
+      reason = why;
+    }
+  };
+  for (const Event& e : plan_->events) {
+    if (e.kind == Event::Kind::Limit && e.from > front && e.limit < limitNow) {
+      meet(e.from - front, UnitsPerSecond(e.limit - 1), "slowing for the limit " + std::to_string(e.limit));
+    }
+    if (e.kind == Event::Kind::Signal && Usable(e.collider.get()) && e.signal.get() &&
+        e.signal->mCurrentSignal != e_TRAIN_SIGNAL::Green && e.from > front - 1.0 && !stopAt) {
+      stopAt = &e;
+      stopPoint = e.from - 6.0;
+    }
+    if (e.kind == Event::Kind::Station && Usable(e.collider.get()) && e.to > front && !stopAt) {
+      stopAt = &e;
+      // The engine comes to rest with its nose in the middle of the zone (long zones: 40 in).
+      stopPoint = e.from + std::min(40.0, (e.to - e.from) * 0.5);
+    }
+  }
+  bool holdStill = false;
+  if (stopAt) {
+    const std::string what = stopAt->kind == Event::Kind::Signal ? "waiting at the signal " : "stopping at ";
+    if (front < stopPoint) {
+      meet(stopPoint - front, 0.0, what + stopAt->name);
+      // Close to the point: creep on slowly rather than stand short of it.
+      if (stopPoint - front < 15.0 && wanted < 3.0) {
+        wanted = std::min(wanted + 2.0, 4.0);
+        reason = "creeping to " + stopAt->name;
+      }
+    }
+    if (stopAt->kind == Event::Kind::Station && front >= stopAt->from + 3.0) {
+      // In the zone: stand still and let the station take over.
+      holdStill = true;
+      reason = what + stopAt->name;
+    }
+    if (stopAt->kind == Event::Kind::Signal && front >= stopPoint - 1.0) {
+      holdStill = true;
+      reason = what + stopAt->name;
+    }
+  }
+
+  if (holdStill) {
+    SetAccelerator(0.0f);
+    SetBrake(true);
+    stopping_ = true;
+    activity_ = reason;
+    return;
+  }
+  if (stopping_) SetBrake(false);
+
+  if (v > wanted + 0.4) {
+    SetBrake(true);
+  } else if (braking_ && v < wanted - 0.3) {
+    SetBrake(false);
+  }
+  if (braking_) {
+    activity_ = "braking: " + reason;
+    return;
+  }
+  // Full power while well below the speed wanted (the torque builds up slowly); then the accelerator
+  // caps the speed there.
+  const double wantedUnits = std::min<double>(limitNow - 1, wanted * wanted / 5.0);
+  float throttle = static_cast<float>(std::clamp(wantedUnits / top, 0.0, 1.0));
+  if (v < wanted - 1.5) throttle = 1.0f;
+  if (wanted < 0.5) throttle = 0.0f;
+  SetAccelerator(throttle);
+  activity_ = reason;
+}
+
+// ---- Whole levels ---------------------------------------------------------------------------------
+
+std::string ResultLine(const AutoplayResult& r) {
+  auto round = [](double v, double step) { return std::round(v / step) * step; };
+  Json j = Json::object();
+  j["level"] = r.level;
+  j["result"] = r.result;
+  j["stars"] = r.stars;
+  j["xp"] = r.xp;
+  j["timeLeft"] = round(r.timeLeft, 0.1);
+  j["simSeconds"] = round(r.simSeconds, 0.1);
+  j["wallSeconds"] = round(r.wallSeconds, 0.01);
+  // Field order as documented rather than alphabetical.
+  std::string line = "{";
+  for (const char* key : {"level", "result", "stars", "xp", "timeLeft", "simSeconds", "wallSeconds"}) {
+    if (line.size() > 1) line += ",";
+    line += Json(key).dump() + ":" + ShowValue(j[key]);
+  }
+  return line + "}";
+}
+
+AutoplayResult PlayLevel(FrameStepper& frames, int number, double limitSeconds) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point wallStart = Clock::now();
+  AutoplayResult r;
+  r.level = number;
+  const std::string scene = "Level" + std::to_string(number);
+  Engine& engine = frames.engine();
+  if (SceneRegistry::IndexOf(scene) < 0) {
+    r.result = "error";
+    return r;
+  }
+  // As the level page starts a level.
+  GlobalVariables::isSinglePlayerMode = true;
+  GlobalVariables::isMultiPlayerMode = false;
+  GlobalVariables::isEndlessMode = false;
+  GlobalVariables::iCurrentLevel = number;
+  PlayerPrefs::SetInt("CurrentLevel_Playerpref", number);
+  Time::SetTimeScale(1.0f);
+  if (!engine.LoadSceneNow(scene)) {
+    r.result = "error";
+    return r;
+  }
+  const double simStart = engine.time().time;
+  bool started = false;  // the new level has been seen running (the last level's result is not this one's)
+  AutoplayDriver driver;
+  const float frame = 1.0f / 60.0f;
+  const auto limitFrames = static_cast<std::int64_t>(limitSeconds * 60.0);
+  std::int64_t settle = -1;  // frames left to let the result pop-up fill in
+  for (std::int64_t i = 0; i < limitFrames; ++i) {
+    if (!frames.Step(frame, [&] { driver.Control(engine); })) {
+      r.result = "error";
+      break;
+    }
+    const eGAME_STATE state = GlobalVariables::mGameState;
+    const bool over = state == eGAME_STATE::LevelComplete || state == eGAME_STATE::LevelFailed;
+    started = started || !over;
+    if (settle < 0 && started && over) {
+      r.result = state == eGAME_STATE::LevelComplete ? "completed" : "failed";
+      r.simSeconds = engine.time().time - simStart;
+      if (GameTimerHandler* timer = GameTimerHandler::Instance()) r.timeLeft = std::max(0.0f, timer->mf_LevelCompleteTimer);
+      // The result is counted 0.9 s after the level completes.
+      settle = 75;
+    }
+    if (settle >= 0 && settle-- == 0) break;
+  }
+  if (r.result.empty()) {
+    r.result = "stuck";
+    r.simSeconds = engine.time().time - simStart;
+    if (GameTimerHandler* timer = GameTimerHandler::Instance()) r.timeLeft = std::max(0.0f, timer->mf_LevelCompleteTimer);
+  }
+  if (GamePlayManager* level = GamePlayManager::Instance()) {
+    r.stars = level->unlockedStars;
+    r.xp = level->mi_XPPoint;
+  }
+  driver.ReleaseAll();
+  r.wallSeconds = std::chrono::duration<double>(Clock::now() - wallStart).count();
+  return r;
+}
+
+int RunAutoplay(FrameStepper& frames, const std::vector<int>& levels, std::ostream& out) {
+  bool allCompleted = !levels.empty();
+  for (int n : levels) {
+    AutoplayResult r = PlayLevel(frames, n);
+    out << ResultLine(r) << std::endl;
+    allCompleted = allCompleted && r.result == "completed";
+  }
+  return allCompleted ? 0 : 1;
+}
+
+std::vector<int> RegisteredLevels() {
+  std::vector<int> levels;
+  for (int i = 0; i < SceneRegistry::Count(); ++i) {
+    const std::string name = SceneRegistry::NameAt(i);
+    if (name.rfind("Level", 0) != 0 || name.size() == 5) continue;
+    int n = 0;
+    auto [end, ec] = std::from_chars(name.data() + 5, name.data() + name.size(), n);
+    if (ec == std::errc() && end == name.data() + name.size() && n > 0) levels.push_back(n);
+  }
+  return levels;
+}
+
+int RunAutoplay(Program& program, const std::string& which) {
+  const std::vector<int> known = RegisteredLevels();
+  std::vector<int> levels;
+  if (which == "all") {
+    levels = known;
+  } else {
+    int n = 0;
+    auto [end, ec] = std::from_chars(which.data(), which.data() + which.size(), n);
+    if (ec != std::errc() || end != which.data() + which.size() ||
+        std::find(known.begin(), known.end(), n) == known.end()) {
+      std::string list;
+      for (int k : known) list += (list.empty() ? "" : ", ") + std::to_string(k);
+      std::cerr << "railexpress: --autoplay wants a level number or all; there is no level '" << which
+                << "' (levels: " << list << ")\n";
+      return 2;
+    }
+    levels.push_back(n);
+  }
+  ProgramStepper frames(program);
+  return RunAutoplay(frames, levels, std::cout);
+}
+
+}  // namespace rx::app

@@ -37,7 +37,13 @@ int ParseCommandLine(int argc, const char* const* argv, AppOptions& options, std
   bool windowed = false;
   std::string seed;
 
-  cli.add_option("--scene", options.scene, "Scene to start in (default: TestScene until the game's menus exist)");
+  auto* sceneOption =
+      cli.add_option("--scene", options.scene, "Scene to start in (default: level 1 until the game's menus exist)");
+  std::string level, train;
+  auto* levelOption = cli.add_option("--level", level, "Start level N as the level page would (single player)")
+                          ->type_name("N");
+  sceneOption->excludes(levelOption);
+  cli.add_option("--train", train, "Train to drive, 0 … 24 (default 0)")->type_name("N");
   cli.add_option("--frames", options.frames, "Run this many frames, print the frame times, then exit")
       ->check(CLI::Validator(
           [](std::string& v) {
@@ -88,6 +94,18 @@ int ParseCommandLine(int argc, const char* const* argv, AppOptions& options, std
   }
   if (options.headless && !options.screenshot.empty()) {
     err << "railexpress: --screenshot needs a window; leave out --headless\n";
+    return kExitUsage;
+  }
+  auto wholeNumber = [](const std::string& text, int low, int high, int& value) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size() && value >= low && value <= high;
+  };
+  if (!level.empty() && !wholeNumber(level, 1, 9999, options.level)) {
+    err << "railexpress: --level wants a level number of 1 or more (got '" << level << "')\n";
+    return kExitUsage;
+  }
+  if (!train.empty() && !wholeNumber(train, 0, kTrainCount - 1, options.train)) {
+    err << "railexpress: --train wants a train number from 0 to " << kTrainCount - 1 << " (got '" << train << "')\n";
     return kExitUsage;
   }
   if (!seed.empty()) {

@@ -9,6 +9,8 @@ namespace rx::app {
 
 struct AppOptions {
   std::string scene;                 // empty: the default scene
+  int level = 0;                     // --level N: start "LevelN" as the level page would (0: not given)
+  int train = 0;                     // --train N: the train driven, 0 … kTrainCount - 1
   int frames = 0;                    // 0: run until the window is closed (or forever headless)
   std::string screenshot;            // PNG of the last frame; implies 60 frames when --frames is not given
   int width = 1280;                  // window size
@@ -21,6 +23,9 @@ struct AppOptions {
   std::string script;                // scenario script to play, "-" for standard input
   std::string autoplay;              // level number or "all" for the autoplay driver
 };
+
+// Trains the player can choose from (--train 0 … 24).
+inline constexpr int kTrainCount = 25;
 
 // Exit codes of the program.
 inline constexpr int kExitOk = 0;

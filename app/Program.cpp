@@ -9,6 +9,7 @@
 #include <random>
 
 #include "app/SceneCatalog.h"
+#include "level/GamePlayManager.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
@@ -17,13 +18,17 @@
 #include "platform/render/Icons.h"
 #include "platform/render/PngFile.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/services/Application.h"
 #include "platform/sdl/AlDevice.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/Window.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/SaveDir.h"
 #include "platform/store/Store.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/UiDrawList.h"
+#include "state/GlobalVariables.h"
+#include "state/ProgressKeys.h"
 
 namespace rx::app {
 namespace {
@@ -48,7 +53,16 @@ Program::~Program() {
 
 int Program::Start() {
   RegisterScenes();
-  const std::string scene = options_.scene.empty() ? DefaultScene() : options_.scene;
+  // Without --scene the game starts a level (level 1 until the menus exist) as the level page does.
+  const bool levelStart = options_.scene.empty();
+  const int level = options_.level > 0 ? options_.level : 1;
+  const std::string scene = levelStart ? (options_.level > 0 ? LevelScene(level) : DefaultScene()) : options_.scene;
+  if (levelStart && SceneRegistry::IndexOf(scene) < 0) {
+    std::string known;
+    for (int n : LevelNumbers()) known += (known.empty() ? "" : ", ") + std::to_string(n);
+    std::cerr << "railexpress: there is no level " << level << " (levels: " << known << ")\n";
+    return kExitUsage;
+  }
   if (SceneRegistry::IndexOf(scene) < 0) {
     std::string known;
     for (const std::string& n : SceneNames()) known += (known.empty() ? "" : ", ") + n;
@@ -77,6 +91,8 @@ int Program::Start() {
     }
   } else {
     Screen::SetSize(options_.width, options_.height);
+    // Nothing leaves a headless run: web addresses the game would open are only recorded.
+    Application::SetRecordOnly(true);
   }
 
   // Saved progress before any scene: a game that cannot keep progress says so before it starts.
@@ -100,9 +116,22 @@ int Program::Start() {
     audioStarted_ = OpenAlDevice::Start(options_.mute);
   }
 
+  GlobalVariables::i_CurrentTrainSelected = options_.train;
+  if (levelStart) {
+    GlobalVariables::isSinglePlayerMode = true;
+    GlobalVariables::isMultiPlayerMode = false;
+    GlobalVariables::isEndlessMode = false;
+    GlobalVariables::iCurrentLevel = level;
+    PlayerPrefs::SetInt(ProgressKeys::kCurrentLevelPlayerpref, level);
+  }
+
   Icons::texture();  // draw the icon set now rather than on the first frame that shows one
   engine_ = std::make_unique<Engine>();
   if (renderer_) engine_->System<RenderSystem>().SetDrawHook([this] { Draw(); });
+  // The phone's back key (Escape, pad B) asks whether to leave the level, while in one.
+  EventSystem::Current().bindings().SetCallback("Back", [] {
+    if (GamePlayManager* manager = GamePlayManager::Instance()) manager->EnableExitPopUp();
+  });
   if (!engine_->LoadSceneNow(scene)) {
     Fail("scene '" + scene + "' could not be built");
     return kExitFailure;
@@ -111,6 +140,7 @@ int Program::Start() {
 }
 
 void Program::Draw() {
+  if (!drawing_) return;
   BuildUiDrawList(ui_);
   renderer_->DrawFrame(engine_->System<RenderSystem>(), &ui_, window_->width(), window_->height());
 }
@@ -120,7 +150,7 @@ bool Program::StepFrame(float seconds, bool capture) {
   if (window_ && !window_->PumpEvents()) return false;
   if (feedInput) feedInput();
   engine_->Tick(seconds);
-  if (window_) {
+  if (window_ && drawing_) {
     if (capture) {
       capturedWidth_ = window_->width();
       capturedHeight_ = window_->height();
@@ -128,6 +158,17 @@ bool Program::StepFrame(float seconds, bool capture) {
     }
     window_->Present();
   }
+  return true;
+}
+
+bool Program::CaptureNow(bool withUi) {
+  if (!window_) return false;
+  const int w = window_->width(), h = window_->height();
+  if (withUi) BuildUiDrawList(ui_);
+  renderer_->DrawFrame(engine_->System<RenderSystem>(), withUi ? &ui_ : nullptr, w, h);
+  capturedWidth_ = w;
+  capturedHeight_ = h;
+  captured_ = renderer_->ReadPixels(w, h);
   return true;
 }
 

@@ -41,6 +41,16 @@ class Program {
   // screenshot and the frame-time report. Returns the exit code.
   int Run();
 
+  // Drawing on or off (on by default). Off, a windowed program steps its frames like a headless one:
+  // nothing is drawn or shown. Tests and benchmarks use it to reach a moment quickly.
+  void SetDrawing(bool on) { drawing_ = on; }
+  // Draws the scene as the last frame left it once more, with or without the UI canvases, and keeps the
+  // pixels (RGBA, rows from the top) for captured() and SaveScreenshot. False when headless.
+  bool CaptureNow(bool withUi = true);
+  const std::vector<std::uint8_t>& captured() const { return captured_; }
+  int capturedWidth() const { return capturedWidth_; }
+  int capturedHeight() const { return capturedHeight_; }
+
   // Writes the last captured frame. False, with a message on stderr, when that fails.
   bool SaveScreenshot(const std::string& path);
 
@@ -63,6 +73,7 @@ class Program {
   std::unique_ptr<GlRenderer> renderer_;
   std::unique_ptr<Engine> engine_;
   bool audioStarted_ = false;
+  bool drawing_ = true;
   DrawList2D ui_;
   FrameTimes times_;
   std::vector<std::uint8_t> captured_;

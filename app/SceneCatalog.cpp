@@ -1,5 +1,7 @@
 #include "app/SceneCatalog.h"
 
+#include <charconv>
+
 #include "platform/core/SceneManager.h"
 #include "scenes/LevelBuilder.h"
 #include "scenes/TestScene.h"
@@ -15,7 +17,22 @@ void RegisterScenes() {
   SceneRegistry::Register(kTestSceneName, BuildTestScene);
 }
 
-std::string DefaultScene() { return kTestSceneName; }
+// Until the menus exist the game opens on level 1.
+std::string DefaultScene() { return LevelScene(1); }
+
+std::string LevelScene(int number) { return "Level" + std::to_string(number); }
+
+std::vector<int> LevelNumbers() {
+  std::vector<int> levels;
+  for (int i = 0; i < SceneRegistry::Count(); ++i) {
+    const std::string name = SceneRegistry::NameAt(i);
+    if (name.size() <= 5 || name.rfind("Level", 0) != 0) continue;
+    int n = 0;
+    auto [end, ec] = std::from_chars(name.data() + 5, name.data() + name.size(), n);
+    if (ec == std::errc() && end == name.data() + name.size() && n > 0) levels.push_back(n);
+  }
+  return levels;
+}
 
 std::vector<std::string> SceneNames() {
   std::vector<std::string> names;

@@ -9,6 +9,10 @@ namespace rx::app {
 void RegisterScenes();
 // The scene the program starts in when --scene is not given.
 std::string DefaultScene();
+// The scene of level `number`: "Level1" …
+std::string LevelScene(int number);
+// The numbers of the registered level scenes, in build order.
+std::vector<int> LevelNumbers();
 // The registered names, for messages.
 std::vector<std::string> SceneNames();
 

@@ -124,6 +124,13 @@ TEST_F(RailexpressTest, BadFlagsGetOneLineAndExitCode2) {
       {{"--headless", "--screenshot", "x.png"}, "--screenshot"},
       {{"--seed", "-1"}, "--seed"},
       {{"--headless", "--scene", "NoSuchScene"}, "NoSuchScene"},
+      {{"--level", "0"}, "--level"},
+      {{"--level", "one"}, "--level"},
+      {{"--headless", "--level", "99"}, "level 99"},
+      {{"--scene", "TestScene", "--level", "1"}, "--level"},
+      {{"--train", "25"}, "--train"},
+      {{"--train", "-1"}, "--train"},
+      {{"--train", "2x"}, "--train"},
   };
   // Each would otherwise start (and keep its saves here, for a frame): the flags must stop it first.
   for (Case c : cases) {
@@ -138,7 +145,7 @@ TEST_F(RailexpressTest, BadFlagsGetOneLineAndExitCode2) {
   Outcome help = Run({"--help"});
   EXPECT_EQ(help.code, 0);
   for (const char* flag : {"--scene", "--frames", "--screenshot", "--size", "--windowed", "--fullscreen", "--headless",
-                           "--mute", "--seed", "--save-dir"}) {
+                           "--mute", "--seed", "--save-dir", "--level", "--train"}) {
     EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
   }
 }
@@ -156,7 +163,7 @@ TEST_F(RailexpressTest, WhatTheMachineLacksIsSaidInOneLine) {
       {"no fonts", {{"SDL_VIDEODRIVER", "offscreen"}, {"RX_FONT_DIR", (dir / "nofonts").string()}}, "fonts-dejavu-core"},
   };
   for (const Case& c : cases) {
-    Outcome o = Run({"--frames", "1", "--mute", "--save-dir", saves}, c.env);
+    Outcome o = Run({"--scene", "TestScene", "--frames", "1", "--mute", "--save-dir", saves}, c.env);
     EXPECT_EQ(o.code, 1) << c.what;
     std::vector<std::string> lines = MessageLines(o.err);
     ASSERT_EQ(lines.size(), 1u) << c.what << ": " << o.err;
@@ -171,7 +178,7 @@ TEST_F(RailexpressTest, RunsHeadlessAndWritesAScreenshotWithAWindow) {
   EXPECT_NE(headless.out.find("30 frames"), std::string::npos) << headless.out;
 
   const std::filesystem::path shot = dir / "shot.png";
-  Outcome windowed = Run({"--size", "640x360", "--frames", "3", "--mute", "--screenshot", shot.string(), "--save-dir", saves},
+  Outcome windowed = Run({"--scene", "TestScene", "--size", "640x360", "--frames", "3", "--mute", "--screenshot", shot.string(), "--save-dir", saves},
                          {{"SDL_VIDEODRIVER", "offscreen"}});
   EXPECT_EQ(windowed.code, 0) << windowed.err;
   std::string error;
@@ -179,6 +186,45 @@ TEST_F(RailexpressTest, RunsHeadlessAndWritesAScreenshotWithAWindow) {
   ASSERT_TRUE(png) << error;
   EXPECT_EQ(png->width, 640);
   EXPECT_EQ(png->height, 360);
+}
+
+// Without --scene the game starts a level as the level page would: level 1 with train 0 unless
+// --level and --train say otherwise. A script run starts the same way, so a script can look.
+TEST_F(RailexpressTest, StartsALevelInSinglePlayerModeWithTheChosenTrain) {
+  struct Case {
+    std::vector<std::string> args;
+    int level, train;
+  };
+  const std::vector<Case> cases = {{{}, 1, 0}, {{"--level", "2", "--train", "3"}, 2, 3}, {{"--train", "24"}, 1, 24}};
+  for (const Case& c : cases) {
+    const std::filesystem::path script = dir / "start.script";
+    std::ofstream(script) << "expect scene == Level" << c.level << "\n"
+                          << "expect global:isSinglePlayerMode == true\n"
+                          << "expect global:iCurrentLevel == " << c.level << "\n"
+                          << "expect global:i_CurrentTrainSelected == " << c.train << "\n"
+                          << "expect pref:CurrentLevel_Playerpref == " << c.level << "\n"
+                          << "frames 1\n"
+                          << "expect state == InitialDelay\n";
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--headless", "--save-dir", (dir / "saves").string(), "--script", script.string()});
+    Outcome o = Run(args, {{"DISPLAY", ""}});
+    EXPECT_EQ(o.code, 0) << "level " << c.level << " train " << c.train << ": " << o.err;
+  }
+}
+
+// Escape (the phone's back key) while driving brings up the pop-up that asks whether to leave.
+TEST_F(RailexpressTest, TheBackKeyAsksWhetherToLeaveTheLevel) {
+  const std::filesystem::path script = dir / "back.script";
+  std::ofstream(script) << "pref Kivra_TutorialDone int 1\n"
+                        << "scene Level1\n"
+                        << "drive on\n"
+                        << "until state == GamePlay within 60\n"
+                        << "drive off\n"
+                        << "key Escape down\n"
+                        << "expect state == ExitPopUp\n"
+                        << "key Escape up\n";
+  Outcome o = Run({"--headless", "--save-dir", (dir / "saves").string(), "--script", script.string()}, {{"DISPLAY", ""}});
+  EXPECT_EQ(o.code, 0) << o.err;
 }
 
 }  // namespace

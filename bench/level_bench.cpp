@@ -1,0 +1,202 @@
+// Level 1 measured the way the game runs it.
+//   BM_LoadLevel1             building the level scene from its file (budget 50 ms)
+//   BM_DrivingFrame           one game frame while driving, every component running, headless
+//                             (budget 150 µs; counters mean_us and p99_us)
+//   BM_AutoplayLevel1         the autoplay driver plays the level to its result: sim_per_wall is game
+//                             seconds per wall second (budget 100×)
+//   BM_Level1RenderedFrame    one frame while driving drawn at 1280 × 720 in a window (offscreen when
+//                             there is no display): median_ms and p99_ms
+// Every benchmark reports peak_MB, the process's peak resident memory so far (budget 200 MB).
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "app/Autoplay.h"
+#include "app/Program.h"
+#include "app/SceneCatalog.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/store/Store.h"
+#include "state/GlobalVariables.h"
+#include "state/ProgressKeys.h"
+#include "train/TrainMovementScript.h"
+
+namespace rx::app {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr float kFrame = 1.0f / 60.0f;
+
+double PeakMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+// A level 1 run as the level page starts it, for a player who has seen the tutorial.
+struct LevelRun {
+  std::unique_ptr<Store> store = Store::InMemory();
+  std::unique_ptr<Engine> engine;
+
+  LevelRun() {
+    Debug::SetConsoleEnabled(false);
+    PlayerPrefs::SetStore(store.get());
+    PlayerPrefs::SetInt("Kivra_TutorialDone", 1);
+    RegisterScenes();
+    engine = std::make_unique<Engine>();
+  }
+  ~LevelRun() {
+    engine.reset();
+    PlayerPrefs::SetStore(nullptr);
+  }
+  bool Load() {
+    GlobalVariables::isSinglePlayerMode = true;
+    GlobalVariables::iCurrentLevel = 1;
+    GlobalVariables::i_CurrentTrainSelected = 0;
+    PlayerPrefs::SetInt(ProgressKeys::kCurrentLevelPlayerpref, 1);
+    Time::SetTimeScale(1.0f);
+    return engine->LoadSceneNow(LevelScene(1));
+  }
+};
+
+// Steps until the train runs at speed 20 or more in GamePlay, with the driver at the controls.
+bool DriveUntilUnderWay(FrameStepper& frames, AutoplayDriver& driver) {
+  for (int i = 0; i < 120 * 60; ++i) {
+    TrainMovementScript* train = TrainMovementScript::Instance();
+    if (GlobalVariables::mGameState == eGAME_STATE::GamePlay && train && train->m_fTrainSpeed >= 20.0f) return true;
+    if (!frames.Step(kFrame, [&] { driver.Control(frames.engine()); })) return false;
+  }
+  return false;
+}
+
+void Percentiles(benchmark::State& state, std::vector<double> samples, double scale, const std::string& unit) {
+  if (samples.empty()) return;
+  std::sort(samples.begin(), samples.end());
+  auto at = [&](double p) {
+    return samples[std::min(samples.size() - 1, static_cast<size_t>(p * static_cast<double>(samples.size())))] * scale;
+  };
+  state.counters["mean_" + unit] = std::accumulate(samples.begin(), samples.end(), 0.0) / static_cast<double>(samples.size()) * scale;
+  state.counters["median_" + unit] = at(0.5);
+  state.counters["p99_" + unit] = at(0.99);
+}
+
+void BM_LoadLevel1(benchmark::State& state) {
+  LevelRun run;
+  std::vector<double> seconds;
+  for (auto _ : state) {
+    const Clock::time_point begin = Clock::now();
+    if (!run.Load()) {
+      state.SkipWithError("Level1 could not be built");
+      return;
+    }
+    seconds.push_back(std::chrono::duration<double>(Clock::now() - begin).count());
+  }
+  Percentiles(state, seconds, 1e3, "ms");
+  state.counters["peak_MB"] = PeakMegabytes();
+}
+BENCHMARK(BM_LoadLevel1)->Unit(benchmark::kMillisecond);
+
+void BM_DrivingFrame(benchmark::State& state) {
+  LevelRun run;
+  EngineStepper frames(*run.engine);
+  AutoplayDriver driver;
+  if (!run.Load() || !DriveUntilUnderWay(frames, driver)) {
+    state.SkipWithError("level 1 never got under way");
+    return;
+  }
+  // The driver works the controls between frames; only the game's own frame is timed.
+  std::vector<double> seconds;
+  for (auto _ : state) {
+    Input::NewFrame();
+    driver.Control(*run.engine);
+    const Clock::time_point begin = Clock::now();
+    run.engine->Tick(kFrame);
+    const double s = std::chrono::duration<double>(Clock::now() - begin).count();
+    state.SetIterationTime(s);
+    seconds.push_back(s);
+  }
+  Percentiles(state, seconds, 1e6, "us");
+  state.counters["driving_at_end"] = GlobalVariables::mGameState == eGAME_STATE::GamePlay ? 1 : 0;
+  state.counters["peak_MB"] = PeakMegabytes();
+}
+// 30 s of driving from the first stretch at speed.
+BENCHMARK(BM_DrivingFrame)->UseManualTime()->Iterations(1800)->Unit(benchmark::kMicrosecond);
+
+void BM_AutoplayLevel1(benchmark::State& state) {
+  LevelRun run;
+  EngineStepper frames(*run.engine);
+  double sim = 0.0, wall = 0.0;
+  for (auto _ : state) {
+    const AutoplayResult r = PlayLevel(frames, 1);
+    if (r.result != "completed") {
+      state.SkipWithError(("level 1 not completed: " + r.result).c_str());
+      return;
+    }
+    sim += r.simSeconds;
+    wall += r.wallSeconds;
+  }
+  state.counters["sim_seconds"] = sim / static_cast<double>(state.iterations());
+  state.counters["sim_per_wall"] = wall > 0.0 ? sim / wall : 0.0;
+  state.counters["peak_MB"] = PeakMegabytes();
+}
+BENCHMARK(BM_AutoplayLevel1)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_Level1RenderedFrame(benchmark::State& state) {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if (!(x11 && *x11) && !(wayland && *wayland)) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  Debug::SetConsoleEnabled(false);
+  const std::filesystem::path saves =
+      std::filesystem::temp_directory_path() / ("rx_level_bench_" + std::to_string(getpid()));
+  {
+    AppOptions options;
+    options.mute = true;
+    options.seed = 1;
+    options.frames = 1;  // no waiting for the display's refresh
+    options.saveDir = saves.string();
+    Program program(options);
+    if (program.Start() >= 0) {
+      state.SkipWithError("no window");
+      return;
+    }
+    PlayerPrefs::SetInt("Kivra_TutorialDone", 1);
+    program.SetDrawing(false);
+    ProgramStepper frames(program);
+    AutoplayDriver driver;
+    if (!DriveUntilUnderWay(frames, driver)) {
+      state.SkipWithError("level 1 never got under way");
+      return;
+    }
+    program.SetDrawing(true);
+    auto feed = [&] { driver.Control(program.engine()); };
+    // The first drawn frames compile shaders, upload meshes and render glyphs.
+    for (int i = 0; i < 10; ++i) frames.Step(kFrame, feed);
+    std::vector<double> seconds;
+    for (auto _ : state) {
+      const Clock::time_point begin = Clock::now();
+      frames.Step(kFrame, feed);
+      seconds.push_back(std::chrono::duration<double>(Clock::now() - begin).count());
+    }
+    Percentiles(state, seconds, 1e3, "ms");
+    state.counters["peak_MB"] = PeakMegabytes();
+  }
+  std::filesystem::remove_all(saves);
+}
+BENCHMARK(BM_Level1RenderedFrame)->Iterations(300)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace rx::app

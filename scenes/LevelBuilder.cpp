@@ -31,7 +31,14 @@
 #include "scenes/SoundControllerTemplate.h"
 #include "state/GlobalVariables.h"
 #include "state/LevelManager.h"
+#include "level/InstructionTriggerScript.h"
+#include "train/AITrainSignalHandler.h"
+#include "train/AIWayPointMovement.h"
 #include "train/CatchTrainHandler.h"
+#include "train/TrackChangeHandler.h"
+#include "train/TrackChangerIndicator.h"
+#include "train/TrainAIEnableOnTrigger.h"
+#include "train/TrainSignalHandler.h"
 #include "train/OnTriggerFunctionalities.h"
 #include "train/TrainManager.h"
 #include "train/TrainStationTransform.h"
@@ -73,6 +80,7 @@ struct Build {
   Transform* world = nullptr;
   Transform* volumes = nullptr;
   SceneryRng rng;
+  std::vector<TrackInfo> switches;  // the junctions the route takes the diverging way at, in order
 };
 
 // ---- Trigger volumes ----
@@ -96,8 +104,8 @@ float Sagitta(const LevelRoute& route, float from, float to) {
   return worst;
 }
 
-// A trigger box over the track from `from` to `to`, carrying the kind's data.
-TriggerPropertiesForTrain* Volume(Build& b, const std::string& name, float from, float to, eTRIGGER_STATE kind) {
+// A trigger box over the track from `from` to `to`.
+GameObject* VolumeBox(Build& b, const std::string& name, float from, float to) {
   to = std::max(to, from + 1.0f);
   GameObject* go = GameObject::Create(name, b.volumes);
   float mid = (from + to) * 0.5f;
@@ -114,9 +122,33 @@ TriggerPropertiesForTrain* Volume(Build& b, const std::string& name, float from,
   float climb = std::fabs(e.y - a.y);
   box->size = Vec3(8.0f + 2.0f * Sagitta(b.route, from, to), kVolumeHeight + climb, glm::length(along));
   box->center = Vec3(0.0f, kVolumeHeight * 0.5f - 1.5f, 0.0f);
+  return go;
+}
+
+// A trigger box over the track from `from` to `to`, carrying the kind's data.
+TriggerPropertiesForTrain* Volume(Build& b, const std::string& name, float from, float to, eTRIGGER_STATE kind) {
+  auto* props = VolumeBox(b, name, from, to)->AddComponent<TriggerPropertiesForTrain>();
+  props->mTriggerState = kind;
+  return props;
+}
+
+// A short trigger box centred on the track at engine height (offer volumes become spheres there).
+TriggerPropertiesForTrain* CentreVolume(Build& b, const std::string& name, float from, float to, eTRIGGER_STATE kind) {
+  GameObject* go = GameObject::Create(name, b.volumes);
+  float mid = (from + to) * 0.5f;
+  go->transform()->SetPositionAndRotation(b.route.PointAt(mid, 0.0f), b.route.UprightAt(mid));
+  auto* box = go->AddComponent<BoxCollider>();
+  box->isTrigger = true;
+  box->size = Vec3(4.0f, 4.0f, std::max(1.0f, to - from));
+  box->center = Vec3(0.0f, 1.6f, 0.0f);
   auto* props = go->AddComponent<TriggerPropertiesForTrain>();
   props->mTriggerState = kind;
   return props;
+}
+
+// A tutorial volume: a trigger box over the track with the lesson, and no train volume data.
+void InstructionVolume(Build& b, const std::string& name, float at, e_INSTRUCTION_TRIGGER lesson) {
+  VolumeBox(b, name, at, at + 4.0f)->AddComponent<InstructionTriggerScript>()->mTriggerState = lesson;
 }
 
 // An empty object whose pose is a view: at `from`, looking at `at`.
@@ -192,14 +224,132 @@ CameraSmoothFollowWithRotation* BuildCamera(const Vec3& at, const Vec3& lookAt) 
 
 // ---- Track ----
 
-void BuildRails(Build& b) {
+// A rail collider for a piece that starts at a junction: the switch turns it on and off. It lies far
+// under the track, out of everything's way.
+void AddRailCollider(GameObject* go) {
+  auto* rail = go->AddComponent<BoxCollider>();
+  rail->size = Vec3(0.5f, 0.1f, 0.5f);
+  rail->center = Vec3(0.0f, -60.0f, 0.0f);
+}
+
+// Ballast, rails and sleepers along a line that is not the route (a junction's branch, another line).
+void TrackMesh(Build& b, const LevelRoute& line, const std::string& name, Transform* parent) {
+  const Vec2 bed[] = {{-2.6f, -0.6f}, {-1.55f, -0.27f}, {1.55f, -0.27f}, {2.6f, -0.6f}};
+  const float r = kGauge * 0.5f + 0.035f;
+  const Vec2 railL[] = {{-r - 0.035f, -kRailHeight}, {-r - 0.035f, 0.0f}, {-r + 0.035f, 0.0f}, {-r + 0.035f, -kRailHeight}};
+  const Vec2 railR[] = {{r - 0.035f, -kRailHeight}, {r - 0.035f, 0.0f}, {r + 0.035f, 0.0f}, {r + 0.035f, -kRailHeight}};
+  MeshBuilder track;
+  SweepProfile(track, line, 0.0f, line.length(), kSweepStep, bed, b.theme.ballast);
+  SweepProfile(track, line, 0.0f, line.length(), kSweepStep, railL, b.theme.rail);
+  SweepProfile(track, line, 0.0f, line.length(), kSweepStep, railR, b.theme.rail);
+  for (float d = kSleeperSpacing * 0.5f; d < line.length(); d += kSleeperSpacing) {
+    RailPose pose = line.PoseAt(d);
+    track.Box(TRS(pose.position + pose.up * -0.23f, pose.rotation, Vec3(2.5f, 0.14f, 0.24f)), b.theme.sleeper);
+  }
+  MakeMeshObject(name, parent, track.Build(name));
+}
+
+// A line starting at a point of the route, level, heading the way the route heads there.
+RouteDef LineFrom(const RailPose& at, std::vector<TrackPieceDef> pieces) {
+  RouteDef def;
+  def.start = at.position - Vec3(0.0f, LevelRoute::kRailTop, 0.0f);
+  def.heading = std::atan2(at.forward.x, at.forward.z) * kRad2Deg;
+  def.pieces = std::move(pieces);
+  return def;
+}
+
+// The route piece that starts at a junction, or the piece count.
+size_t PieceAt(const LevelRoute& route, float at) {
+  for (size_t i = 1; i < route.pieceCount(); ++i) {
+    if (std::fabs(route.pieceStart(i) - at) < 0.5f) return i;
+  }
+  return route.pieceCount();
+}
+
+struct JunctionParts {
+  TrackChangeHandler* handler = nullptr;
+  Transform* straight = nullptr;
+  Transform* diverging = nullptr;
+};
+
+// Junction switches: the route's piece after the junction point goes under the group of the way the
+// route takes; the dead-end branch, under the other.
+std::vector<JunctionParts> BuildSwitches(Build& b) {
+  std::vector<JunctionParts> out;
+  for (size_t j = 0; j < b.level.junctions.size(); ++j) {
+    const JunctionDef& d = b.level.junctions[j];
+    const std::string tag = std::to_string(j + 1);
+    const float side = SideSign(d.side);
+    GameObject* sw = GameObject::Create("Switch_" + tag, b.world);
+    // [0] the direction marker: a gantry over the track before the junction, an arrow to the side.
+    MeshBuilder marker;
+    const float at = d.at - 100.0f;
+    Mat4 m = Upright(b.route, at, 0.0f, -0.6f);
+    for (float x : {-3.4f, 3.4f}) marker.Box(m * TRS(Vec3(x, 3.6f, 0.0f), QuatIdentity(), Vec3(0.25f, 7.2f, 0.25f)), Vec4(0.3f, 0.3f, 0.32f, 1));
+    marker.Box(m * TRS(Vec3(0.0f, 7.3f, 0.0f), QuatIdentity(), Vec3(7.2f, 0.35f, 0.3f)), Vec4(0.3f, 0.3f, 0.32f, 1));
+    marker.Box(m * TRS(Vec3(side * 1.2f, 8.2f, 0.0f), QuatIdentity(), Vec3(2.4f, 0.5f, 0.12f)), Vec4(0.95f, 0.85f, 0.15f, 1));
+    marker.Box(m * TRS(Vec3(side * 2.5f, 8.2f, 0.0f), AngleAxis(45.0f, Vectors::forward), Vec3(0.7f, 0.7f, 0.12f)),
+               Vec4(0.95f, 0.85f, 0.15f, 1));
+    MakeMeshObject("DirectionMarker_" + tag, sw->transform(), marker.Build("DirectionMarker"));
+    JunctionParts parts;
+    parts.straight = GameObject::Create("Straight", sw->transform())->transform();
+    parts.diverging = GameObject::Create("Diverging", sw->transform())->transform();
+    parts.handler = sw->AddComponent<TrackChangeHandler>();
+    parts.handler->_CurrentTrack = parts.straight;
+    parts.handler->_NewTrack = parts.diverging;
+    out.push_back(parts);
+  }
+  return out;
+}
+
+void BuildRails(Build& b, const std::vector<JunctionParts>& switches) {
   GameObject* railRoot = GameObject::Create("Rails", b.world);
   RailSegment* prev = nullptr;
   for (size_t i = 0; i < b.route.pieceCount(); ++i) {
-    GameObject* go = GameObject::Create("Rail_" + std::to_string(i + 1), railRoot->transform());
+    Transform* parent = railRoot->transform();
+    size_t junction = b.level.junctions.size();
+    for (size_t j = 0; j < b.level.junctions.size(); ++j) {
+      if (PieceAt(b.route, b.level.junctions[j].at) == i) junction = j;
+    }
+    if (junction < switches.size()) {
+      const JunctionDef& d = b.level.junctions[junction];
+      parent = d.route == JunctionWay::Diverging ? switches[junction].diverging : switches[junction].straight;
+    }
+    GameObject* go = GameObject::Create("Rail_" + std::to_string(i + 1), parent);
+    if (junction < switches.size()) AddRailCollider(go);
     auto* seg = go->AddComponent<RailSegment>();
     seg->curve = b.route.curve(i);
     if (prev) RailSegment::Connect(*prev, *seg);
+    if (junction < switches.size()) {
+      // The dead-end branch from the same junction point, closed by a buffer stop.
+      const JunctionDef& d = b.level.junctions[junction];
+      const std::string tag = std::to_string(junction + 1);
+      LevelRoute branch(LineFrom(b.route.PoseAt(d.at), d.branch));
+      Transform* other = d.route == JunctionWay::Diverging ? switches[junction].straight : switches[junction].diverging;
+      RailSegment* last = prev;
+      for (size_t k = 0; k < branch.pieceCount(); ++k) {
+        GameObject* piece = GameObject::Create("Branch_" + tag + "_" + std::to_string(k + 1), k == 0 ? other : railRoot->transform());
+        if (k == 0) AddRailCollider(piece);
+        auto* bseg = piece->AddComponent<RailSegment>();
+        bseg->curve = branch.curve(k);
+        if (last) RailSegment::Connect(*last, *bseg);
+        last = bseg;
+      }
+      TrackMesh(b, branch, "BranchTrack_" + tag, b.world);
+      MeshBuilder stop;
+      const RailPose end = branch.PoseAt(branch.length());
+      AddBufferStop(stop, TRS(branch.PointAt(branch.length() - 0.6f, 0.0f, -0.1f), branch.UprightAt(branch.length())));
+      GameObject* stopGo = MakeMeshObject("BranchBufferStop_" + tag, b.world, stop.Build("BufferStop"));
+      stopGo->tag = "Obstacle";
+      GameObject* stopBox = GameObject::Create("BranchEndStop_" + tag, b.world);
+      stopBox->tag = "Obstacle";
+      stopBox->transform()->SetPositionAndRotation(end.position + end.forward * 1.0f, end.rotation);
+      auto* box = stopBox->AddComponent<BoxCollider>();
+      box->size = Vec3(3.2f, 2.4f, 1.2f);
+      box->center = Vec3(0.0f, 1.4f, 0.0f);
+      if (last) last->endStop = box;
+      b.keepClear.push_back({d.at - 20.0f, d.at + branch.length() + 30.0f, 40.0f, 40.0f});
+    }
     prev = seg;
   }
 
@@ -477,6 +627,178 @@ void BuildCrossings(Build& b) {
   }
 }
 
+// A lamp: a small glowing sphere.
+GameObject* Lamp(const std::string& name, Transform* parent, const Vec3& localAt, const MaterialPtr& material, float size = 0.45f) {
+  MeshBuilder m;
+  m.Add(UnitSphere(), TRS(Vec3(0.0f), QuatIdentity(), Vec3(size)), Vec4(1.0f));
+  GameObject* go = MakeMeshObject(name, parent, m.Build("Lamp"), material);
+  go->transform()->SetLocalPosition(localAt);
+  if (auto* r = go->GetComponent<Renderer>()) r->castShadows = false;
+  return go;
+}
+
+MaterialPtr LampMaterial(const Vec4& color, float glow) {
+  auto material = MakeMaterial(color, "Lamp");
+  material->unlit = true;
+  material->emission = Vec3(color) * glow;
+  return material;
+}
+
+// The offer and withdraw volumes of each junction, with the offer's three lamps on the gantry.
+void BuildJunctionVolumes(Build& b, const std::vector<JunctionParts>& switches) {
+  for (size_t j = 0; j < b.level.junctions.size() && j < switches.size(); ++j) {
+    const JunctionDef& d = b.level.junctions[j];
+    const std::string tag = std::to_string(j + 1);
+    const eDIRECTION_TO_CHANGE way = d.side == PlatformSide::Left ? eDIRECTION_TO_CHANGE::Left : eDIRECTION_TO_CHANGE::Right;
+    auto* offer = CentreVolume(b, "DirectionChangeEnable_" + tag, d.at - kJunctionOfferLead, d.at - kJunctionOfferLead + 3.0f,
+                               eTRIGGER_STATE::DirectionChangeEnable);
+    offer->mDirection = way;
+    auto* indicator = offer->gameObject()->AddComponent<TrackChangerIndicator>();
+    const char* names[] = {"Lamp_Straight", "Lamp_Left", "Lamp_Right"};
+    for (size_t k = 0; k < 3; ++k) {
+      indicator->_RedMaterial[k] = LampMaterial(Vec4(0.85f, 0.1f, 0.08f, 1.0f), 0.8f);
+      indicator->_GreenMaterial[k] = LampMaterial(Vec4(0.1f, 0.9f, 0.25f, 1.0f), 0.8f);
+      // Over the track, above the train's roof, one above the other.
+      GameObject* lamp = Lamp(std::string(names[k]) + "_" + tag, offer->transform(),
+                              Vec3(0.0f, 6.6f - 0.7f * static_cast<float>(k), 0.0f), indicator->_RedMaterial[k]);
+      indicator->_PathIndicator[k] = lamp->transform();
+    }
+    indicator->_color1 = Vec4(1.0f, 1.0f, 1.0f, 1.0f);
+    indicator->_color2 = Vec4(0.1f, 0.9f, 0.25f, 1.0f);
+    auto* close = CentreVolume(b, "DirectionChangeDisable_" + tag, d.at - kJunctionCloseLead, d.at - kJunctionCloseLead + 3.0f,
+                               eTRIGGER_STATE::DirectionChangeDisable);
+    close->mDirection = way;
+    if (d.route == JunctionWay::Diverging) b.switches.push_back({switches[j].handler, offer->gameObject()});
+  }
+}
+
+// Guarded crossings: another line across the route, its computer train, the signal and its volumes.
+void BuildSignals(Build& b) {
+  for (size_t i = 0; i < b.level.signals.size(); ++i) {
+    const SignalDef& d = b.level.signals[i];
+    const std::string tag = std::to_string(i + 1);
+    const RailPose c = b.route.PoseAt(d.at);
+    Vec3 flat = glm::normalize(Vec3(c.forward.x, 0.0f, c.forward.z));
+    const Vec3 dir = AngleAxis(d.angle, Vectors::up) * flat;
+    const float run = kComputerTrainRun + 250.0f;
+
+    // The other line: meshes only, so the player's train never joins it.
+    RailPose lineStart = c;
+    lineStart.position = c.position - dir * run;
+    lineStart.forward = dir;
+    TrackPieceDef straight;
+    straight.length = run * 2.0f;
+    LevelRoute line(LineFrom(lineStart, {straight}));
+    TrackMesh(b, line, "CrossingLine_" + tag, b.world);
+
+    // The computer train: three cars, solid and tagged "Obstacle", moving along waypoints.
+    GameObject* first = GameObject::Create("AITrainWayPoint_" + tag + "_1", b.world);
+    first->transform()->SetPosition(c.position - dir * kComputerTrainRun);
+    GameObject* second = GameObject::Create("AITrainWayPoint_" + tag + "_2", b.world);
+    second->transform()->SetPosition(c.position + dir * (run - 30.0f));
+    GameObject* train = GameObject::Create("AITrain_" + tag, b.world);
+    train->transform()->SetPositionAndRotation(first->transform()->position(), LookRotation(dir, Vectors::up));
+    const Vec4 body = i % 2 == 0 ? Vec4(0.2f, 0.36f, 0.62f, 1.0f) : Vec4(0.62f, 0.24f, 0.18f, 1.0f);
+    for (int k = 0; k < 3; ++k) {
+      MeshBuilder car;
+      car.Box(Vec3(0.0f, 1.9f, 0.0f), Vec3(3.0f, 3.0f, 16.0f), k == 0 ? Shade(body, 1.1f) : body);
+      car.Box(Vec3(0.0f, 3.45f, 0.0f), Vec3(2.7f, 0.2f, 15.6f), Vec4(0.35f, 0.35f, 0.38f, 1.0f));
+      car.Box(Vec3(0.0f, 0.3f, 0.0f), Vec3(2.2f, 0.6f, 14.0f), Vec4(0.12f, 0.12f, 0.12f, 1.0f));
+      GameObject* go = MakeMeshObject("AITrainCar_" + tag + "_" + std::to_string(k + 1), train->transform(), car.Build("AITrainCar"));
+      go->transform()->SetLocalPosition(Vec3(0.0f, 0.0f, 18.0f - 18.0f * static_cast<float>(k)));
+      go->tag = "Obstacle";
+      auto* box = go->AddComponent<BoxCollider>();
+      box->size = Vec3(3.0f, 3.2f, 16.0f);
+      box->center = Vec3(0.0f, 1.6f, 0.0f);
+    }
+    auto* mover = train->AddComponent<AIWayPointMovement>();
+    mover->_WayPoints = {first->transform(), second->transform()};
+    mover->mf_Speed = d.speed;
+    mover->mb_IsOrientToPath = true;
+
+    auto* start = Volume(b, "AITrainStart_" + tag, d.startAt, d.startAt + 3.0f, eTRIGGER_STATE::AITrainStart);
+    start->gameObject()->AddComponent<TrainAIEnableOnTrigger>()->_TrainAIScript = mover;
+
+    // The volume on the other line the computer train turns the signal green in, well past the crossing.
+    GameObject* passed = GameObject::Create("AITrainSignal_" + tag, b.volumes);
+    passed->transform()->SetPositionAndRotation(c.position + dir * 70.0f, LookRotation(dir, Vectors::up));
+    auto* passedBox = passed->AddComponent<BoxCollider>();
+    passedBox->isTrigger = true;
+    passedBox->size = Vec3(6.0f, 6.0f, 6.0f);
+    passedBox->center = Vec3(0.0f, 1.6f, 0.0f);
+
+    // The signal: a post beside the track at the exit volume, red over green.
+    const float signalAt = d.at - kSignalExitLead;
+    MeshBuilder post;
+    Mat4 m = Upright(b.route, signalAt, 3.0f, -0.6f);
+    post.Box(m * TRS(Vec3(0.0f, 2.8f, 0.0f), QuatIdentity(), Vec3(0.22f, 5.6f, 0.22f)), Vec4(0.3f, 0.3f, 0.32f, 1));
+    post.Box(m * TRS(Vec3(0.0f, 5.4f, 0.1f), QuatIdentity(), Vec3(0.8f, 1.9f, 0.3f)), Vec4(0.08f, 0.08f, 0.08f, 1));
+    MakeMeshObject("Signal_" + tag, b.world, post.Build("Signal"));
+    Vec3 head = b.route.PointAt(signalAt, 3.0f, -0.6f) - b.route.UprightAt(signalAt) * Vec3(0.0f, 0.0f, 0.3f);
+    auto place = [&](GameObject* go, float y) { go->transform()->SetPosition(head + Vec3(0.0f, y, 0.0f)); };
+    GameObject* red = Lamp("SignalRed_" + tag, b.world, Vec3(0.0f), LampMaterial(Vec4(1.0f, 0.12f, 0.08f, 1.0f), 1.2f), 0.5f);
+    GameObject* green = Lamp("SignalGreen_" + tag, b.world, Vec3(0.0f), LampMaterial(Vec4(0.1f, 1.0f, 0.3f, 1.0f), 1.2f), 0.5f);
+    place(red, 5.9f);
+    place(green, 4.9f);
+    auto glow = [](const Vec4& color) {
+      auto material = MakeMaterial(Vec4(color.r, color.g, color.b, 0.35f), "SignalGlow");
+      material->unlit = true;
+      material->emission = Vec3(color);
+      return material;
+    };
+    GameObject* redFx = Lamp("SignalRedEffect_" + tag, b.world, Vec3(0.0f), glow(Vec4(1.0f, 0.2f, 0.1f, 1.0f)), 1.4f);
+    GameObject* greenFx = Lamp("SignalGreenEffect_" + tag, b.world, Vec3(0.0f), glow(Vec4(0.2f, 1.0f, 0.3f, 1.0f)), 1.4f);
+    place(redFx, 5.9f);
+    place(greenFx, 4.9f);
+    redFx->SetActive(false);
+    greenFx->SetActive(false);
+
+    auto* alert = Volume(b, "TrainSignalAlert_" + tag, d.at - kSignalAlertLead, d.at - kSignalAlertLead + 4.0f,
+                         eTRIGGER_STATE::TrainSignalAlert);
+    auto* exit = Volume(b, "TrainSignalAlertExit_" + tag, signalAt, signalAt + 4.0f, eTRIGGER_STATE::TrainSignalAlertExit);
+    auto* handler = alert->gameObject()->AddComponent<TrainSignalHandler>();
+    handler->SignalEffect = {redFx, greenFx};
+    handler->mg_signalRed = red;
+    handler->mg_signalGreen = green;
+    handler->_trainAlertEntryCollider = alert->GetComponent<BoxCollider>();
+    handler->_trainAlertExitCollider = exit->GetComponent<BoxCollider>();
+    handler->AISignalCollider = passedBox;
+    passed->AddComponent<AITrainSignalHandler>()->_trainSignalHandler = handler;
+
+    b.keepClear.push_back({d.at - 150.0f, d.at + 150.0f, 300.0f, 300.0f});
+  }
+}
+
+// Level 1 teaches: a lesson volume before the first speed sign, the first junction the route takes,
+// the first horn zone, the last platform and the first signal.
+void BuildTutorialVolumes(Build& b) {
+  if (b.level.level != 1) return;
+  const LevelDef& l = b.level;
+  for (const SpeedLimitDef& d : l.speedLimits) {
+    if (d.at - kSpeedSignLead > l.stations.front().PlatformEnd()) {
+      InstructionVolume(b, "SpeedTrigger", std::max(0.0f, d.at - kSpeedSignLead - 30.0f), e_INSTRUCTION_TRIGGER::SpeedTrigger);
+      break;
+    }
+  }
+  for (const JunctionDef& d : l.junctions) {
+    if (d.route != JunctionWay::Diverging) continue;
+    InstructionVolume(b, d.side == PlatformSide::Left ? "ChangeDirectionLeft_Trigger" : "ChangeDirectionRight_Trigger",
+                      d.at - kJunctionOfferLead - 50.0f,
+                      d.side == PlatformSide::Left ? e_INSTRUCTION_TRIGGER::ChangeDirectionLeft_Trigger
+                                                   : e_INSTRUCTION_TRIGGER::ChangeDirectionRight_Trigger);
+    break;
+  }
+  if (!l.crossings.empty()) {
+    InstructionVolume(b, "HornTrigger", l.crossings.front().at - l.crossings.front().hornZone + 5.0f, e_INSTRUCTION_TRIGGER::HornTrigger);
+  }
+  InstructionVolume(b, "StationStopTrigger", std::max(0.0f, l.stations.back().PlatformStart() - 110.0f),
+                    e_INSTRUCTION_TRIGGER::StationStopTrigger);
+  if (!l.signals.empty()) {
+    InstructionVolume(b, "AITrainSignalTrigger", std::max(0.0f, l.signals.front().at - kSignalAlertLead - 100.0f),
+                      e_INSTRUCTION_TRIGGER::AITrainSignalTrigger);
+  }
+}
+
 void BuildTunnels(Build& b) {
   const LevelRoute& route = b.route;
   // Cross-section of the hill over the tunnel (left to right over the top) and of the bore.
@@ -629,7 +951,11 @@ void BuildLevelScene(const LevelDef& level, const ThemeDef& theme, const TrainCa
   b.world = worldGo->transform();
   b.volumes = GameObject::Create("TriggerVolumes")->transform();
 
-  BuildRails(b);
+  std::vector<JunctionParts> switches = BuildSwitches(b);
+  BuildRails(b, switches);
+  BuildJunctionVolumes(b, switches);
+  BuildSignals(b);
+  BuildTutorialVolumes(b);
   std::vector<StationObjects> stations;
   for (size_t i = 0; i < level.stations.size(); ++i) stations.push_back(BuildStation(b, i));
   BuildSpeedLimits(b);
@@ -645,6 +971,7 @@ void BuildLevelScene(const LevelDef& level, const ThemeDef& theme, const TrainCa
 
   // Route records and the level's reward data.
   auto* manager = GameObject::Create("LevelManager")->AddComponent<LevelManager>();
+  manager->_scrTrackChange = b.switches;
   for (GameObject* p : stations.front().passengers) manager->_characterInStation.push_back({p, start.side == PlatformSide::Left});
   for (size_t i = 1; i < stations.size(); ++i) {
     StationCharacterInfo info;

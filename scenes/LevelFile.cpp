@@ -23,6 +23,8 @@ constexpr int kMaxPassengers = 12;
 constexpr float kMinTunnel = 30.0f;
 constexpr float kStartNoseMargin = 8.0f;   // the train's nose stops this far short of the platform end
 constexpr float kTrackBehindTrain = 10.0f;
+constexpr float kMinBranch = 60.0f;        // a junction's dead-end branch
+constexpr float kMaxBranch = 500.0f;
 
 // The passenger figures' looks, in the order of MakePassengerTemplate.
 const char* const kLooks[] = {"commuter", "dress", "backpacker", "suit", "elderly", "student"};
@@ -69,7 +71,8 @@ struct Reader {
 
   void Top(const Json& root) {
     r.CheckKeys(root, "", {"level", "name", "theme", "seed", "time", "stops", "xpTarget", "coinTarget", "route",
-                           "stations", "leaving", "speedLimits", "crossings", "tunnels", "weather", "staticCameras"});
+                           "stations", "leaving", "speedLimits", "crossings", "tunnels", "weather", "staticCameras",
+                           "junctions", "signals"});
     if (r.Read(root, "", "level", def.level, Need::Required)) {
       if (def.level < 1 || def.level > rules.maxLevel) {
         r.Error("level", "must be between 1 and " + std::to_string(rules.maxLevel) + ", found " + N(def.level));
@@ -100,6 +103,40 @@ struct Reader {
     }
   }
 
+  // One track piece; false when it cannot be used.
+  bool ReadPiece(const Json& p, const std::string& path, TrackPieceDef& piece) {
+    std::string type;
+    if (!r.Read(p, path, "type", type, Need::Required)) return false;
+    if (type == "straight") {
+      piece.kind = TrackPieceKind::Straight;
+      r.CheckKeys(p, path, {"type", "length", "grade"});
+      if (r.Read(p, path, "length", piece.length, Need::Required) && piece.length < 1.0f) {
+        r.Error(ContentReader::Join(path, "length"), "must be at least 1, found " + N(piece.length));
+      }
+    } else if (type == "curve") {
+      piece.kind = TrackPieceKind::Curve;
+      r.CheckKeys(p, path, {"type", "radius", "angle", "grade"});
+      if (r.Read(p, path, "radius", piece.radius, Need::Required) && piece.radius < kMinCurveRadius) {
+        r.Error(ContentReader::Join(path, "radius"),
+                "must be at least " + N(kMinCurveRadius) + " (a gentle curve), found " + N(piece.radius));
+      }
+      if (r.Read(p, path, "angle", piece.angle, Need::Required) &&
+          (piece.angle == 0.0f || std::fabs(piece.angle) > kMaxCurveAngle)) {
+        r.Error(ContentReader::Join(path, "angle"),
+                "must be between -" + N(kMaxCurveAngle) + " and " + N(kMaxCurveAngle) + " degrees and not 0, found " +
+                    N(piece.angle));
+      }
+    } else {
+      r.Error(ContentReader::Join(path, "type"), "expected \"straight\" or \"curve\", found \"" + type + "\"");
+      return false;
+    }
+    if (r.Read(p, path, "grade", piece.grade) && std::fabs(piece.grade) > kMaxGrade) {
+      r.Error(ContentReader::Join(path, "grade"),
+              "must lie within " + N(kMaxGrade) + " percent either way (a gentle grade), found " + N(piece.grade));
+    }
+    return true;
+  }
+
   void Route(const Json& root) {
     const Json* route = r.Object(root, "", "route", Need::Required);
     if (!route) return;
@@ -118,40 +155,14 @@ struct Reader {
       const Json& p = (*pieces)[i];
       if (!r.ExpectObject(p, path)) continue;
       TrackPieceDef piece;
-      std::string type;
-      if (!r.Read(p, path, "type", type, Need::Required)) continue;
-      if (type == "straight") {
-        piece.kind = TrackPieceKind::Straight;
-        r.CheckKeys(p, path, {"type", "length", "grade"});
-        if (r.Read(p, path, "length", piece.length, Need::Required) && piece.length < 1.0f) {
-          r.Error(ContentReader::Join(path, "length"), "must be at least 1, found " + N(piece.length));
-        }
-      } else if (type == "curve") {
-        piece.kind = TrackPieceKind::Curve;
-        r.CheckKeys(p, path, {"type", "radius", "angle", "grade"});
-        if (r.Read(p, path, "radius", piece.radius, Need::Required) && piece.radius < kMinCurveRadius) {
-          r.Error(ContentReader::Join(path, "radius"),
-                  "must be at least " + N(kMinCurveRadius) + " (a gentle curve), found " + N(piece.radius));
-        }
-        if (r.Read(p, path, "angle", piece.angle, Need::Required) &&
-            (piece.angle == 0.0f || std::fabs(piece.angle) > kMaxCurveAngle)) {
-          r.Error(ContentReader::Join(path, "angle"),
-                  "must be between -" + N(kMaxCurveAngle) + " and " + N(kMaxCurveAngle) + " degrees and not 0, found " +
-                      N(piece.angle));
-        }
+      if (!ReadPiece(p, path, piece)) continue;
+      if (piece.kind == TrackPieceKind::Curve) {
         heading += piece.angle;
         if (std::fabs(heading) > kMaxHeadingDrift) {
           r.Error(ContentReader::Join(path, "angle"), "turns the route to a heading of " + N(heading) +
                                                           " degrees; routes run mainly forwards (at most " +
                                                           N(kMaxHeadingDrift) + " either way)");
         }
-      } else {
-        r.Error(ContentReader::Join(path, "type"), "expected \"straight\" or \"curve\", found \"" + type + "\"");
-        continue;
-      }
-      if (r.Read(p, path, "grade", piece.grade) && std::fabs(piece.grade) > kMaxGrade) {
-        r.Error(ContentReader::Join(path, "grade"),
-                "must lie within " + N(kMaxGrade) + " percent either way (a gentle grade), found " + N(piece.grade));
       }
       def.route.pieces.push_back(piece);
     }
@@ -309,6 +320,97 @@ struct Reader {
     });
   }
 
+  void Junctions(const Json& root) {
+    List(root, "junctions", [&](const Json& e, const std::string& path) {
+      r.CheckKeys(e, path, {"at", "side", "route", "branch"});
+      JunctionDef d;
+      r.Read(e, path, "at", d.at, Need::Required);
+      ReadSide(r, e, path, d.side, Need::Required);
+      std::string way;
+      if (r.Read(e, path, "route", way, Need::Required)) {
+        if (way == "straight") {
+          d.route = JunctionWay::Straight;
+        } else if (way == "diverging") {
+          d.route = JunctionWay::Diverging;
+        } else {
+          r.Error(ContentReader::Join(path, "route"), "expected \"straight\" or \"diverging\", found \"" + way + "\"");
+        }
+      }
+      const std::string branchPath = ContentReader::Join(path, "branch");
+      if (const Json* branch = r.Array(e, path, "branch", Need::Required)) {
+        for (size_t i = 0; i < branch->size(); ++i) {
+          std::string piecePath = ContentReader::Index(branchPath, i);
+          if (!r.ExpectObject((*branch)[i], piecePath)) continue;
+          TrackPieceDef piece;
+          if (ReadPiece((*branch)[i], piecePath, piece)) d.branch.push_back(piece);
+        }
+        const float len = d.BranchLength();
+        if (len < kMinBranch || len > kMaxBranch) {
+          r.Error(branchPath, "the branch must be between " + N(kMinBranch) + " and " + N(kMaxBranch) +
+                                  " long, found " + N(std::round(len)));
+        }
+      }
+      def.junctions.push_back(d);
+    });
+    List(root, "signals", [&](const Json& e, const std::string& path) {
+      r.CheckKeys(e, path, {"at", "angle", "startAt", "speed"});
+      SignalDef d;
+      r.Read(e, path, "at", d.at, Need::Required);
+      if (r.Read(e, path, "angle", d.angle) && (std::fabs(d.angle) < 30.0f || std::fabs(d.angle) > 150.0f)) {
+        r.Error(ContentReader::Join(path, "angle"),
+                "must lie between 30 and 150 degrees either way (a line that crosses), found " + N(d.angle));
+      }
+      r.Read(e, path, "startAt", d.startAt, Need::Required);
+      if (r.Read(e, path, "speed", d.speed) && (d.speed < 4.0f || d.speed > 40.0f)) {
+        r.Error(ContentReader::Join(path, "speed"), "must be between 4 and 40, found " + N(d.speed));
+      }
+      def.signals.push_back(d);
+    });
+  }
+
+  void CheckJunctionsAndSignals(float routeEnd) {
+    float boundary = 0.0f;
+    std::vector<float> boundaries;
+    for (size_t i = 0; i + 1 < def.route.pieces.size(); ++i) boundaries.push_back(boundary += def.route.pieces[i].TrackLength());
+    for (size_t i = 0; i < def.junctions.size(); ++i) {
+      const JunctionDef& d = def.junctions[i];
+      const std::string path = ContentReader::Join(ContentReader::Index("junctions", i), "at");
+      bool onBoundary = false;
+      for (float b : boundaries) onBoundary = onBoundary || std::fabs(b - d.at) < 0.5f;
+      if (!onBoundary) {
+        std::string list;
+        for (float b : boundaries) list += (list.empty() ? "" : ", ") + N(std::round(b * 10.0f) / 10.0f);
+        r.Error(path, "a junction must stand where one route piece ends and the next begins (at " +
+                          (list.empty() ? std::string("none: the route has one piece") : list) + "), found " + N(d.at));
+        continue;
+      }
+      if (int s = PlatformAt(d.at - kJunctionOfferLead - 20.0f, d.at + d.BranchLength()); s >= 0) {
+        r.Error(path, "the junction and its offer lie over the platform of station \"" +
+                          def.stations[static_cast<size_t>(s)].name + "\"");
+      }
+      if (i > 0 && d.at - kJunctionOfferLead < def.junctions[i - 1].at + 40.0f) {
+        r.Error(path, "junctions must follow the route in order, each offered after the previous junction");
+      }
+    }
+    for (size_t i = 0; i < def.signals.size(); ++i) {
+      const SignalDef& d = def.signals[i];
+      const std::string path = ContentReader::Index("signals", i);
+      if (d.at - kSignalAlertLead < 0.0f || d.at + 60.0f > routeEnd) {
+        r.Error(ContentReader::Join(path, "at"), "the signal and its alert (" + N(d.at - kSignalAlertLead) + " to " +
+                                                     N(d.at) + ") must lie on the route (0 to " + N(routeEnd) + ")");
+        continue;
+      }
+      if (d.startAt < 0.0f || d.startAt > d.at - kSignalAlertLead) {
+        r.Error(ContentReader::Join(path, "startAt"), "the computer train's start must lie on the route before the alert at " +
+                                                          N(d.at - kSignalAlertLead) + ", found " + N(d.startAt));
+      }
+      if (int s = PlatformAt(d.at - kSignalAlertLead, d.at + 60.0f); s >= 0) {
+        r.Error(ContentReader::Join(path, "at"), "the guarded crossing lies over the platform of station \"" +
+                                                     def.stations[static_cast<size_t>(s)].name + "\"");
+      }
+    }
+  }
+
   // ---- Checks across fields, once the parts read cleanly ----
 
   void CheckStations(float routeEnd) {
@@ -463,6 +565,12 @@ float TrackPieceDef::TrackLength() const {
   return std::sqrt(run * run + rise * rise);
 }
 
+float JunctionDef::BranchLength() const {
+  float total = 0.0f;
+  for (const TrackPieceDef& p : branch) total += p.TrackLength();
+  return total;
+}
+
 float RouteDef::Length() const {
   float total = 0.0f;
   for (const TrackPieceDef& p : pieces) total += p.TrackLength();
@@ -497,10 +605,12 @@ LevelLoad ParseLevel(const std::string& text, const std::string& file, const Lev
     reader.Stations(root);
     reader.Leaving(root);
     reader.Events(root);
+    reader.Junctions(root);
     if (reader.routeOk) {
       float routeEnd = reader.def.route.Length();
       if (reader.stationsOk) reader.CheckStations(routeEnd);
       reader.CheckEvents(routeEnd);
+      if (reader.stationsOk) reader.CheckJunctionsAndSignals(routeEnd);
     }
     if (reader.stationsOk && reader.def.leaving.empty()) {
       // By default two passengers get off by the doors on the side of the last platform.

@@ -21,8 +21,17 @@
 //     "crossings": [ { "at": 1300, "hornZone": 160 } ],
 //     "tunnels": [ { "from": 1700, "to": 1880 } ],
 //     "weather": [ { "at": 900, "kind": "rainOn" } ],
-//     "staticCameras": [ { "from": 1000, "to": 1150, "view": "OnPlaceView" } ]
+//     "staticCameras": [ { "from": 1000, "to": 1150, "view": "OnPlaceView" } ],
+//     "junctions": [ { "at": 1000, "side": "left", "route": "diverging",
+//                      "branch": [ { "type": "straight", "length": 150 } ] } ],
+//     "signals": [ { "at": 1900, "angle": 70, "startAt": 1200, "speed": 12 } ]
 //   }
+//
+// A junction stands where one route piece ends and the next begins; the route runs on over the next
+// piece and `branch` is the other way, a dead end closed by a buffer stop. `side` is where the diverging
+// way leaves to and `route` which of the two ways ("straight" or "diverging") the route continues on.
+// A signal guards the crossing at `at` with another line, crossing at `angle` degrees, whose computer
+// train (moving at `speed` units a second) is started when the player's train passes `startAt`.
 //
 // Curves turn right for a positive angle (degrees); grades are in percent (rise over run). A station's
 // "at" is the middle of its platform. Every field but the level number, time, stops, targets, theme,
@@ -118,6 +127,31 @@ struct StaticCameraDef {
   float height = 6.0f;
 };
 
+enum class JunctionWay { Straight, Diverging };
+
+struct JunctionDef {
+  float at = 0.0f;                          // the junction point: a route piece boundary
+  PlatformSide side = PlatformSide::Left;   // where the diverging way leaves to
+  JunctionWay route = JunctionWay::Diverging;  // the way the route continues on
+  std::vector<TrackPieceDef> branch;        // the way not taken, from the junction point to its buffer stop
+
+  float BranchLength() const;
+};
+
+struct SignalDef {
+  float at = 0.0f;        // where the computer train's line crosses the route
+  float angle = 70.0f;    // of that line against the route, degrees
+  float startAt = 0.0f;   // the volume that starts the computer train
+  float speed = 12.0f;    // the computer train's speed, units a second
+};
+
+// Where the parts of a junction and a signal lie before the junction point / the crossing.
+inline constexpr float kJunctionOfferLead = 170.0f;   // the offer volume
+inline constexpr float kJunctionCloseLead = 60.0f;    // the volume that withdraws the offer
+inline constexpr float kSignalAlertLead = 220.0f;     // the alert volume (signal turns red)
+inline constexpr float kSignalExitLead = 50.0f;       // the exit volume, where the signal stands
+inline constexpr float kComputerTrainRun = 500.0f;    // the computer train's start before the crossing
+
 struct LevelDef {
   std::string file;  // where it was read from
   int level = 0;
@@ -136,6 +170,8 @@ struct LevelDef {
   std::vector<TunnelDef> tunnels;
   std::vector<WeatherDef> weather;
   std::vector<StaticCameraDef> staticCameras;
+  std::vector<JunctionDef> junctions;
+  std::vector<SignalDef> signals;
 
   LevelInfo ToLevelInfo() const;
 };

@@ -3,6 +3,7 @@
 // train with its coaches, doors, door points and lights.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "camera/TrainStaticCamera.h"
 #include "frontend/ButtonAnims.h"
 #include "level/GamePlayManager.h"
+#include "level/InstructionTriggerScript.h"
 #include "level/GameTimerHandler.h"
 #include "level/LevelData.h"
 #include "platform/core/GameObject.h"
@@ -22,6 +24,7 @@
 #include "platform/physics/RailSegment.h"
 #include "platform/physics/RailTrain.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
@@ -31,11 +34,17 @@
 #include "state/GlobalVariables.h"
 #include "state/LevelManager.h"
 #include "tests/support/EngineFixture.h"
+#include "train/AITrainSignalHandler.h"
+#include "train/AIWayPointMovement.h"
 #include "train/OnTriggerFunctionalities.h"
+#include "train/TrackChangeHandler.h"
+#include "train/TrackChangerIndicator.h"
+#include "train/TrainAIEnableOnTrigger.h"
 #include "train/TrainBreakScript.h"
 #include "train/TrainCollisionHandler.h"
 #include "train/TrainManager.h"
 #include "train/TrainMovementScript.h"
+#include "train/TrainSignalHandler.h"
 #include "train/TrainStationTransform.h"
 #include "train/TriggerPropertiesForTrain.h"
 
@@ -253,18 +262,135 @@ TEST_F(LevelSceneTest, EveryLevelHoldsEveryObjectTheComponentsBind) {
     EXPECT_EQ(kinds[eTRIGGER_STATE::StaticCameraEntry], static_cast<int>(def.staticCameras.size()));
     EXPECT_EQ(kinds[eTRIGGER_STATE::StaticCameraExit], static_cast<int>(def.staticCameras.size()));
 
-    // The track: one segment per piece, joined end to end, as long as the route.
-    std::vector<RailSegment*> rails = All<RailSegment>();
+    // The track: one segment "Rail_k" per piece, joined end to end, as long as the route. Where the
+    // route takes the diverging way, the switch starts on the straight way: the dead-end branch.
+    std::vector<RailSegment*> rails;
+    for (RailSegment* seg : All<RailSegment>()) {
+      if (seg->gameObject()->name.rfind("Rail_", 0) == 0) rails.push_back(seg);
+    }
     ASSERT_EQ(rails.size(), def.route.pieces.size());
+    auto junctionAt = [&](double at) -> const JunctionDef* {
+      for (const JunctionDef& j : def.junctions) {
+        if (std::fabs(j.at - at) < 0.5) return &j;
+      }
+      return nullptr;
+    };
     double length = 0.0;
     for (size_t i = 0; i < rails.size(); ++i) {
       length += rails[i]->length();
       if (i + 1 < rails.size()) {
         EXPECT_LT(glm::length(rails[i]->EndPoint() - rails[i + 1]->StartPoint()), 0.01f);
-        EXPECT_EQ(rails[i]->NextDrivable(), rails[i + 1]);
+        const JunctionDef* j = junctionAt(length);
+        if (j && j->route == JunctionWay::Diverging) {
+          ASSERT_NE(rails[i]->NextDrivable(), nullptr);
+          EXPECT_EQ(rails[i]->NextDrivable()->gameObject()->name.rfind("Branch_", 0), 0u);
+          EXPECT_EQ(rails[i]->next.size(), 2u);
+        } else {
+          EXPECT_EQ(rails[i]->NextDrivable(), rails[i + 1]);
+        }
       }
     }
     EXPECT_NEAR(length, def.route.Length(), 0.5);
+
+    // Junctions: the switch with its marker and two rail groups, the offer with its lamps, the
+    // withdraw volume, the dead end closed by an "Obstacle", the level's list of switches to take.
+    EXPECT_EQ(kinds[eTRIGGER_STATE::DirectionChangeEnable], static_cast<int>(def.junctions.size()));
+    EXPECT_EQ(kinds[eTRIGGER_STATE::DirectionChangeDisable], static_cast<int>(def.junctions.size()));
+    size_t taken = 0;
+    for (size_t j = 0; j < def.junctions.size(); ++j) {
+      const std::string tag = std::to_string(j + 1);
+      auto* sw = On<TrackChangeHandler>("Switch_" + tag);
+      ASSERT_NE(sw, nullptr);
+      ASSERT_EQ(sw->transform()->childCount(), 3u);
+      EXPECT_EQ(sw->transform()->GetChild(0)->gameObject()->name, "DirectionMarker_" + tag);
+      ASSERT_NE(sw->_CurrentTrack.get(), nullptr);
+      ASSERT_NE(sw->_NewTrack.get(), nullptr);
+      for (Transform* group : {sw->_CurrentTrack.get(), sw->_NewTrack.get()}) {
+        ASSERT_EQ(group->childCount(), 1u);
+        auto* seg = group->GetChild(0)->gameObject()->GetComponent<RailSegment>();
+        ASSERT_NE(seg, nullptr);
+        EXPECT_NE(seg->rail(), nullptr);
+      }
+      const std::string routeGroup = def.junctions[j].route == JunctionWay::Diverging ? "Diverging" : "Straight";
+      EXPECT_EQ((def.junctions[j].route == JunctionWay::Diverging ? sw->_NewTrack : sw->_CurrentTrack)
+                    ->GetChild(0)->gameObject()->name.rfind("Rail_", 0), 0u) << routeGroup;
+      auto* offer = On<TriggerPropertiesForTrain>("DirectionChangeEnable_" + tag);
+      ASSERT_NE(offer, nullptr);
+      EXPECT_EQ(offer->mDirection,
+                def.junctions[j].side == PlatformSide::Left ? eDIRECTION_TO_CHANGE::Left : eDIRECTION_TO_CHANGE::Right);
+      auto* lamps = offer->GetComponent<TrackChangerIndicator>();
+      ASSERT_NE(lamps, nullptr);
+      for (size_t k = 0; k < 3; ++k) {
+        ASSERT_NE(lamps->_PathIndicator[k].get(), nullptr);
+        EXPECT_NE(lamps->_PathIndicator[k]->gameObject()->GetComponent<MeshRenderer>(), nullptr);
+        EXPECT_NE(lamps->_RedMaterial[k], nullptr);
+        EXPECT_NE(lamps->_GreenMaterial[k], nullptr);
+      }
+      EXPECT_EQ(On<TriggerPropertiesForTrain>("DirectionChangeDisable_" + tag)->mDirection, offer->mDirection);
+      GameObject* end = Named("BranchEndStop_" + tag);
+      ASSERT_NE(end, nullptr);
+      EXPECT_EQ(end->tag, "Obstacle");
+      if (def.junctions[j].route == JunctionWay::Diverging) {
+        ASSERT_LT(taken, manager->_scrTrackChange.size());
+        EXPECT_EQ(manager->_scrTrackChange[taken].trackChanger.get(), sw);
+        EXPECT_EQ(manager->_scrTrackChange[taken].startCollider.get(), offer->gameObject());
+        ++taken;
+      }
+    }
+    EXPECT_EQ(manager->_scrTrackChange.size(), taken);
+
+    // Guarded crossings: the signal's volumes and lamps, the computer train and its line's volume.
+    EXPECT_EQ(kinds[eTRIGGER_STATE::TrainSignalAlert], static_cast<int>(def.signals.size()));
+    EXPECT_EQ(kinds[eTRIGGER_STATE::TrainSignalAlertExit], static_cast<int>(def.signals.size()));
+    EXPECT_EQ(kinds[eTRIGGER_STATE::AITrainStart], static_cast<int>(def.signals.size()));
+    for (size_t i = 0; i < def.signals.size(); ++i) {
+      const std::string tag = std::to_string(i + 1);
+      auto* signal = On<TrainSignalHandler>("TrainSignalAlert_" + tag);
+      ASSERT_NE(signal, nullptr);
+      ASSERT_EQ(signal->SignalEffect.size(), 2u);
+      EXPECT_NE(signal->mg_signalRed.get(), nullptr);
+      EXPECT_NE(signal->mg_signalGreen.get(), nullptr);
+      EXPECT_EQ(signal->_trainAlertEntryCollider.get(), signal->GetComponent<BoxCollider>());
+      ASSERT_NE(signal->_trainAlertExitCollider.get(), nullptr);
+      EXPECT_EQ(signal->_trainAlertExitCollider->GetComponent<TriggerPropertiesForTrain>()->mTriggerState,
+                eTRIGGER_STATE::TrainSignalAlertExit);
+      ASSERT_NE(signal->AISignalCollider.get(), nullptr);
+      auto* passed = signal->AISignalCollider->GetComponent<AITrainSignalHandler>();
+      ASSERT_NE(passed, nullptr);
+      EXPECT_EQ(passed->_trainSignalHandler.get(), signal);
+      auto* start = On<TrainAIEnableOnTrigger>("AITrainStart_" + tag);
+      ASSERT_NE(start, nullptr);
+      AIWayPointMovement* ai = start->_TrainAIScript.get();
+      ASSERT_NE(ai, nullptr);
+      EXPECT_TRUE(ai->mb_IsOrientToPath);
+      EXPECT_FLOAT_EQ(ai->mf_Speed, def.signals[i].speed);
+      ASSERT_EQ(ai->_WayPoints.size(), 2u);
+      int cars = 0;
+      for (Transform* car : ai->transform()->children()) {
+        if (car->gameObject()->tag != "Obstacle") continue;
+        ++cars;
+        ASSERT_NE(car->gameObject()->GetComponent<BoxCollider>(), nullptr);
+        EXPECT_FALSE(car->gameObject()->GetComponent<BoxCollider>()->isTrigger);
+      }
+      EXPECT_GE(cars, 1);
+    }
+
+    // Level 1 teaches: one lesson volume of each kind, none carrying train volume data.
+    std::map<e_INSTRUCTION_TRIGGER, int> lessons;
+    for (InstructionTriggerScript* t : All<InstructionTriggerScript>()) {
+      lessons[t->mTriggerState]++;
+      EXPECT_NE(t->GetComponent<Collider>(), nullptr);
+      EXPECT_EQ(t->GetComponent<TriggerPropertiesForTrain>(), nullptr);
+    }
+    if (n == 1) {
+      for (e_INSTRUCTION_TRIGGER k : {e_INSTRUCTION_TRIGGER::SpeedTrigger, e_INSTRUCTION_TRIGGER::HornTrigger,
+                                      e_INSTRUCTION_TRIGGER::StationStopTrigger, e_INSTRUCTION_TRIGGER::AITrainSignalTrigger}) {
+        EXPECT_EQ(lessons[k], 1) << ToString(k);
+      }
+      EXPECT_EQ(lessons[e_INSTRUCTION_TRIGGER::ChangeDirectionLeft_Trigger] + lessons[e_INSTRUCTION_TRIGGER::ChangeDirectionRight_Trigger], 1);
+    } else {
+      EXPECT_TRUE(lessons.empty());
+    }
 
     // The player's train stands on the rails at the start platform.
     TrainMovementScript* train = TrainMovementScript::Instance();

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <string>
 #include <filesystem>
 
 #include "level/GamePlayManager.h"
@@ -18,10 +19,12 @@
 #include "platform/ui/Slider.h"
 #include "scenes/LevelBuilder.h"
 #include "scenes/LevelDataDir.h"
+#include "scenes/LevelRoute.h"
 #include "state/GlobalVariables.h"
 #include "tests/support/EngineFixture.h"
 #include "train/TrainBreakScript.h"
 #include "train/TrainMovementScript.h"
+#include "train/TrainSignalHandler.h"
 
 namespace rx {
 namespace {
@@ -32,24 +35,28 @@ constexpr float kPlannedBraking = 1.1f;
 // Plays a level the way a careful player would, one frame at a time.
 class CarefulDriver {
  public:
-  explicit CarefulDriver(const LevelDef& level) : level_(level) {}
+  explicit CarefulDriver(const LevelDef& level) : level_(level), route_(level.route) {}
 
-  // Engine centre along the route.
+  // Engine centre along the route (the route's pieces are the rails "Rail_1", "Rail_2", …).
   float Position() const {
     TrainMovementScript* train = TrainMovementScript::Instance();
     RailTrain* rail = train ? train->GetComponent<RailTrain>() : nullptr;
-    if (!rail) return 0.0f;
-    double d = rail->DistanceOnSegmentAt(0.0f);
-    for (RailSegment* seg : FindObjectsOfType<RailSegment>()) {
-      if (seg == rail->SegmentAt(0.0f)) break;
-      d += seg->length();
-    }
-    return static_cast<float>(d);
+    RailSegment* seg = rail ? rail->SegmentAt(0.0f) : nullptr;
+    if (!seg) return 0.0f;
+    const std::string& name = seg->gameObject()->name;
+    if (name.rfind("Rail_", 0) != 0) return -1.0f;  // off the route
+    const size_t piece = static_cast<size_t>(std::stoi(name.substr(5)) - 1);
+    return route_.pieceStart(piece) + static_cast<float>(rail->DistanceOnSegmentAt(0.0f));
   }
 
   void Frame() {
     GamePlayManager* gpm = GamePlayManager::Instance();
     TrainMovementScript* train = TrainMovementScript::Instance();
+    if (gpm && GlobalVariables::mGameState == eGAME_STATE::Instruction) {
+      // A lesson volume's message (level 1 teaches even a player who finished the tutorial): confirm it.
+      gpm->OnButtonClick("InsOkButton");
+      return;
+    }
     if (!gpm || !train || GlobalVariables::mGameState != eGAME_STATE::GamePlay) {
       Release();
       return;
@@ -68,7 +75,26 @@ class CarefulDriver {
     }
     // The next station's stop: the engine's centre a little past the platform's middle.
     const StationDef& next = level_.stations[std::min(stationsServed_ + 1, level_.stations.size() - 1)];
-    const float stopAt = next.at + next.platformLength * 0.15f;
+    float stopAt = next.at + next.platformLength * 0.15f;
+    // A junction offered where the route takes the diverging way: swipe towards it.
+    if (gpm->mDirectionToChange != eDIRECTION_TO_CHANGE::None) {
+      for (const JunctionDef& j : level_.junctions) {
+        if (j.at > d && j.at - d < kJunctionOfferLead + 20.0f && j.route == JunctionWay::Diverging) {
+          gpm->ChangeAIDirection(gpm->mDirectionToChange);
+        }
+      }
+    }
+    // A guarded crossing ahead whose signal is not green: stop short of the signal.
+    for (TrainSignalHandler* signal : FindObjectsOfType<TrainSignalHandler>()) {
+      if (signal->mCurrentSignal == e_TRAIN_SIGNAL::Green) continue;
+      for (const SignalDef& g : level_.signals) {
+        const float hold = g.at - kSignalExitLead - 16.0f;
+        if (signal->gameObject()->name == "TrainSignalAlert_" + std::to_string(&g - level_.signals.data() + 1) && d < hold + 4.0f &&
+            hold < stopAt) {
+          stopAt = hold;
+        }
+      }
+    }
     const float left = stopAt - d;
     const bool mustBrake = left < v * v / (2.0f * kPlannedBraking) + 6.0f || s > allowed + 6.0f;
     if (mustBrake && v > 0.2f) {
@@ -99,6 +125,7 @@ class CarefulDriver {
   }
 
   const LevelDef& level_;
+  LevelRoute route_;
   size_t stationsServed_ = 0;
   bool braking_ = false;
 };

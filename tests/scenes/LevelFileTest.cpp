@@ -29,7 +29,10 @@ Json ValidLevel() {
     "crossings": [ { "at": 900, "hornZone": 150 } ],
     "tunnels": [ { "from": 1900, "to": 2100 } ],
     "weather": [ { "at": 1000, "kind": "rainOn" } ],
-    "staticCameras": [ { "from": 1950, "to": 2050, "view": "DriverView" } ]
+    "staticCameras": [ { "from": 1950, "to": 2050, "view": "DriverView" } ],
+    "junctions": [ { "at": 1200, "side": "right", "route": "diverging",
+                     "branch": [ { "type": "curve", "radius": 1000, "angle": -6 } ] } ],
+    "signals": [ { "at": 2250, "angle": -70, "startAt": 1600, "speed": 14 } ]
   })");
 }
 
@@ -53,6 +56,13 @@ TEST(LevelFileTest, ValidFileReadsIntoDefinitions) {
   EXPECT_EQ(def.stations[1].side, PlatformSide::Right);
   EXPECT_FLOAT_EQ(def.stations[1].platformLength, 160.0f);  // default
   EXPECT_EQ(def.staticCameras[0].view, e_CAMERA_MODE::DriverView);
+  ASSERT_EQ(def.junctions.size(), 1u);
+  EXPECT_EQ(def.junctions[0].side, PlatformSide::Right);
+  EXPECT_EQ(def.junctions[0].route, JunctionWay::Diverging);
+  EXPECT_NEAR(def.junctions[0].BranchLength(), 1000.0f * 6.0f * kDeg2Rad, 0.01f);
+  ASSERT_EQ(def.signals.size(), 1u);
+  EXPECT_FLOAT_EQ(def.signals[0].angle, -70.0f);
+  EXPECT_FLOAT_EQ(def.signals[0].startAt, 1600.0f);
   // The curve's length along the rails includes its climb.
   float arc = 800.0f * 15.0f * kDeg2Rad;
   EXPECT_NEAR(def.route.Length(), 1200.0f + arc * std::sqrt(1.0001f) + 1500.0f, 0.01f);
@@ -116,6 +126,20 @@ TEST(LevelFileTest, BrokenFilesAreRejectedWithFilePathAndProblem) {
       {"too many leaving on one side", [](Json& j) { j["leaving"] = Json::parse(R"([{"side":"left"},{"side":"left"},{"side":"left"}])"); },
        "leaving", "only 2 doors on that side"},
       {"level number against file name", [](Json& j) { j["level"] = 3; }, "level", "named for level 2"},
+      {"junction off a piece boundary", [](Json& j) { j["junctions"][0]["at"] = 1000; }, "junctions[0].at",
+       "where one route piece ends and the next begins (at 1200"},
+      {"junction way unknown", [](Json& j) { j["junctions"][0]["route"] = "sideways"; }, "junctions[0].route",
+       "expected \"straight\" or \"diverging\""},
+      {"junction branch too short", [](Json& j) { j["junctions"][0]["branch"] = Json::parse(R"([{"type":"straight","length":20}])"); },
+       "junctions[0].branch", "between 60 and 500 long, found 20"},
+      {"junction branch over a platform", [](Json& j) { j["junctions"][0]["branch"][0]["radius"] = 2000; },
+       "junctions[0].at", "over the platform of station \"B\""},
+      {"signal line that does not cross", [](Json& j) { j["signals"][0]["angle"] = 10; }, "signals[0].angle",
+       "a line that crosses"},
+      {"computer train started after the alert", [](Json& j) { j["signals"][0]["startAt"] = 2100; }, "signals[0].startAt",
+       "before the alert at 2030"},
+      {"guarded crossing at a platform", [](Json& j) { j["signals"][0]["at"] = 2700; }, "signals[0].at",
+       "platform of station \"C\""},
       {"route not an object", [](Json& j) { j["route"] = Json::array(); }, "route", "expected an object"},
   };
   for (const BrokenCase& c : cases) {

@@ -374,7 +374,11 @@ void ScenarioRunner::Execute(const ScriptCommand& c) {
       bool slider = false;
       for (GameObject* go : named) slider = slider || go->GetComponent<Slider>();
       if (!slider) throw ScenarioError(kScriptError, "'" + c.name + "' is not a slider");
-      if (!EventSystem::Current().DragSlider(c.name, c.numbers[0])) throw ScenarioError(kScriptFailed, c.name + " is not shown");
+      // As a finger would: down and moved to the value in one frame, lifted in the next, so that a
+      // component reading the value in its Update sees it before a spring-back on release.
+      if (!EventSystem::Current().HoldSlider(c.name, c.numbers[0])) throw ScenarioError(kScriptFailed, c.name + " is not shown");
+      Frame();
+      EventSystem::Current().Release(c.name);
       Frame();
       return;
     }

@@ -24,13 +24,14 @@ bool CameraAnchors::AddTo(GameObject* engine, const Layout& layout) {
   const float nose = layout.engineLength * 0.5f;
 
   // The driver view puts its eye 1 m behind this anchor at the same height.
-  AddAnchor(engine, "DriverView", Vec3(0.0f, rail + layout.driverEyeHeight, nose - layout.driverEyeBack + 1.0f),
+  AddAnchor(engine, "DriverView",
+            Vec3(layout.driverEyeSide, rail + layout.driverEyeHeight, nose - layout.driverEyeBack + 1.0f),
             QuatIdentity());
 
-  // The orbit stands 10 m back and 3.5 … 10 m up, so aiming at the front half keeps the engine in the
-  // middle of the picture with the track ahead above it.
-  AddAnchor(engine, "FreeHandDriverView", Vec3(0.0f, rail + kFreeHandAnchorHeight, layout.engineLength * 0.25f),
-            QuatIdentity());
+  // The orbit stands 10 m back and 3.5 … 10 m up, so with any engine longer than 10 m it stands over
+  // the engine. Aimed at the top of the cab's front, it looks down past the cab roof: the cab sits in
+  // the middle of the picture, the hood only along the bottom, the track ahead runs out above.
+  AddAnchor(engine, "FreeHandDriverView", Vec3(0.0f, rail + kFreeHandAnchorHeight, nose - 0.5f), QuatIdentity());
 
   // The free-door view eases to 50° to the right of the anchor's back (its yaw offset is -310);
   // turning the anchor by 100° moves that spot to the left side.
@@ -38,11 +39,14 @@ bool CameraAnchors::AddTo(GameObject* engine, const Layout& layout) {
   AddAnchor(engine, "FreeDoorView", Vec3(0.0f, rail + 1.5f, -nose - 6.0f), AngleAxis(doorYaw, Vectors::up));
 
   // Copy views: the anchor's pose is the camera's pose.
-  const Vec3 fullFrom(-16.0f, rail + 11.0f, nose + 10.0f);
-  const Vec3 fullAt(0.0f, rail + 1.5f, nose - layout.trainLength * 0.5f);
+  // Well ahead of the nose, so the engine sits left of the middle, clear of the corner controls, with
+  // the coaches running away behind it to the right.
+  const Vec3 fullFrom(-18.0f, rail + 12.0f, nose + 22.0f);
+  const Vec3 fullAt(0.0f, rail + 1.5f, nose - layout.trainLength * 0.35f);
   AddAnchor(engine, "TrainFullView", fullFrom, Facing(fullFrom, fullAt));
 
-  const Vec3 frontFrom(0.0f, rail + 5.2f, nose - 3.0f);
+  // Over the front of the cab roof: a strip of roof along the bottom edge, the track ahead above it.
+  const Vec3 frontFrom(0.0f, rail + 5.2f, nose - 2.5f);
   AddAnchor(engine, "TrainFrontView", frontFrom, Facing(frontFrom, frontFrom + Vec3(0.0f, -0.18f, 1.0f)));
   return true;
 }

@@ -7,7 +7,8 @@
 // the right, +Y up; positions in world units (metres).
 //   "DriverView"          1 m ahead of the driver's eye (the driver view sits 1 m behind its anchor),
 //                         looking straight ahead
-//   "FreeHandDriverView"  over the front half of the engine; the free-hand orbit circles it at 10 m
+//   "FreeHandDriverView"  at the top of the cab front; the free-hand orbit circles it at 10 m, so the
+//                         camera looks over the engine's roof at the track ahead
 //   "FreeDoorView"        at the first coach's doors; turned so the start-station camera stands 50°
 //                         off the train's tail on the platform side
 //   "TrainFullView"       ahead of the nose, off to the left and high, looking back along the train
@@ -23,17 +24,20 @@ class CameraAnchors {
     float trainLength = 80.0f;   // nose of the engine to the tail of the last coach
     float originAboveRail = 0.0f;  // height of the engine object's origin above the rail tops
     bool doorsOnLeft = false;    // the start platform (and so FreeDoorView's camera) is on the left
-    // The driver's eye: this far behind the nose and this high above the rail tops. It must lie in
-    // front of any opaque windscreen (the camera's near plane is 0.3 m) and above the nose ahead.
+    // The driver's eye: this far behind the nose, this high above the rail tops and this far right of
+    // the centre line. Windscreens are opaque, so the eye sits just in front of the windscreen (or
+    // closer behind it than the camera's 0.3 m near plane), low enough that the top of the nose
+    // shows along the bottom of the picture.
     float driverEyeBack = 0.6f;
     float driverEyeHeight = 3.3f;
+    float driverEyeSide = 0.0f;
   };
 
   // Creates the five anchors under `engine`. Returns false (and adds nothing) without an engine.
   static bool AddTo(GameObject* engine, const Layout& layout);
 
   // Height of the free-hand anchor above the rail tops.
-  static constexpr float kFreeHandAnchorHeight = 2.0f;
+  static constexpr float kFreeHandAnchorHeight = 4.0f;
 };
 
 }  // namespace rx

@@ -483,6 +483,27 @@ GameObject* BuildTrain(const TrainTemplateDef& t, const TrainParts& parts, bool 
   layout.trainLength = trainLen;
   layout.originAboveRail = 0.0f;
   layout.doorsOnLeft = doorsOnLeft;
+  // The driver's eye per body shape, against the windscreens built above (all opaque).
+  if (d.engineShape == "steam") {
+    // Behind the boiler there is no view ahead: the eye stands at the right-hand front corner of the
+    // cab, just ahead of the spectacle plate, looking past the boiler, dome and chimney.
+    const float cabFront = -half + 8.6f;
+    layout.driverEyeBack = half - (cabFront + 0.1f);
+    layout.driverEyeHeight = 3.7f;
+    layout.driverEyeSide = 1.25f;
+  } else if (d.engineShape == "electric") {
+    // Inside the leaning windscreen, nearer than the near plane, so it drops out of the picture.
+    layout.driverEyeBack = 0.6f;
+    layout.driverEyeHeight = 3.15f;
+  } else if (d.engineShape == "highspeed") {
+    // Just above the windscreen on the long sloping nose.
+    layout.driverEyeBack = 2.3f;
+    layout.driverEyeHeight = 3.55f;
+  } else {
+    // Diesel: just in front of the upright windscreen, above the short nose.
+    layout.driverEyeBack = 0.93f;
+    layout.driverEyeHeight = 3.3f;
+  }
   CameraAnchors::AddTo(engine.object, layout);
 
   move->_scrEngineColliderScript = engine.object->GetComponent<TrainCollisionHandler>();

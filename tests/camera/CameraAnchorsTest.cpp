@@ -30,18 +30,47 @@ INSTANTIATE_TEST_SUITE_P(Sides, CameraAnchorsTest,
                            return p.param.doorsOnLeft ? "Left" : "Right";
                          });
 
-using CameraAnchorsBasicsTest = CameraFixture;
+// The driver's eye from the layout: the default centre-line eye and an eye off to one side of a cab
+// (as on the steam engine, which looks past its boiler).
+class DriverEyeTest : public CameraFixture, public ::testing::WithParamInterface<CameraAnchors::Layout> {};
 
-TEST_F(CameraAnchorsBasicsTest, DriverEyeSitsWhereTheLayoutPutsItLookingAhead) {
-  Load();
+TEST_P(DriverEyeTest, DriverEyeSitsWhereTheLayoutPutsItLookingAhead) {
+  const CameraAnchors::Layout layout = GetParam();
+  Load({.layout = layout});
   Show(e_CAMERA_MODE::DriverView);
   Frames(1);
-  const CameraAnchors::Layout layout;
   const Vec3 eye = engineObject->transform()->InverseTransformPoint(camTransform()->position());
   // The fixture's engine origin stands 0.5 above the rail tops.
   EXPECT_NEAR(eye.z, layout.engineLength * 0.5f - layout.driverEyeBack, 1e-3f);
   EXPECT_NEAR(eye.y + 0.5f, layout.driverEyeHeight, 1e-3f);
+  EXPECT_NEAR(eye.x, layout.driverEyeSide, 1e-3f);
   EXPECT_GT(glm::dot(camTransform()->forward(), engineObject->transform()->forward()), 0.9999f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, DriverEyeTest,
+                         ::testing::Values(CameraAnchors::Layout{},
+                                           CameraAnchors::Layout{.engineLength = 16.0f,
+                                                                 .driverEyeBack = 7.3f,
+                                                                 .driverEyeHeight = 3.7f,
+                                                                 .driverEyeSide = 1.25f}),
+                         [](const ::testing::TestParamInfo<CameraAnchors::Layout>& p) {
+                           return p.param.driverEyeSide == 0.0f ? "Centre" : "OffCentre";
+                         });
+
+using CameraAnchorsBasicsTest = CameraFixture;
+
+TEST_F(CameraAnchorsBasicsTest, FreeHandOrbitStartsBehindTheNoseClearOfEveryRoof) {
+  Load();
+  Show(e_CAMERA_MODE::FreeHandView);
+  Frames(600);
+  const CameraAnchors::Layout layout;
+  const Vec3 local = engineObject->transform()->InverseTransformPoint(camTransform()->position());
+  // Above the highest roof fitting (a pantograph head about 5.7 above the rails), and back from
+  // the nose by most of the 10 m orbit, just right of the centre line.
+  EXPECT_GT(local.y + 0.5f, 6.5f);
+  EXPECT_LT(local.z, layout.engineLength * 0.5f - 9.0f);
+  EXPECT_GT(local.x, 1.0f);
+  EXPECT_LT(local.x, 3.0f);
 }
 
 TEST_F(CameraAnchorsBasicsTest, NoEngineNoAnchors) { EXPECT_FALSE(CameraAnchors::AddTo(nullptr, {})); }

@@ -23,6 +23,8 @@ namespace rx::test {
 struct CameraSceneOptions {
   bool withFailedAnchor = false;
   bool doorsOnLeft = false;
+  // The engine's anchor layout (its origin above the rail and door side come from the fields above).
+  CameraAnchors::Layout layout{};
   // An object the scene leaves out (a content error), or empty.
   std::string omit;
 };
@@ -62,7 +64,7 @@ class CameraFixture : public EngineFixture {
     body->isKinematic = true;
     body->useGravity = false;
     train->_EngineRigidBody = body;
-    CameraAnchors::Layout layout;
+    CameraAnchors::Layout layout = options.layout;
     layout.originAboveRail = 0.5f;
     layout.doorsOnLeft = options.doorsOnLeft;
     CameraAnchors::AddTo(engineObject, layout);

@@ -14,6 +14,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/PathMover.h"
 #include "platform/physics/RailSegment.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Icons.h"
@@ -34,7 +35,9 @@
 #include "level/InstructionTriggerScript.h"
 #include "train/AITrainSignalHandler.h"
 #include "train/AIWayPointMovement.h"
+#include "train/CarAIEnableOnTrigger.h"
 #include "train/CatchTrainHandler.h"
+#include "train/CharAIEnableOnTrigger.h"
 #include "train/TrackChangeHandler.h"
 #include "train/TrackChangerIndicator.h"
 #include "train/TrainAIEnableOnTrigger.h"
@@ -60,6 +63,9 @@ constexpr float kVolumeHeight = 10.0f;
 constexpr float kStartNoseMargin = 8.0f;  // the train's nose stands this far short of the start platform's end
 constexpr float kLongestEngineHalf = 11.0f;
 constexpr float kSideVolumeLead = 60.0f;  // the station-side volume lies this far before the platform
+constexpr float kCarStartLead = 200.0f;   // the crossing's cars set off when the train is this far away
+constexpr float kCarDriveOff = 200.0f;    // how far down the road the cars drive away from the track
+constexpr float kCrowdStartLead = 140.0f; // the last platform's walkers set off this far before it
 
 const Vec4 kYellowLine{0.98f, 0.82f, 0.12f, 1.0f};
 const Vec4 kCoping{0.88f, 0.87f, 0.84f, 1.0f};
@@ -506,8 +512,10 @@ StationObjects BuildStation(Build& b, size_t index) {
   AddStopBoard(boards, Upright(route, s.PlatformEnd() + 1.5f, side * 2.7f, kPlatformTop));
   MakeMeshObject("StationBoards_" + tag, b.world, boards.Build("StationBoards"));
 
-  GameObject* aim = Viewpoint("StationCamera_" + tag, b.world, route.PointAt(s.PlatformEnd() + 10.0f, side * 15.0f, 6.5f),
-                              route.PointAt(s.at + s.platformLength * 0.1f, 0.0f, 1.8f));
+  // The station view stands at the platform's near end and looks along it: the coaches trail back
+  // towards that end, so the train is in the picture wherever in the zone it stops.
+  GameObject* aim = Viewpoint("StationCamera_" + tag, b.world, route.PointAt(s.PlatformStart() - 8.0f, side * 9.0f, 6.0f),
+                              route.PointAt(s.PlatformStart() + 40.0f, side * 1.0f, 2.0f));
   auto* sideVolume = Volume(b, "StationSide_" + tag, s.PlatformStart() - kSideVolumeLead, s.PlatformStart() - kSideVolumeLead + 4.0f,
                             s.side == PlatformSide::Left ? eTRIGGER_STATE::LeftTrainStationTrigger
                                                          : eTRIGGER_STATE::RightTrainStationTrigger);
@@ -549,6 +557,18 @@ void BuildSpeedLimits(Build& b) {
     AddLimitSign(signs, Upright(b.route, d.at - kSpeedSignLead, 3.3f, -0.6f), d.limit);
   }
   if (!signs.empty()) MakeMeshObject("LimitSigns", b.world, signs.Build("LimitSigns"));
+}
+
+// A small low-poly car, facing +Z, wheels on the ground at the origin.
+MeshPtr CarMesh(const Vec4& paint) {
+  MeshBuilder m;
+  m.Box(Vec3(0.0f, 0.7f, 0.0f), Vec3(1.8f, 0.7f, 4.2f), paint);
+  m.Box(Vec3(0.0f, 1.32f, -0.25f), Vec3(1.6f, 0.56f, 2.2f), Shade(paint, 0.85f));
+  m.Box(Vec3(0.0f, 1.32f, 0.87f), Vec3(1.5f, 0.46f, 0.04f), Vec4(0.35f, 0.45f, 0.55f, 1.0f));  // windscreen
+  for (float x : {-0.85f, 0.85f}) {
+    for (float z : {-1.35f, 1.35f}) m.Add(UnitWheel(), TRS(Vec3(x, 0.35f, z), QuatIdentity(), Vec3(0.26f, 0.7f, 0.7f)), Vec4(0.08f, 0.08f, 0.09f, 1.0f));
+  }
+  return m.Build("Car");
 }
 
 void BuildCrossings(Build& b) {
@@ -623,7 +643,73 @@ void BuildCrossings(Build& b) {
     gateLogic->mTriggerState = eTRIGGER_STATE::HornGateClose;
     gateLogic->_ArrayOfObjects = arms;
 
+    // Road traffic: two cars wait outside the gates on each side of the track. Once the train nears,
+    // they drive off down the road away from the track, so none is ever on the rails as it passes.
+    static const Vec4 kPaints[] = {{0.72f, 0.1f, 0.08f, 1.0f}, {0.12f, 0.3f, 0.65f, 1.0f}, {0.9f, 0.88f, 0.82f, 1.0f},
+                                   {0.2f, 0.45f, 0.22f, 1.0f}};
+    auto* cars = VolumeBox(b, "CarStart_" + tag, std::max(1.0f, c.at - kCarStartLead), std::max(5.0f, c.at - kCarStartLead + 4.0f));
+    cars->AddComponent<TriggerPropertiesForTrain>()->mTriggerState = eTRIGGER_STATE::AICarStart;
+    auto* carStarter = cars->AddComponent<CarAIEnableOnTrigger>();
+    int n = 0;
+    for (float s : {-1.0f, 1.0f}) {
+      const float lane = c.at - s * halfRoad * 0.25f;  // the outbound lane of this side
+      for (float gap : {4.5f, 10.5f}) {
+        const Vec3 from = roadAt(lane, s * (deckHalf + gap));
+        const Vec3 foot = roadAt(lane, s * (deckHalf + std::max(ramp, gap) + 2.0f));
+        const Vec3 away = roadAt(lane, s * (deckHalf + ramp + kCarDriveOff));
+        GameObject* car = MakeMeshObject("Car_" + tag + "_" + std::to_string(n + 1), b.world, CarMesh(kPaints[n % 4]));
+        Vec3 heading = away - from;
+        heading.y = 0.0f;
+        car->transform()->SetPositionAndRotation(from, LookRotation(glm::normalize(heading)));
+        auto* mover = car->AddComponent<PathMover>();
+        mover->points = {from, foot, away};
+        mover->speed = 9.0f;
+        mover->loopType = PathMover::LoopType::None;
+        mover->orientToPath = true;
+        carStarter->_CarsAIScript.emplace_back(mover);
+        ++n;
+      }
+    }
+
     b.keepClear.push_back({c.at - halfRoad - 8.0f, c.at + halfRoad + 8.0f, 320.0f, 320.0f});
+  }
+}
+
+// Level 1's last platform has a crowd: a few figures stroll to and fro along the back of the platform
+// once the train comes near, clear of the shelter and the name boards.
+void BuildPlatformCrowd(Build& b) {
+  if (b.level.level != 1 || b.level.stations.size() < 2) return;
+  const StationDef& s = b.level.stations.back();
+  const float side = SideSign(s.side);
+  const float lateral = side * (kPlatformEdge + kPlatformWidth - 1.3f);
+  const float shelterAt = s.at + s.platformLength * 0.12f;
+  const float shelterLen = std::min(24.0f, s.platformLength * 0.3f);
+  const float from = s.PlatformStart() + 6.0f;
+  const float to = std::max(from + 10.0f, shelterAt - shelterLen * 0.5f - 9.0f);
+  const Vec3 a = b.route.PointAt(from, lateral, kPlatformTop);
+  const Vec3 e = b.route.PointAt(to, lateral, kPlatformTop);
+  auto* volume = VolumeBox(b, "CrowdStart", std::max(1.0f, s.PlatformStart() - kCrowdStartLead),
+                           std::max(5.0f, s.PlatformStart() - kCrowdStartLead + 4.0f));
+  volume->AddComponent<TriggerPropertiesForTrain>()->mTriggerState = eTRIGGER_STATE::AICharacterStart;
+  auto* starter = volume->AddComponent<CharAIEnableOnTrigger>();
+  constexpr int kWalkers = 4;
+  for (int k = 0; k < kWalkers; ++k) {
+    const float t = (static_cast<float>(k) + 0.5f) / static_cast<float>(kWalkers);
+    const Vec3 at = a + (e - a) * t;
+    // Every other walker heads the other way first.
+    const Vec3 first = k % 2 == 0 ? e : a;
+    const Vec3 second = k % 2 == 0 ? a : e;
+    Vec3 heading = first - at;
+    heading.y = 0.0f;
+    GameObject* walker = Passenger("Walker_" + std::to_string(k + 1), "", k * 2 + 1, at, LookRotation(glm::normalize(heading)));
+    auto* mover = walker->GetComponent<PathMover>();
+    if (!mover) mover = walker->AddComponent<PathMover>();
+    mover->points = {first, second};
+    mover->speed = 1.1f + 0.15f * static_cast<float>(k);
+    mover->loopType = PathMover::LoopType::PingPong;
+    mover->orientToPath = true;
+    mover->turnSpeed = 360.0f;
+    starter->_CharsAIScript.emplace_back(walker);
   }
 }
 
@@ -958,6 +1044,7 @@ void BuildLevelScene(const LevelDef& level, const ThemeDef& theme, const TrainCa
   BuildTutorialVolumes(b);
   std::vector<StationObjects> stations;
   for (size_t i = 0; i < level.stations.size(); ++i) stations.push_back(BuildStation(b, i));
+  BuildPlatformCrowd(b);
   BuildSpeedLimits(b);
   BuildCrossings(b);
   BuildTunnels(b);

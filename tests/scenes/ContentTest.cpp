@@ -3,6 +3,7 @@
 // train with its coaches, doors, door points and lights.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/PathMover.h"
 #include "platform/physics/RailSegment.h"
 #include "platform/physics/RailTrain.h"
 #include "platform/physics/Rigidbody.h"
@@ -31,11 +33,14 @@
 #include "platform/ui/Text.h"
 #include "scenes/LevelBuilder.h"
 #include "scenes/LevelDataDir.h"
+#include "scenes/LevelRoute.h"
 #include "state/GlobalVariables.h"
 #include "state/LevelManager.h"
 #include "tests/support/EngineFixture.h"
 #include "train/AITrainSignalHandler.h"
 #include "train/AIWayPointMovement.h"
+#include "train/CarAIEnableOnTrigger.h"
+#include "train/CharAIEnableOnTrigger.h"
 #include "train/OnTriggerFunctionalities.h"
 #include "train/TrackChangeHandler.h"
 #include "train/TrackChangerIndicator.h"
@@ -257,10 +262,78 @@ TEST_F(LevelSceneTest, EveryLevelHoldsEveryObjectTheComponentsBind) {
     EXPECT_EQ(kinds[eTRIGGER_STATE::Horn], static_cast<int>(def.crossings.size()));
     EXPECT_EQ(kinds[eTRIGGER_STATE::HornGateClose], static_cast<int>(def.crossings.size()));
     EXPECT_GE(def.crossings.size(), 1u) << "every level has a level crossing";
+    EXPECT_EQ(kinds[eTRIGGER_STATE::AICarStart], static_cast<int>(def.crossings.size()));
+    EXPECT_EQ(kinds[eTRIGGER_STATE::AICharacterStart], n == 1 ? 1 : 0);
     EXPECT_EQ(kinds[eTRIGGER_STATE::TunnelStaticCameraEntry], static_cast<int>(def.tunnels.size()));
     EXPECT_EQ(kinds[eTRIGGER_STATE::TunnelStaticCameraExit], static_cast<int>(def.tunnels.size()));
     EXPECT_EQ(kinds[eTRIGGER_STATE::StaticCameraEntry], static_cast<int>(def.staticCameras.size()));
     EXPECT_EQ(kinds[eTRIGGER_STATE::StaticCameraExit], static_cast<int>(def.staticCameras.size()));
+
+    // Road traffic: each crossing's car volume lies well before the road and lists cars that wait off
+    // the track, stopped, and whose paths lead away from the crossing (never over the rails).
+    const LevelRoute route(def.route);
+    for (size_t i = 0; i < def.crossings.size(); ++i) {
+      SCOPED_TRACE("crossing " + std::to_string(i + 1));
+      const CrossingDef& c = def.crossings[i];
+      GameObject* volume = Named("CarStart_" + std::to_string(i + 1));
+      ASSERT_NE(volume, nullptr);
+      EXPECT_EQ(volume->GetComponent<TriggerPropertiesForTrain>()->mTriggerState, eTRIGGER_STATE::AICarStart);
+      auto* cars = volume->GetComponent<CarAIEnableOnTrigger>();
+      ASSERT_NE(cars, nullptr);
+      ASSERT_EQ(cars->_CarsAIScript.size(), 4u);
+      const Vec3 centre = route.PointAt(c.at, 0.0f);
+      const Vec3 before = route.PointAt(c.at - 150.0f, 0.0f);
+      const float lead = glm::length(volume->transform()->position() - centre);
+      EXPECT_GE(lead, 140.0f);
+      EXPECT_LE(lead, 260.0f);
+      EXPECT_LT(glm::length(volume->transform()->position() - before), glm::length(volume->transform()->position() - centre));
+      for (const Ref<PathMover>& car : cars->_CarsAIScript) {
+        ASSERT_NE(car.get(), nullptr);
+        EXPECT_FALSE(car->isMoving());
+        EXPECT_NE(car->gameObject()->tag, "Obstacle");
+        ASSERT_GE(car->points.size(), 2u);
+        const float start = glm::length(car->WorldPoint(0) - centre);
+        EXPECT_GT(start, 6.0f) << "waits outside the gates";
+        float last = start;
+        for (int k = 1; k < static_cast<int>(car->points.size()); ++k) {
+          const float next = glm::length(car->WorldPoint(k) - centre);
+          EXPECT_GT(next, last) << "drives away from the track";
+          last = next;
+        }
+        EXPECT_GT(last, 100.0f);
+      }
+    }
+    // Level 1's crowd: walkers on the last platform, started by a volume before it.
+    if (n == 1) {
+      CharAIEnableOnTrigger* crowd = nullptr;
+      for (CharAIEnableOnTrigger* c : All<CharAIEnableOnTrigger>()) crowd = c;
+      ASSERT_NE(crowd, nullptr);
+      EXPECT_EQ(crowd->GetComponent<TriggerPropertiesForTrain>()->mTriggerState, eTRIGGER_STATE::AICharacterStart);
+      ASSERT_GE(crowd->_CharsAIScript.size(), 3u);
+      ASSERT_LE(crowd->_CharsAIScript.size(), 4u);
+      const StationDef& last = def.stations.back();
+      const Vec3 platformStart = route.PointAt(last.PlatformStart(), 0.0f);
+      EXPECT_LT(glm::length(crowd->transform()->position() - route.PointAt(0.0f, 0.0f)),
+                glm::length(platformStart - route.PointAt(0.0f, 0.0f)));
+      for (const Ref<GameObject>& walker : crowd->_CharsAIScript) {
+        ASSERT_NE(walker.get(), nullptr);
+        auto* mover = walker->GetComponent<PathMover>();
+        ASSERT_NE(mover, nullptr);
+        EXPECT_FALSE(mover->isMoving());
+        ASSERT_GE(mover->points.size(), 2u);
+        // Along the back of the platform, well clear of the track and still on the platform.
+        for (int k = 0; k < static_cast<int>(mover->points.size()); ++k) {
+          const Vec3 p = mover->WorldPoint(k);
+          float nearest = 1e9f;
+          for (float d = last.PlatformStart(); d <= last.PlatformEnd(); d += 0.5f) {
+            Vec3 q = route.PointAt(d, 0.0f);
+            nearest = std::min(nearest, glm::length(Vec3(p.x - q.x, 0.0f, p.z - q.z)));
+          }
+          EXPECT_GT(nearest, 5.0f);
+          EXPECT_LT(nearest, 8.2f);
+        }
+      }
+    }
 
     // The track: one segment "Rail_k" per piece, joined end to end, as long as the route. Where the
     // route takes the diverging way, the switch starts on the straight way: the dead-end branch.

@@ -66,6 +66,7 @@ constexpr float kSideVolumeLead = 60.0f;  // the station-side volume lies this f
 constexpr float kCarStartLead = 200.0f;   // the crossing's cars set off when the train is this far away
 constexpr float kCarDriveOff = 200.0f;    // how far down the road the cars drive away from the track
 constexpr float kCrowdStartLead = 140.0f; // the last platform's walkers set off this far before it
+constexpr float kCameraClearance = 25.0f; // no scenery this near a fixed camera's lens
 
 const Vec4 kYellowLine{0.98f, 0.82f, 0.12f, 1.0f};
 const Vec4 kCoping{0.88f, 0.87f, 0.84f, 1.0f};
@@ -87,6 +88,7 @@ struct Build {
   Transform* volumes = nullptr;
   SceneryRng rng;
   std::vector<TrackInfo> switches;  // the junctions the route takes the diverging way at, in order
+  std::vector<KeepClearSpot> cameraSpots;  // fixed cameras' lenses, kept clear of scenery
 };
 
 // ---- Trigger volumes ----
@@ -363,7 +365,17 @@ void BuildRails(Build& b, const std::vector<JunctionParts>& switches) {
   const float groundY = route.groundY();
   const Vec4 ballast = b.theme.ballast;
   const Vec4 bank = Mix(b.theme.ground, ballast, 0.22f);
-  auto height = [&](float d) { return std::max(0.0f, route.PoseAt(d).position.y - LevelRoute::kRailTop - groundY); };
+  // The embankment stops where a bridge carries the line instead.
+  auto onBridge = [&](float d) {
+    for (const StaticCameraDef& c : b.level.staticCameras) {
+      if (c.view == e_CAMERA_MODE::BridgeView_1 && d > c.from + 1.0f && d < c.to - 1.0f) return true;
+    }
+    return false;
+  };
+  auto height = [&](float d) {
+    if (onBridge(d)) return 0.0f;
+    return std::max(0.0f, route.PoseAt(d).position.y - LevelRoute::kRailTop - groundY);
+  };
   const Vec2 bed[] = {{-2.6f, -0.6f}, {-1.55f, -0.27f}, {1.55f, -0.27f}, {2.6f, -0.6f}};
   const float r = kGauge * 0.5f + 0.035f;
   const Vec2 railL[] = {{-r - 0.035f, -kRailHeight}, {-r - 0.035f, 0.0f}, {-r + 0.035f, 0.0f}, {-r + 0.035f, -kRailHeight}};
@@ -938,6 +950,71 @@ void BuildWeather(Build& b) {
   }
 }
 
+// A plate-girder bridge over a river along every "BridgeView_1" stretch, so the fixed camera there
+// watches the train cross water: a deck under the ballast, a steel girder each side, piers every
+// ~25 units down into the ground, and the river with its muddy banks running across underneath.
+void BuildBridges(Build& b) {
+  const LevelRoute& route = b.route;
+  const float groundY = route.groundY();
+  const Vec4 concrete{0.6f, 0.58f, 0.55f, 1.0f};
+  const Vec4 steel{0.3f, 0.35f, 0.42f, 1.0f};
+  const Vec4 water{0.2f, 0.42f, 0.66f, 1.0f};
+  const Vec4 mud{0.33f, 0.27f, 0.2f, 1.0f};
+  constexpr float kDeckTop = -0.6f;   // under the ballast, from the rail tops
+  constexpr float kDeckBottom = -1.5f;
+  constexpr float kGirderAt = 3.0f;   // lateral, clear of the widest coach
+  constexpr float kGirderTop = 1.1f;
+  constexpr float kRiverWidth = 34.0f;
+  constexpr float kBankWidth = 6.0f;
+  constexpr float kRiverReach = 170.0f;  // how far the river runs out to each side
+  const Vec2 deck[] = {{-kGirderAt, kDeckBottom}, {-kGirderAt, kDeckTop}, {kGirderAt, kDeckTop}, {kGirderAt, kDeckBottom}};
+  int n = 0;
+  for (const StaticCameraDef& c : b.level.staticCameras) {
+    if (c.view != e_CAMERA_MODE::BridgeView_1 || c.to <= c.from) continue;
+    MeshBuilder m;
+    SweepProfile(m, route, c.from, c.to, kSweepStep, deck, concrete);
+    for (float s : {-1.0f, 1.0f}) {
+      const float x = s * kGirderAt;
+      const Vec2 girder[] = {{x - 0.2f, kDeckBottom}, {x - 0.2f, kGirderTop}, {x + 0.2f, kGirderTop}, {x + 0.2f, kDeckBottom}};
+      SweepProfile(m, route, c.from, c.to, kSweepStep, girder, steel);
+      const Vec2 cap[] = {{x - 0.35f, kGirderTop}, {x - 0.35f, kGirderTop + 0.12f}, {x + 0.35f, kGirderTop + 0.12f},
+                          {x + 0.35f, kGirderTop}};
+      SweepProfile(m, route, c.from, c.to, kSweepStep, cap, Shade(steel, 0.8f));
+      // Stiffeners on the girders' outer faces.
+      for (float d = c.from + 2.5f; d < c.to - 1.0f; d += 5.0f) {
+        m.Box(TRS(route.PointAt(d, x + s * 0.25f, (kDeckBottom + kGirderTop) * 0.5f), route.UprightAt(d),
+                  Vec3(0.12f, kGirderTop - kDeckBottom, 0.25f)),
+              Shade(steel, 0.85f));
+      }
+    }
+    // Piers (the end ones are the abutments), from under the deck to below the ground.
+    const int spans = std::max(1, static_cast<int>(std::round((c.to - c.from) / 25.0f)));
+    for (int k = 0; k <= spans; ++k) {
+      const float d = c.from + (c.to - c.from) * static_cast<float>(k) / static_cast<float>(spans);
+      const bool end = k == 0 || k == spans;
+      const float top = route.PointAt(d, 0.0f, kDeckBottom).y;
+      const float bottom = groundY - 1.5f;
+      const float h = std::max(0.5f, top - bottom);
+      Vec3 at = route.PointAt(d, 0.0f) * Vec3(1, 0, 1) + Vec3(0.0f, bottom + h * 0.5f, 0.0f);
+      m.Box(TRS(at, route.UprightAt(d), Vec3(end ? 9.0f : 5.2f, h, end ? 3.0f : 1.8f)), end ? kStone : concrete);
+    }
+    // The river across the middle of the stretch, on the ground plane, with darker banks.
+    const float mid = (c.from + c.to) * 0.5f;
+    const RailPose pose = route.PoseAt(mid);
+    const Quat flat = LookRotation(glm::normalize(Vec3(pose.forward.x, 0.0f, pose.forward.z)));
+    const Vec3 centre = pose.position * Vec3(1, 0, 1) + Vec3(0.0f, groundY, 0.0f);
+    m.Box(TRS(centre + Vec3(0.0f, 0.06f, 0.0f), flat, Vec3(kRiverReach * 2.0f, 0.1f, kRiverWidth)), water);
+    for (float s : {-1.0f, 1.0f}) {
+      Vec3 bank = centre + flat * Vec3(0.0f, 0.04f, s * (kRiverWidth + kBankWidth) * 0.5f);
+      m.Box(TRS(bank, flat, Vec3(kRiverReach * 2.0f, 0.1f, kBankWidth)), mud);
+    }
+    MakeMeshObject("Bridge_" + std::to_string(++n), b.world, m.Build("Bridge"));
+    b.keepClear.push_back({c.from - 12.0f, c.to + 12.0f, 14.0f, 14.0f});
+    const float riverHalf = kRiverWidth * 0.5f + kBankWidth;
+    b.keepClear.push_back({mid - riverHalf - 4.0f, mid + riverHalf + 4.0f, kRiverReach + 20.0f, kRiverReach + 20.0f});
+  }
+}
+
 // Returns the "BridgeView_1" anchor when a stretch of the level places it.
 GameObject* BuildStaticCameras(Build& b) {
   GameObject* bridge = nullptr;
@@ -951,9 +1028,11 @@ GameObject* BuildStaticCameras(Build& b) {
       GameObject* anchor = Viewpoint("StaticCamera_" + tag, b.world, b.route.PointAt((c.from + c.to) * 0.5f, c.side, c.height),
                                      b.route.PointAt(c.from, 0.0f, 2.0f));
       data->_currentTransform = anchor->transform();
+      b.cameraSpots.push_back({anchor->transform()->position(), kCameraClearance});
     } else if (c.view == e_CAMERA_MODE::BridgeView_1 && !bridge) {
       bridge = Viewpoint("BridgeView_1", b.world, b.route.PointAt(c.from - 15.0f, c.side, c.height),
                          b.route.PointAt(c.to, 0.0f, 1.0f));
+      b.cameraSpots.push_back({bridge->transform()->position(), kCameraClearance});
     }
     Volume(b, "StaticCameraExit_" + tag, c.to, c.to + 2.0f, eTRIGGER_STATE::StaticCameraExit);
   }
@@ -1049,12 +1128,15 @@ void BuildLevelScene(const LevelDef& level, const ThemeDef& theme, const TrainCa
   BuildCrossings(b);
   BuildTunnels(b);
   BuildWeather(b);
+  BuildBridges(b);
   GameObject* bridge = BuildStaticCameras(b);
   if (!bridge) {
     float mid = b.route.length() * 0.5f;
-    Viewpoint("BridgeView_1", nullptr, b.route.PointAt(mid, 22.0f, 16.0f), b.route.PointAt(mid + 60.0f, 0.0f, 1.0f));
+    GameObject* view =
+        Viewpoint("BridgeView_1", nullptr, b.route.PointAt(mid, 22.0f, 16.0f), b.route.PointAt(mid + 60.0f, 0.0f, 1.0f));
+    b.cameraSpots.push_back({view->transform()->position(), kCameraClearance});
   }
-  BuildScenery(b.route, level, theme, b.keepClear, b.world);
+  BuildScenery(b.route, level, theme, b.keepClear, b.cameraSpots, b.world);
 
   // Route records and the level's reward data.
   auto* manager = GameObject::Create("LevelManager")->AddComponent<LevelManager>();

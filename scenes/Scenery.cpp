@@ -16,6 +16,8 @@ namespace rx {
 namespace {
 
 constexpr float kChunk = 100.0f;  // route length per merged scenery mesh
+constexpr float kTreeReach = 7.0f;   // how far a tree's crown can spread from its trunk
+constexpr float kHouseReach = 8.0f;  // half a house's diagonal, eaves included
 
 const Vec4 kWhite{0.95f, 0.95f, 0.93f, 1.0f};
 const Vec4 kBlack{0.06f, 0.06f, 0.07f, 1.0f};
@@ -169,6 +171,15 @@ bool IsClear(const std::vector<KeepClear>& keep, float d, float lateral, float m
     if (d < k.from - margin || d > k.to + margin) continue;
     if (lateral < 0.0f && -lateral < k.left + margin) return false;
     if (lateral >= 0.0f && lateral < k.right + margin) return false;
+  }
+  return true;
+}
+
+// Whether a prop reaching `reach` units round its foot at `p` keeps clear of every spot.
+bool ClearOfSpots(const std::vector<KeepClearSpot>& spots, const Vec3& p, float reach) {
+  for (const KeepClearSpot& s : spots) {
+    const Vec2 gap(p.x - s.at.x, p.z - s.at.z);
+    if (glm::length(gap) < s.radius + reach) return false;
   }
   return true;
 }
@@ -408,7 +419,8 @@ void AddBufferStop(MeshBuilder& b, const Mat4& at) {
 // ---- Placement ----------------------------------------------------------------------------------------
 
 void BuildScenery(const LevelRoute& route, const LevelDef& level, const ThemeDef& theme,
-                  const std::vector<KeepClear>& keepClear, Transform* parent) {
+                  const std::vector<KeepClear>& keepClear, const std::vector<KeepClearSpot>& spots,
+                  Transform* parent) {
   SceneryRng rng(static_cast<std::uint32_t>(level.level * 7919 + level.seed));
   const auto seed = static_cast<std::uint32_t>(level.seed * 31 + level.level);
 
@@ -441,6 +453,7 @@ void BuildScenery(const LevelRoute& route, const LevelDef& level, const ThemeDef
         if (!IsClear(keepClear, dc, lateral, 4.0f)) continue;
         Vec3 p = GroundPoint(route, dc, lateral) + glm::normalize(Vec3(route.PoseAt(dc).forward.x, 0.0f,
                                                                         route.PoseAt(dc).forward.z)) * (dd - dc);
+        if (!ClearOfSpots(spots, p, kTreeReach)) continue;
         Mat4 at = TRS(p, AngleAxis(Uniform(rng, 0.0f, 360.0f), Vectors::up), Vec3(Uniform(rng, 0.8f, 1.25f)));
         const std::string& kind = PickFrom(rng, theme.treeKinds);
         AddTree(std::fabs(lateral) > 110.0f ? farTrees : trees, kind, at, theme, rng);
@@ -452,6 +465,7 @@ void BuildScenery(const LevelRoute& route, const LevelDef& level, const ThemeDef
       float dc = std::clamp(d, 0.0f, route.length());
       if (!IsClear(keepClear, dc, lateral, 12.0f)) continue;
       Vec3 p = GroundPoint(route, dc, lateral);
+      if (!ClearOfSpots(spots, p, kHouseReach)) continue;
       // Houses face the line, give or take.
       Quat face = route.UprightAt(dc) * AngleAxis(side > 0.0f ? -90.0f : 90.0f, Vectors::up) *
                   AngleAxis(Uniform(rng, -20.0f, 20.0f), Vectors::up);
@@ -459,12 +473,13 @@ void BuildScenery(const LevelRoute& route, const LevelDef& level, const ThemeDef
       // A tree or two in the garden.
       for (int k = 0; k < 2; ++k) {
         Vec3 q = p + face * Vec3(Uniform(rng, -9.0f, 9.0f), 0.0f, Uniform(rng, -12.0f, -7.0f));
-        AddTree(trees, PickFrom(rng, theme.treeKinds), TRS(q), theme, rng);
+        if (ClearOfSpots(spots, q, kTreeReach)) AddTree(trees, PickFrom(rng, theme.treeKinds), TRS(q), theme, rng);
       }
     }
     // Telegraph poles along the left of the line.
     for (float d = std::ceil(c0 / 50.0f) * 50.0f; d < c0 + kChunk; d += 50.0f) {
       if (d < 0.0f || d > route.length() || !IsClear(keepClear, d, -5.0f, 2.0f)) continue;
+      if (!ClearOfSpots(spots, GroundPoint(route, d, -5.2f), 1.0f)) continue;
       Mat4 at = TRS(GroundPoint(route, d, -5.2f), route.UprightAt(d));
       props.Add(UnitCylinder(), at * TRS(Vec3(0, 4.0f, 0), QuatIdentity(), Vec3(0.22f, 8.0f, 0.22f)), Shade(theme.trunk, 0.8f));
       props.Box(at * TRS(Vec3(0, 7.4f, 0), QuatIdentity(), Vec3(1.8f, 0.12f, 0.12f)), Shade(theme.trunk, 0.8f));

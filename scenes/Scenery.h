@@ -39,11 +39,19 @@ struct KeepClear {
   float right = 0.0f;
 };
 
+// A spot scenery keeps clear of all round (a fixed camera's lens): nothing within `radius` units of
+// `at` on the ground plane.
+struct KeepClearSpot {
+  Vec3 at{0.0f};
+  float radius = 0.0f;
+};
+
 using SceneryRng = std::mt19937;
 
 // Ground, hills, trees, houses and poles along the route, under `parent`.
 void BuildScenery(const LevelRoute& route, const LevelDef& level, const ThemeDef& theme,
-                  const std::vector<KeepClear>& keepClear, Transform* parent);
+                  const std::vector<KeepClear>& keepClear, const std::vector<KeepClearSpot>& spots,
+                  Transform* parent);
 
 // ---- Props (local origin on the ground, +Z their front, +Y up) ----
 void AddTree(MeshBuilder& b, const std::string& kind, const Mat4& at, const ThemeDef& theme, SceneryRng& rng);

@@ -480,6 +480,61 @@ TEST_F(LevelSceneTest, EveryLevelHoldsEveryObjectTheComponentsBind) {
   }
 }
 
+// Every "BridgeView_1" stretch has a bridge under its track, and no tree, house or pole stands near a
+// fixed camera's lens (the scenery is merged, so every vertex of it is checked).
+TEST_F(LevelSceneTest, FixedCamerasWatchABridgeOverClearGround) {
+  for (int n : LevelNumbersOnDisk()) {
+    SCOPED_TRACE("level " + std::to_string(n));
+    Load(n);
+    const LevelDef def = *LoadGameLevel(n).level;
+    const LevelRoute route(def.route);
+    auto vertices = [](GameObject* go) {
+      std::vector<Vec3> out;
+      auto* r = go ? go->GetComponent<MeshRenderer>() : nullptr;
+      if (r && r->mesh) {
+        for (const Vertex& v : r->mesh->vertices) out.push_back(go->transform()->TransformPoint(v.position));
+      }
+      return out;
+    };
+    auto near = [](const std::vector<Vec3>& points, const Vec3& p, float radius) {
+      return std::any_of(points.begin(), points.end(), [&](const Vec3& q) { return glm::length(q - p) < radius; });
+    };
+
+    std::vector<Vec3> spots{Named("BridgeView_1")->transform()->position()};
+    int bridges = 0;
+    for (size_t i = 0; i < def.staticCameras.size(); ++i) {
+      const StaticCameraDef& c = def.staticCameras[i];
+      if (c.view == e_CAMERA_MODE::OnPlaceView) {
+        GameObject* anchor = Named("StaticCamera_" + std::to_string(i + 1));
+        ASSERT_NE(anchor, nullptr);
+        spots.push_back(anchor->transform()->position());
+      }
+      if (c.view != e_CAMERA_MODE::BridgeView_1) continue;
+      const std::vector<Vec3> bridge = vertices(Named("Bridge_" + std::to_string(++bridges)));
+      ASSERT_FALSE(bridge.empty()) << "Bridge_" << bridges;
+      // Deck and girders from end to end under the rails; piers reach into the ground.
+      for (float d : {c.from, (c.from + c.to) * 0.5f, c.to}) EXPECT_TRUE(near(bridge, route.PointAt(d, 0.0f, -0.6f), 3.5f)) << d;
+      EXPECT_TRUE(std::any_of(bridge.begin(), bridge.end(), [&](const Vec3& v) { return v.y < route.groundY() - 1.0f; }));
+    }
+    if (n == 3) {
+      EXPECT_EQ(bridges, 1);
+    }
+
+    for (Renderer* r : All<Renderer>()) {
+      const std::string& name = r->gameObject()->name;
+      if (name.rfind("Trees_", 0) != 0 && name.rfind("Woods_", 0) != 0 && name.rfind("Houses_", 0) != 0 &&
+          name.rfind("Poles_", 0) != 0) {
+        continue;
+      }
+      for (const Vec3& v : vertices(r->gameObject())) {
+        for (const Vec3& spot : spots) {
+          ASSERT_GE(glm::length(Vec2(v.x - spot.x, v.z - spot.z)), 20.0f) << name << " stands before a camera";
+        }
+      }
+    }
+  }
+}
+
 TEST_F(LevelSceneTest, EveryTrainTemplateBuildsItsCoachesDoorsAndLights) {
   const TrainCatalog& trains = GameTrains();
   ASSERT_TRUE(trains.ok());

@@ -21,6 +21,13 @@ struct CallbackGuard {
   int& d;
 };
 
+// True when `name` is a registered scene; logs the engine's usual line when it is not.
+bool IsRegisteredScene(const std::string& name) {
+  if (SceneRegistry::IndexOf(name) >= 0) return true;
+  Debug::LogError("Scene '" + name + "' couldn't be loaded because it has not been added to the build settings");
+  return false;
+}
+
 void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
   out.push_back(go);
   for (Transform* c : go->transform()->children()) CollectSubtree(c->gameObject(), out);
@@ -550,19 +557,13 @@ void Engine::RunRoutines() {
 // ---- Scenes --------------------------------------------------------------------------------------
 
 bool Engine::RequestLoadScene(const std::string& name) {
-  if (SceneRegistry::IndexOf(name) < 0) {
-    Debug::LogError("Scene '" + name + "' couldn't be loaded because it has not been added to the build settings");
-    return false;
-  }
+  if (!IsRegisteredScene(name)) return false;
   pendingScene_ = name;
   return true;
 }
 
 std::shared_ptr<AsyncOperation> Engine::RequestLoadSceneAsync(const std::string& name) {
-  if (SceneRegistry::IndexOf(name) < 0) {
-    Debug::LogError("Scene '" + name + "' couldn't be loaded because it has not been added to the build settings");
-    return nullptr;
-  }
+  if (!IsRegisteredScene(name)) return nullptr;
   pendingAsync_ = std::make_shared<AsyncOperation>();
   pendingAsyncScene_ = name;
   return pendingAsync_;
@@ -572,10 +573,7 @@ bool Engine::LoadSceneNow(const std::string& name) {
   if (inCallbacks()) {
     throw std::logic_error("LoadSceneNow('" + name + "') inside a frame callback: use SceneManager::LoadScene");
   }
-  if (SceneRegistry::IndexOf(name) < 0) {
-    Debug::LogError("Scene '" + name + "' couldn't be loaded because it has not been added to the build settings");
-    return false;
-  }
+  if (!IsRegisteredScene(name)) return false;
   pendingScene_.clear();
   pendingAsync_.reset();
   UnloadScene();

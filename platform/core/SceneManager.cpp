@@ -15,6 +15,16 @@ std::vector<Entry>& Table() {
   return table;
 }
 
+// The scene at a build position, or "" (logged) when there is none.
+std::string SceneNameForIndex(int buildIndex) {
+  std::string name = SceneRegistry::NameAt(buildIndex);
+  if (name.empty()) {
+    Debug::LogError("Scene with build index " + std::to_string(buildIndex) +
+                    " couldn't be loaded because it has not been added to the build settings");
+  }
+  return name;
+}
+
 }  // namespace
 
 void SceneRegistry::Register(const std::string& name, SceneBuilder builder) {
@@ -54,13 +64,8 @@ void SceneRegistry::Clear() { Table().clear(); }
 bool SceneManager::LoadScene(const std::string& name) { return Engine::Current().RequestLoadScene(name); }
 
 bool SceneManager::LoadScene(int buildIndex) {
-  std::string name = SceneRegistry::NameAt(buildIndex);
-  if (name.empty()) {
-    Debug::LogError("Scene with build index " + std::to_string(buildIndex) +
-                    " couldn't be loaded because it has not been added to the build settings");
-    return false;
-  }
-  return LoadScene(name);
+  std::string name = SceneNameForIndex(buildIndex);
+  return !name.empty() && LoadScene(name);
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
@@ -68,13 +73,8 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
-  std::string name = SceneRegistry::NameAt(buildIndex);
-  if (name.empty()) {
-    Debug::LogError("Scene with build index " + std::to_string(buildIndex) +
-                    " couldn't be loaded because it has not been added to the build settings");
-    return nullptr;
-  }
-  return LoadSceneAsync(name);
+  std::string name = SceneNameForIndex(buildIndex);
+  return name.empty() ? nullptr : LoadSceneAsync(name);
 }
 
 std::string SceneManager::GetActiveSceneName() { return Engine::Current().activeSceneName(); }

@@ -10,11 +10,18 @@
 // Other components reach it through Instance() and read and write its public fields directly: train
 // movement reads the throttle and brake flags, the track triggers open horn zones and offer junctions,
 // the timer fails the level.
+//
+// The class is one, its bodies are split by concern: GamePlayManager.cpp (setup, lifecycle, per-frame
+// loop, state changes, pause and camera), GamePlayManagerControls.cpp, GamePlayManagerStations.cpp,
+// GamePlayManagerScoring.cpp, GamePlayManagerOutcomes.cpp, GamePlayManagerTutorial.cpp and
+// GamePlayManagerButtons.cpp (the button dispatcher's table).
 #include <array>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "level/ButtonDispatch.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
@@ -132,6 +139,7 @@ class GamePlayManager : public Behaviour, public EngineSoundFlags {
   // Start height of the floating message (canvas units).
   float OnWarningTextYPosition = 0.0f;
 
+  // ---- Lifecycle, level start and the state machine (GamePlayManager.cpp) ----
   // The controller of the loaded scene, looked up again once the cached one has gone.
   static GamePlayManager* Instance();
 
@@ -139,7 +147,6 @@ class GamePlayManager : public Behaviour, public EngineSoundFlags {
   // The per-frame loop; runs in every state.
   void Update() override;
 
-  // ---- Level start and the state machine ----
   void SetDataOnStart();
   // The opening camera sweep has ended: boarding at the start station.
   void DoorAfterInitialCameraPos();
@@ -169,14 +176,14 @@ class GamePlayManager : public Behaviour, public EngineSoundFlags {
   void makedelaypause();
   void ClosePausePopUp();
 
-  // ---- Camera views ----
+  // Camera views.
   void SetCameraBasedOnTag(int tag);
   void OnChangeCameraButtonClick();
   void OnStaticCameraEntry(e_CAMERA_MODE mode, Transform* target);
   void OnStaticCameraExit();
   void OnTunnelEnterTrain(bool entered);
 
-  // ---- Driver controls and speed ----
+  // ---- Driver controls and speed (GamePlayManagerControls.cpp) ----
   void UpdatedSpeed();
   void TouchHandler();
   void OnAccelerometerSlider();
@@ -190,16 +197,8 @@ class GamePlayManager : public Behaviour, public EngineSoundFlags {
   void OnHornClick();
   void OnResetHornBool(bool enabled);
 
-  // ---- Scoring used while driving ----
-  void OnUpdatedXPValues();
-  void calculateStarsCountInUpdate();
-  void OnSignalBroke();
-
-  // ---- Tutorial steps ----
-  void ChangeInstructionState(e_INSTRUCTION_STATE step);
-  void SetInstructionVisibleOnTrigger(e_INSTRUCTION_STATE step);
-
-  // ---- Station stops (the train reports the stop; the door buttons come through OnButtonClick) ----
+  // ---- Station stops and passengers (GamePlayManagerStations.cpp; the train reports the stop, the
+  // door buttons come through OnButtonClick) ----
   // The stop of a numbered level or a race: message, station view, drag 100, one stop fewer, doors
   // open, passengers get off, and 3 s later CheckForLevelComplete.
   void OnStationStopLevelBase();
@@ -224,7 +223,10 @@ class GamePlayManager : public Behaviour, public EngineSoundFlags {
   // button shows (continuePlay false) or goes and the stop continues by `stationKind`.
   Routine ieRequestToDoorButton(float wait, bool continuePlay, eGAME_STATE stationKind);
 
-  // ---- Level result ----
+  // ---- Scoring: XP while driving and the level result (GamePlayManagerScoring.cpp) ----
+  void OnUpdatedXPValues();
+  void calculateStarsCountInUpdate();
+  void OnSignalBroke();
   // Stores the best stars of the level and the total, picks the coins; the result follows in 0.9 s.
   void calculateStarsAndCoinsGained();
   // Pays the coins, fills the result pop-up and plays the star animation.
@@ -233,7 +235,7 @@ class GamePlayManager : public Behaviour, public EngineSoundFlags {
   void OnStar2_Case3();
   void OnStar3_Case3();
 
-  // ---- Outcomes ----
+  // ---- Outcomes and in-level pop-ups (GamePlayManagerOutcomes.cpp) ----
   // Completes the level once: result, unlocked-level count, the level-complete pop-up.
   void OnLevelCompleted();
   void EnabledLevelCompletePopUp();
@@ -280,33 +282,48 @@ class GamePlayManager : public Behaviour, public EngineSoundFlags {
   void OnShareCancelClick();
   void OnShareButtonInPopUpClick();
 
+  // ---- Tutorial (GamePlayManagerTutorial.cpp) ----
+  void ChangeInstructionState(e_INSTRUCTION_STATE step);
+  void SetInstructionVisibleOnTrigger(e_INSTRUCTION_STATE step);
   // The end of the tutorial, from the tutorial-complete panel's "tutorialContinue" button.
   void ContinueLevelAfterTutorial();
+  // For controls the scene binds to it: goes to `step` and draws it; leaving the tutorial
+  // (NoInstruction) first lets time run again.
+  void OnInstructionOkButtonClick(e_INSTRUCTION_STATE step);
   // The camera button: the tutorial's camera steps, then the next view.
   void HandleCameraButton();
 
-  // The button dispatcher: the pressed control's object name, handled by the level state.
+  // ---- Button dispatcher (GamePlayManagerButtons.cpp) ----
+  // The pressed control's object name, handled by the level state: the first matching row of the
+  // controller's own rows, the door rows and the rows shared with LevelEnabler (ButtonDispatch.h).
   void OnButtonClick(const std::string& name);
 
  private:
+  // Level start and state (GamePlayManager.cpp).
   // Tells the driving camera to re-read mCameraMode and re-aim.
   void ReAimCamera();
   // Puts the floating message back where the scene placed it.
   void ResetWarningTextPosition();
+  void StopLevelTimer();
+
+  // Station stops (GamePlayManagerStations.cpp).
   // The door buttons' rows of the dispatcher (the three station states).
-  void OnDoorButton(const std::string& name);
+  static std::span<const ButtonRow> DoorButtonRows();
   // One figure walks (linear, facing its way) to the nearest of `doorPoints` within reach.
   void WalkToNearestDoor(GameObject* figure, const std::vector<Ref<GameObject>>& doorPoints);
   // 3 s after boarding began the figures are gone.
   Routine HideBoardedPassengers(std::vector<Ref<GameObject>> figures);
+  // Stops still to make (element 0 of the level's records); 0 without records.
+  int LevelStopsLeft() const;
+
+  // Scoring (GamePlayManagerScoring.cpp).
   // One step of the star animation; `next` runs when its tween ends.
   void AnimateStar(GameObject* star, void (GamePlayManager::*next)());
   // Pays and shows a result still waiting out its 0.9 s, before the level is left.
   void FinishPendingResult();
-  void StopLevelTimer();
+
+  // Outcomes (GamePlayManagerOutcomes.cpp).
   void StopTimeForExitPopUp();
-  // Stops still to make (element 0 of the level's records); 0 without records.
-  int LevelStopsLeft() const;
 
   Vec3 warningTextAnchor_{0.0f};
   bool warningAnchorKnown_ = false;
@@ -317,11 +334,6 @@ class GamePlayManager : public Behaviour, public EngineSoundFlags {
   bool resultPending_ = false;
 
   static inline InstanceCache<GamePlayManager> instance_;
-
- public:
-  // ---- Tutorial, for controls the scene binds to it ----
-  // Goes to `step` and draws it; leaving the tutorial (NoInstruction) first lets time run again.
-  void OnInstructionOkButtonClick(e_INSTRUCTION_STATE step);
 };
 
 }  // namespace rx

@@ -1,5 +1,6 @@
 #include "level/LevelEnabler.h"
 
+#include "level/ButtonDispatch.h"
 #include "level/GamePlayManager.h"
 #include "level/GameTimerHandler.h"
 #include "platform/core/Debug.h"
@@ -16,6 +17,97 @@ void Click() {
   if (SoundController* s = SoundController::Instance()) s->OnButtonClick();
 }
 
+// A tutorial message confirmed while time stands still: time runs again and driving goes on.
+void LeaveInstructionMessage(GamePlayManager& level) {
+  Debug::Log("Instruction");
+  Click();
+  Time::SetTimeScale(1.0f);
+  GlobalVariables::mGameState = eGAME_STATE::GamePlay;
+  level.ChangeInstructionState(e_INSTRUCTION_STATE::NoInstruction);
+}
+
+// The twin's own rows, read before the rows it shares with the level controller's dispatcher.
+constexpr ButtonRow kEnablerRows[] = {
+    // Only the tutorial-complete panel's own button works while it is shown.
+    {eGAME_STATE::GamePlay, "tutorialContinue", TutorialPanelShown,
+     [](GamePlayManager& level) {
+       if (GameTimerHandler* timer = GameTimerHandler::Instance()) timer->isTimmerUpdate = true;
+       if (GameObject* panel = level.NewTutorialUI) panel->SetActive(false);
+       Click();
+       level.ContinueLevelAfterTutorial();
+     }},
+    {eGAME_STATE::GamePlay, kAnyName, TutorialPanelShown, nullptr},
+    {eGAME_STATE::GamePlay, "PauseButton", NoTutorial,
+     [](GamePlayManager& level) {
+       level.OnPauseClick();
+       Click();
+     }},
+
+    {eGAME_STATE::LevelComplete, "NextLevel", nullptr,
+     [](GamePlayManager& level) {
+       Debug::Log("Level Enabler");
+       level.OnNextLevelClick();
+       Click();
+     }},
+    {eGAME_STATE::LevelComplete, "Retry", nullptr,
+     [](GamePlayManager& level) {
+       Debug::Log("Level Enabler");
+       level.OnRetryClick();
+       Click();
+     }},
+    {eGAME_STATE::LevelComplete, "Home", nullptr,
+     [](GamePlayManager& level) {
+       Debug::Log("Level Enabler");
+       level.OnHomeClick();
+       Click();
+     }},
+    {eGAME_STATE::LevelComplete, "MoreGames", nullptr,
+     [](GamePlayManager&) {
+       Debug::Log("Level Enabler");
+       Click();
+     }},
+    {eGAME_STATE::LevelComplete, "Share", nullptr,
+     [](GamePlayManager& level) {
+       Debug::Log("Level Enabler");
+       Debug::Log("share clicked ");
+       Click();
+       level.OnShareButtonInPopUpClick();
+     }},
+
+    {eGAME_STATE::LevelFailed, "Retry", nullptr,
+     [](GamePlayManager& level) {
+       Click();
+       level.OnRetryClick();
+     }},
+    {eGAME_STATE::LevelFailed, "MoreGames", nullptr, [](GamePlayManager&) { Click(); }},
+
+    {eGAME_STATE::Pause, "Retry", nullptr,
+     [](GamePlayManager& level) {
+       Click();
+       level.OnRetryClick();
+     }},
+    {eGAME_STATE::Pause, "Home", nullptr,
+     [](GamePlayManager& level) {
+       Click();
+       level.OnHomeClick();
+     }},
+    {eGAME_STATE::Pause, "MoreGames", nullptr, [](GamePlayManager&) { Click(); }},
+
+    {eGAME_STATE::Instruction, "InsOkButton", nullptr, LeaveInstructionMessage},
+    {eGAME_STATE::Instruction, "Halt", nullptr, LeaveInstructionMessage},
+
+    {eGAME_STATE::Share, "Share", nullptr,
+     [](GamePlayManager& level) {
+       Click();
+       level.OnShareButtonInPopUpClick();
+     }},
+    {eGAME_STATE::Rate, "Later", nullptr,
+     [](GamePlayManager& level) {
+       Click();
+       level.OnLaterClick();
+     }},
+};
+
 }  // namespace
 
 void LevelEnabler::Awake() {
@@ -29,118 +121,7 @@ void LevelEnabler::Start() { GlobalVariables::mCurrentScene = eCURRENT_SCENE::Ga
 void LevelEnabler::OnButtonClick(const std::string& name) {
   GamePlayManager* level = GamePlayManager::Instance();
   if (!level) return;
-  const bool noTutorial = !level->IsInstructionAvlaiable;
-  const e_INSTRUCTION_STATE step = GlobalVariables::mInsState;
-  switch (GlobalVariables::mGameState) {
-    case eGAME_STATE::GamePlay:
-      if (level->isTutorialCompletePopUpShow) {
-        // Only the tutorial-complete panel's own button works while it is shown.
-        if (name != "tutorialContinue") break;
-        if (GameTimerHandler* timer = GameTimerHandler::Instance()) timer->isTimmerUpdate = true;
-        if (GameObject* panel = level->NewTutorialUI) panel->SetActive(false);
-        Click();
-        level->ContinueLevelAfterTutorial();
-      } else if (name == "CameraButton" && (noTutorial || step == e_INSTRUCTION_STATE::CameraButton)) {
-        level->HandleCameraButton();
-      } else if (name == "Horn" && (noTutorial || step == e_INSTRUCTION_STATE::Horn)) {
-        level->OnHornClick();
-      } else if (name == "InsOkButton") {
-        Click();
-        switch (step) {
-          case e_INSTRUCTION_STATE::TimeForLevels: level->ChangeInstructionState(e_INSTRUCTION_STATE::SpeedLimit); break;
-          case e_INSTRUCTION_STATE::SpeedLimit: level->ChangeInstructionState(e_INSTRUCTION_STATE::Speed); break;
-          case e_INSTRUCTION_STATE::Speed: level->ChangeInstructionState(e_INSTRUCTION_STATE::XpPoints); break;
-          case e_INSTRUCTION_STATE::XpPoints: level->ChangeInstructionState(e_INSTRUCTION_STATE::Accelration); break;
-          default: break;
-        }
-      } else if (name == "PauseButton" && noTutorial) {
-        level->OnPauseClick();
-        Click();
-      }
-      break;
-    case eGAME_STATE::LevelComplete:
-      if (name == "NextLevel" || name == "Retry" || name == "Home") {
-        Debug::Log("Level Enabler");
-        if (name == "NextLevel") {
-          level->OnNextLevelClick();
-        } else if (name == "Retry") {
-          level->OnRetryClick();
-        } else {
-          level->OnHomeClick();
-        }
-        Click();
-      } else if (name == "MoreGames") {
-        Debug::Log("Level Enabler");
-        Click();
-      } else if (name == "Share") {
-        Debug::Log("Level Enabler");
-        Debug::Log("share clicked ");
-        Click();
-        level->OnShareButtonInPopUpClick();
-      }
-      break;
-    case eGAME_STATE::LevelFailed:
-      if (name == "Retry") {
-        Click();
-        level->OnRetryClick();
-      } else if (name == "Home") {
-        level->OnHomeClick();
-        Click();
-      } else if (name == "MoreGames") {
-        Click();
-      }
-      break;
-    case eGAME_STATE::Pause:
-      if (name == "Resume") {
-        Click();
-        level->ClosePausePopUp();
-      } else if (name == "Retry") {
-        Click();
-        level->OnRetryClick();
-      } else if (name == "Sound") {
-        Click();
-        if (SoundController* s = SoundController::Instance()) s->ChangeSoundState();
-        level->CheckSoundImage();
-      } else if (name == "Home") {
-        Click();
-        level->OnHomeClick();
-      } else if (name == "MoreGames") {
-        Click();
-      }
-      break;
-    case eGAME_STATE::Instruction:
-      if (name == "InsOkButton" || name == "Halt") {
-        Debug::Log("Instruction");
-        Click();
-        Time::SetTimeScale(1.0f);
-        GlobalVariables::mGameState = eGAME_STATE::GamePlay;
-        level->ChangeInstructionState(e_INSTRUCTION_STATE::NoInstruction);
-      }
-      break;
-    case eGAME_STATE::Share:
-      if (name == "Share") {
-        Click();
-        level->OnShareButtonInPopUpClick();
-      } else if (name == "Cancel") {
-        Click();
-        level->OnShareCancelClick();
-      }
-      break;
-    case eGAME_STATE::Rate:
-      if (name == "Rate") {
-        Click();
-        level->OnRateClick();
-      } else if (name == "Cancel") {
-        Click();
-        level->OnCancelRateClick();
-      } else if (name == "Later") {
-        Click();
-        level->OnLaterClick();
-      }
-      break;
-    default:
-      break;
-  }
+  DispatchButton({kEnablerRows, SharedLevelButtonRows()}, GlobalVariables::mGameState, name, *level);
 }
 
 void LevelEnabler::AutoShare() {

@@ -6,7 +6,8 @@
 //
 // It also carries the twin button dispatcher, for controls the scene binds to it (the tutorial-complete
 // panel's "tutorialContinue" among them): the level controller's rows without the door, "Light" and
-// "ReverseBtn" buttons and without adverts.
+// "ReverseBtn" buttons and without adverts. Its table lists its own rows, then the rows it has action
+// for action in common with the level controller's (ButtonDispatch.h).
 #include <string>
 
 #include "platform/core/Component.h"

@@ -387,5 +387,23 @@ TEST_F(DispatcherTest, LevelEnablerTable) {
   Run(cases, [](T&, const std::string& name) { LevelEnabler::mee->OnButtonClick(name); });
 }
 
+// A name that no row names is ignored in every state by both dispatchers; the empty name too, since
+// the tables' rows for every name hold only under a condition.
+TEST_F(DispatcherTest, UnknownNameIgnoredInEveryState) {
+  using T = DispatcherTest;
+  std::vector<Case> cases;
+  for (const auto& entry : EnumNames<eGAME_STATE>::entries) {
+    for (const char* name : {"", "NoSuchControl"}) cases.push_back({entry.value, name, {}, {}});
+  }
+  {
+    SCOPED_TRACE("GamePlayManager");
+    Run(cases, [](T& t, const std::string& name) { t.s.manager->OnButtonClick(name); });
+  }
+  {
+    SCOPED_TRACE("LevelEnabler");
+    Run(cases, [](T&, const std::string& name) { LevelEnabler::mee->OnButtonClick(name); });
+  }
+}
+
 }  // namespace
 }  // namespace rx::test

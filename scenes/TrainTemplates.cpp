@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <set>
 
 #include "camera/CameraAnchors.h"
-#include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RailTrain.h"
 #include "platform/physics/Rigidbody.h"
@@ -15,10 +14,7 @@
 #include "platform/render/Meshes.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
-#include "scenes/LevelDataDir.h"
-#include "scenes/LevelJson.h"
 #include "scenes/LevelMeshes.h"
-#include "state/GlobalVariables.h"
 #include "train/TrainCollisionHandler.h"
 #include "train/TrainMovementScript.h"
 #include "train/TrainWheels.h"
@@ -41,14 +37,6 @@ const Vec4 kUnderframe{0.16f, 0.16f, 0.17f, 1.0f};
 const Vec4 kBogie{0.22f, 0.21f, 0.2f, 1.0f};
 const Vec4 kSteel{0.55f, 0.56f, 0.58f, 1.0f};
 const Vec4 kDark{0.08f, 0.08f, 0.09f, 1.0f};
-
-const char* const kShapes[] = {"diesel", "electric", "steam", "highspeed"};
-const char* const kLiveries[] = {"stripe", "band", "twoTone", "plain"};
-
-template <size_t N>
-bool OneOf(const std::string& s, const char* const (&list)[N]) {
-  return std::any_of(std::begin(list), std::end(list), [&](const char* k) { return s == k; });
-}
 
 // ---- Meshes -----------------------------------------------------------------------------------------
 
@@ -548,145 +536,7 @@ GameObject* BuildTrain(const TrainTemplateDef& t, const TrainParts& parts, bool 
   return root;
 }
 
-// ---- Reading trains.json --------------------------------------------------------------------------
-
-void ReadTrain(ContentReader& r, const Json& j, const std::string& path, TrainTemplateDef& t) {
-  using CR = ContentReader;
-  TrainDef& d = t.train;
-  r.CheckKeys(j, path, {"name", "price", "topSpeed", "coaches", "engine", "livery", "colors", "engineMass", "coachMass",
-                        "wheelMass", "wheelRadius", "torqueConstant", "maxAngularVelocity", "doorOpenX", "doorOpenZ",
-                        "doorOpenTime"});
-  if (r.Read(j, path, "name", d.name, Need::Required) && d.name.empty()) r.Error(CR::Join(path, "name"), "must not be empty");
-  if (r.Read(j, path, "price", d.price, Need::Required) && d.price < 0) {
-    r.Error(CR::Join(path, "price"), "must not be negative, found " + FormatNumber(d.price));
-  }
-  if (r.Read(j, path, "topSpeed", d.topSpeed, Need::Required) && (d.topSpeed < 60.0f || d.topSpeed > 260.0f)) {
-    r.Error(CR::Join(path, "topSpeed"), "must be between 60 and 260, found " + FormatNumber(d.topSpeed));
-  }
-  if (r.Read(j, path, "coaches", d.coachCount, Need::Required) && (d.coachCount < 2 || d.coachCount > 4)) {
-    r.Error(CR::Join(path, "coaches"), "must be 2, 3 or 4, found " + FormatNumber(d.coachCount));
-  }
-  if (r.Read(j, path, "engine", d.engineShape, Need::Required) && !OneOf(d.engineShape, kShapes)) {
-    r.Error(CR::Join(path, "engine"), "unknown engine \"" + d.engineShape + "\" (known: diesel, electric, steam, highspeed)");
-  }
-  if (r.Read(j, path, "livery", t.livery) && !OneOf(t.livery, kLiveries)) {
-    r.Error(CR::Join(path, "livery"), "unknown livery \"" + t.livery + "\" (known: stripe, band, twoTone, plain)");
-  }
-  if (const Json* colors = r.Object(j, path, "colors", Need::Required)) {
-    std::string p = CR::Join(path, "colors");
-    r.CheckKeys(*colors, p, {"body", "trim", "roof", "coach", "coachTrim", "window"});
-    r.ReadColour(*colors, p, "body", d.bodyColor, Need::Required);
-    r.ReadColour(*colors, p, "trim", d.trimColor, Need::Required);
-    r.ReadColour(*colors, p, "roof", d.roofColor);
-    r.ReadColour(*colors, p, "coach", d.coachColor, Need::Required);
-    r.ReadColour(*colors, p, "coachTrim", d.coachTrimColor);
-    r.ReadColour(*colors, p, "window", d.windowColor);
-  }
-  auto positive = [&](const char* key, float& value, float lo, float hi) {
-    if (r.Read(j, path, key, value) && (value < lo || value > hi)) {
-      r.Error(CR::Join(path, key), "must be between " + FormatNumber(lo) + " and " + FormatNumber(hi) + ", found " +
-                                       FormatNumber(value));
-    }
-  };
-  positive("engineMass", d.engineMass, 1000.0f, 200000.0f);
-  positive("coachMass", d.coachMass, 1000.0f, 200000.0f);
-  positive("wheelMass", d.wheelMass, 100.0f, 50000.0f);
-  positive("wheelRadius", d.wheelRadius, 0.3f, 0.6f);
-  positive("maxAngularVelocity", d.maxAngularVelocity, 1.0f, 500.0f);
-  positive("doorOpenX", d.doorOpenX, 0.0f, 0.5f);
-  positive("doorOpenZ", d.doorOpenZ, 0.0f, 1.0f);
-  positive("doorOpenTime", d.doorOpenTime, 0.1f, 3.0f);
-  if (r.Read(j, path, "torqueConstant", d.torqueConstant) && d.torqueConstant <= 0) {
-    r.Error(CR::Join(path, "torqueConstant"), "must be greater than 0, found " + FormatNumber(d.torqueConstant));
-  }
-  // The wheels' speed limit must not hold the train below its top speed.
-  if (d.maxAngularVelocity > 0.0f && d.maxAngularVelocity * d.wheelRadius < d.TopVelocity()) {
-    r.Error(CR::Join(path, "maxAngularVelocity"), "caps the train at " + FormatNumber(d.maxAngularVelocity * d.wheelRadius) +
-                                                      " units/s, below its top speed of " + FormatNumber(d.TopVelocity()));
-  }
-}
-
-TrainCatalog CatalogFrom(ContentReader& r, const Json* root) {
-  TrainCatalog out;
-  std::vector<TrainTemplateDef> trains;
-  if (root && r.ExpectObject(*root, "")) {
-    r.CheckKeys(*root, "", {"trains"});
-    if (const Json* list = r.Array(*root, "", "trains", Need::Required)) {
-      const auto wanted = static_cast<size_t>(GlobalVariables::iTotalTrainsAvalaiable);
-      if (list->size() != wanted) {
-        r.Error("trains", "holds " + FormatNumber(static_cast<double>(list->size())) + " trains; the game has " +
-                              FormatNumber(static_cast<double>(wanted)));
-      }
-      std::set<std::string> names;
-      for (size_t i = 0; i < list->size(); ++i) {
-        std::string path = ContentReader::Index("trains", i);
-        if (!r.ExpectObject((*list)[i], path)) continue;
-        TrainTemplateDef t;
-        ReadTrain(r, (*list)[i], path, t);
-        if (!names.insert(t.train.name).second) {
-          r.Error(ContentReader::Join(path, "name"), "\"" + t.train.name + "\" is used by an earlier train");
-        }
-        trains.push_back(std::move(t));
-      }
-      if (!trains.empty() && trains[0].train.price != 0) {
-        r.Error("trains[0].price", "the first train is owned from the start and must cost 0");
-      }
-    }
-  }
-  if (r.ok()) out.trains = std::move(trains);
-  out.errors = r.errors();
-  return out;
-}
-
 }  // namespace
-
-float EngineLength(const TrainDef& def) {
-  if (def.engineShape == "electric") return 18.0f;
-  if (def.engineShape == "steam") return 16.0f;
-  if (def.engineShape == "highspeed") return 22.0f;
-  return 17.0f;
-}
-
-float CoachLength(const TrainDef& def) { return def.engineShape == "highspeed" ? 21.0f : 19.5f; }
-
-float TrainLength(const TrainDef& def) {
-  return EngineLength(def) + static_cast<float>(def.coachCount) * (CoachLength(def) + kCarGap);
-}
-
-float TrainCatalog::LongestTrain() const {
-  float longest = 0.0f;
-  for (const TrainTemplateDef& t : trains) longest = std::max(longest, TrainLength(t.train));
-  return longest;
-}
-
-int TrainCatalog::FewestDoorsPerSide() const {
-  int fewest = 0;
-  for (const TrainTemplateDef& t : trains) fewest = fewest == 0 ? t.train.coachCount : std::min(fewest, t.train.coachCount);
-  return fewest;
-}
-
-TrainCatalog ParseTrains(const std::string& text, const std::string& file) {
-  ContentReader r(file);
-  Json root;
-  bool parsed = r.Parse(text, root);
-  return CatalogFrom(r, parsed ? &root : nullptr);
-}
-
-TrainCatalog LoadTrainsFile(const std::string& path) {
-  ContentReader r(path);
-  Json root;
-  bool loaded = r.Load(root);
-  return CatalogFrom(r, loaded ? &root : nullptr);
-}
-
-const TrainCatalog& GameTrains() {
-  static const TrainCatalog catalog = [] {
-    TrainCatalog c = LoadTrainsFile(DataPath("trains.json"));
-    for (const std::string& e : c.errors) Debug::LogError(e);
-    return c;
-  }();
-  return catalog;
-}
 
 Template MakeTrainTemplate(const TrainTemplateDef& def, bool doorsOnLeft) {
   // The meshes are made on first use and shared by every train built from this template.

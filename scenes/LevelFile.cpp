@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 
 namespace rx {
@@ -26,10 +25,27 @@ constexpr float kTrackBehindTrain = 10.0f;
 constexpr float kMinBranch = 60.0f;        // a junction's dead-end branch
 constexpr float kMaxBranch = 500.0f;
 
+// Limits far beyond any real level (the game's run 2 to 4 km with a handful of each thing); they keep a
+// damaged file from growing the level past the game's means.
+constexpr float kMaxRouteLength = 50000.0f;  // 50 km of track
+constexpr size_t kMaxPieces = 500;
+constexpr size_t kMaxBranchPieces = 50;
+constexpr size_t kMaxStations = 100;
+constexpr float kMaxCurveRadius = 10000.0f;
+constexpr int kMaxLevelTime = 3600;          // seconds
+constexpr int kMaxXpTarget = 1000000;
+constexpr int kMaxCoinTarget = 100000;
+constexpr float kMaxCameraSide = 200.0f;
+// A place along the route, in the file's distances.
+constexpr Range kAlongRoute{0.0, kMaxRouteLength};
+
 // The passenger figures' looks, in the order of MakePassengerTemplate.
 const char* const kLooks[] = {"commuter", "dress", "backpacker", "suit", "elderly", "student"};
 
-std::string N(double v) { return FormatNumber(v); }
+template <class T>
+std::string N(T v) {
+  return FormatNumber(v);
+}
 
 bool KnownLook(const std::string& look) { return PassengerLookIndex(look) >= 0; }
 
@@ -89,18 +105,31 @@ struct Reader {
       r.Error("theme", "unknown theme \"" + def.theme + "\" (known: " + known + ")");
     }
     r.Read(root, "", "seed", def.seed);
-    if (r.Read(root, "", "time", def.time, Need::Required) && def.time <= 0) {
-      r.Error("time", "must be greater than 0 seconds, found " + N(def.time));
+    if (r.Read(root, "", "time", def.time, Need::Required)) {
+      if (def.time <= 0) {
+        r.Error("time", "must be greater than 0 seconds, found " + N(def.time));
+      } else if (def.time > kMaxLevelTime) {
+        r.Error("time", "must be at most " + N(kMaxLevelTime) + " seconds, found " + N(def.time));
+      }
     }
-    if (r.Read(root, "", "stops", def.stops, Need::Required) && def.stops < 1) {
-      r.Error("stops", "must be at least 1, found " + N(def.stops));
+    if (r.Read(root, "", "stops", def.stops, Need::Required)) {
+      if (def.stops < 1) {
+        r.Error("stops", "must be at least 1, found " + N(def.stops));
+      } else if (def.stops > static_cast<int>(kMaxStations) - 1) {
+        r.Error("stops", "must be at most " + N(kMaxStations - 1) + ", found " + N(def.stops));
+      }
     }
-    if (r.Read(root, "", "xpTarget", def.xpTarget, Need::Required) && def.xpTarget <= 0) {
-      r.Error("xpTarget", "must be greater than 0, found " + N(def.xpTarget));
-    }
-    if (r.Read(root, "", "coinTarget", def.coinTarget, Need::Required) && def.coinTarget <= 0) {
-      r.Error("coinTarget", "must be greater than 0, found " + N(def.coinTarget));
-    }
+    // The rewards: XP and coins for three stars.
+    auto reward = [&](const char* key, int& value, int most) {
+      if (!r.Read(root, "", key, value, Need::Required)) return;
+      if (value <= 0) {
+        r.Error(key, "must be greater than 0, found " + N(value));
+      } else if (value > most) {
+        r.Error(key, "must be at most " + N(most) + ", found " + N(value));
+      }
+    };
+    reward("xpTarget", def.xpTarget, kMaxXpTarget);
+    reward("coinTarget", def.coinTarget, kMaxCoinTarget);
   }
 
   // One track piece; false when it cannot be used.
@@ -110,30 +139,20 @@ struct Reader {
     if (type == "straight") {
       piece.kind = TrackPieceKind::Straight;
       r.CheckKeys(p, path, {"type", "length", "grade"});
-      if (r.Read(p, path, "length", piece.length, Need::Required) && piece.length < 1.0f) {
-        r.Error(ContentReader::Join(path, "length"), "must be at least 1, found " + N(piece.length));
-      }
+      r.Read(p, path, "length", piece.length, {1.0, kMaxRouteLength}, Need::Required);
     } else if (type == "curve") {
       piece.kind = TrackPieceKind::Curve;
       r.CheckKeys(p, path, {"type", "radius", "angle", "grade"});
-      if (r.Read(p, path, "radius", piece.radius, Need::Required) && piece.radius < kMinCurveRadius) {
-        r.Error(ContentReader::Join(path, "radius"),
-                "must be at least " + N(kMinCurveRadius) + " (a gentle curve), found " + N(piece.radius));
-      }
-      if (r.Read(p, path, "angle", piece.angle, Need::Required) &&
-          (piece.angle == 0.0f || std::fabs(piece.angle) > kMaxCurveAngle)) {
-        r.Error(ContentReader::Join(path, "angle"),
-                "must be between -" + N(kMaxCurveAngle) + " and " + N(kMaxCurveAngle) + " degrees and not 0, found " +
-                    N(piece.angle));
+      r.Read(p, path, "radius", piece.radius, {kMinCurveRadius, kMaxCurveRadius, "a gentle curve"}, Need::Required);
+      if (r.Read(p, path, "angle", piece.angle, {-kMaxCurveAngle, kMaxCurveAngle, "degrees"}, Need::Required) &&
+          piece.angle == 0.0f) {
+        r.Error(ContentReader::Join(path, "angle"), "must not be 0 (a curve turns)");
       }
     } else {
       r.Error(ContentReader::Join(path, "type"), "expected \"straight\" or \"curve\", found \"" + type + "\"");
       return false;
     }
-    if (r.Read(p, path, "grade", piece.grade) && std::fabs(piece.grade) > kMaxGrade) {
-      r.Error(ContentReader::Join(path, "grade"),
-              "must lie within " + N(kMaxGrade) + " percent either way (a gentle grade), found " + N(piece.grade));
-    }
+    r.Read(p, path, "grade", piece.grade, {-kMaxGrade, kMaxGrade, "percent: a gentle grade"});
     return true;
   }
 
@@ -142,11 +161,9 @@ struct Reader {
     if (!route) return;
     size_t before = r.errorCount();
     r.CheckKeys(*route, "route", {"heading", "pieces"});
-    r.Read(*route, "route", "heading", def.route.heading);
-    if (std::fabs(def.route.heading) > kMaxHeadingDrift) {
-      r.Error("route.heading", "must lie within " + N(kMaxHeadingDrift) + " degrees of 0, found " + N(def.route.heading));
-    }
-    const Json* pieces = r.Array(*route, "route", "pieces", Need::Required);
+    r.Read(*route, "route", "heading", def.route.heading,
+           {-kMaxHeadingDrift, kMaxHeadingDrift, "degrees: routes run mainly forwards"});
+    const Json* pieces = r.Array(*route, "route", "pieces", Need::Required, kMaxPieces);
     if (!pieces) return;
     if (pieces->empty()) r.Error("route.pieces", "needs at least one track piece");
     float heading = def.route.heading;
@@ -166,11 +183,14 @@ struct Reader {
       }
       def.route.pieces.push_back(piece);
     }
+    if (const float length = def.route.Length(); length > kMaxRouteLength) {
+      r.Error("route.pieces", "the route is " + N(std::round(length)) + " long; at most " + N(kMaxRouteLength));
+    }
     routeOk = r.errorCount() == before && !def.route.pieces.empty();
   }
 
   void Stations(const Json& root) {
-    const Json* list = r.Array(root, "", "stations", Need::Required);
+    const Json* list = r.Array(root, "", "stations", Need::Required, kMaxStations);
     if (!list) return;
     size_t before = r.errorCount();
     if (list->size() < 2) r.Error("stations", "needs a start station and at least one more, found " + N(list->size()));
@@ -182,17 +202,10 @@ struct Reader {
       StationDef st;
       st.name = i == 0 ? "Start" : "Station " + std::to_string(i);
       r.Read(s, path, "name", st.name);
-      r.Read(s, path, "at", st.at, Need::Required);
+      r.Read(s, path, "at", st.at, kAlongRoute, Need::Required);
       ReadSide(r, s, path, st.side, Need::Required);
-      if (r.Read(s, path, "platformLength", st.platformLength) &&
-          (st.platformLength < kMinPlatform || st.platformLength > kMaxPlatform)) {
-        r.Error(ContentReader::Join(path, "platformLength"),
-                "must be between " + N(kMinPlatform) + " and " + N(kMaxPlatform) + ", found " + N(st.platformLength));
-      }
-      if (r.Read(s, path, "passengers", st.passengers) && (st.passengers < 0 || st.passengers > kMaxPassengers)) {
-        r.Error(ContentReader::Join(path, "passengers"),
-                "must be between 0 and " + N(kMaxPassengers) + ", found " + N(st.passengers));
-      }
+      r.Read(s, path, "platformLength", st.platformLength, {kMinPlatform, kMaxPlatform});
+      r.Read(s, path, "passengers", st.passengers, {0, kMaxPassengers});
       if (r.ReadStrings(s, path, "looks", st.looks)) {
         for (size_t k = 0; k < st.looks.size(); ++k) {
           if (!KnownLook(st.looks[k])) {
@@ -240,30 +253,24 @@ struct Reader {
     List(root, "speedLimits", [&](const Json& e, const std::string& path) {
       r.CheckKeys(e, path, {"at", "limit"});
       SpeedLimitDef d;
-      r.Read(e, path, "at", d.at, Need::Required);
-      if (r.Read(e, path, "limit", d.limit, Need::Required) && (d.limit < 10 || d.limit > 400)) {
-        r.Error(ContentReader::Join(path, "limit"), "must be between 10 and 400, found " + N(d.limit));
-      }
+      r.Read(e, path, "at", d.at, kAlongRoute, Need::Required);
+      r.Read(e, path, "limit", d.limit, {10, 400}, Need::Required);
       def.speedLimits.push_back(d);
     });
     List(root, "crossings", [&](const Json& e, const std::string& path) {
       r.CheckKeys(e, path, {"at", "hornZone", "gates", "roadWidth"});
       CrossingDef d;
-      r.Read(e, path, "at", d.at, Need::Required);
-      if (r.Read(e, path, "hornZone", d.hornZone) && (d.hornZone < 40.0f || d.hornZone > 400.0f)) {
-        r.Error(ContentReader::Join(path, "hornZone"), "must be between 40 and 400, found " + N(d.hornZone));
-      }
+      r.Read(e, path, "at", d.at, kAlongRoute, Need::Required);
+      r.Read(e, path, "hornZone", d.hornZone, {40, 400});
       r.Read(e, path, "gates", d.gates);
-      if (r.Read(e, path, "roadWidth", d.roadWidth) && (d.roadWidth < 5.0f || d.roadWidth > 20.0f)) {
-        r.Error(ContentReader::Join(path, "roadWidth"), "must be between 5 and 20, found " + N(d.roadWidth));
-      }
+      r.Read(e, path, "roadWidth", d.roadWidth, {5, 20});
       def.crossings.push_back(d);
     });
     List(root, "tunnels", [&](const Json& e, const std::string& path) {
       r.CheckKeys(e, path, {"from", "to"});
       TunnelDef d;
-      bool both = r.Read(e, path, "from", d.from, Need::Required);
-      both = r.Read(e, path, "to", d.to, Need::Required) && both;
+      bool both = r.Read(e, path, "from", d.from, kAlongRoute, Need::Required);
+      both = r.Read(e, path, "to", d.to, kAlongRoute, Need::Required) && both;
       if (both && d.to - d.from < kMinTunnel) {
         r.Error(ContentReader::Join(path, "to"),
                 "must lie at least " + N(kMinTunnel) + " beyond \"from\" (" + N(d.from) + "), found " + N(d.to));
@@ -273,7 +280,7 @@ struct Reader {
     List(root, "weather", [&](const Json& e, const std::string& path) {
       r.CheckKeys(e, path, {"at", "kind"});
       WeatherDef d;
-      r.Read(e, path, "at", d.at, Need::Required);
+      r.Read(e, path, "at", d.at, kAlongRoute, Need::Required);
       std::string kind;
       if (r.Read(e, path, "kind", kind, Need::Required)) {
         if (kind == "snowOn") {
@@ -294,8 +301,8 @@ struct Reader {
     List(root, "staticCameras", [&](const Json& e, const std::string& path) {
       r.CheckKeys(e, path, {"from", "to", "view", "side", "height"});
       StaticCameraDef d;
-      bool both = r.Read(e, path, "from", d.from, Need::Required);
-      both = r.Read(e, path, "to", d.to, Need::Required) && both;
+      bool both = r.Read(e, path, "from", d.from, kAlongRoute, Need::Required);
+      both = r.Read(e, path, "to", d.to, kAlongRoute, Need::Required) && both;
       if (both && d.to <= d.from) {
         r.Error(ContentReader::Join(path, "to"), "must lie beyond \"from\" (" + N(d.from) + "), found " + N(d.to));
       }
@@ -312,10 +319,8 @@ struct Reader {
                   "expected \"DriverView\", \"BridgeView_1\" or \"OnPlaceView\", found \"" + view + "\"");
         }
       }
-      r.Read(e, path, "side", d.side);
-      if (r.Read(e, path, "height", d.height) && (d.height < 1.0f || d.height > 60.0f)) {
-        r.Error(ContentReader::Join(path, "height"), "must be between 1 and 60, found " + N(d.height));
-      }
+      r.Read(e, path, "side", d.side, {-kMaxCameraSide, kMaxCameraSide});
+      r.Read(e, path, "height", d.height, {1, 60});
       def.staticCameras.push_back(d);
     });
   }
@@ -324,7 +329,7 @@ struct Reader {
     List(root, "junctions", [&](const Json& e, const std::string& path) {
       r.CheckKeys(e, path, {"at", "side", "route", "branch"});
       JunctionDef d;
-      r.Read(e, path, "at", d.at, Need::Required);
+      r.Read(e, path, "at", d.at, kAlongRoute, Need::Required);
       ReadSide(r, e, path, d.side, Need::Required);
       std::string way;
       if (r.Read(e, path, "route", way, Need::Required)) {
@@ -337,7 +342,7 @@ struct Reader {
         }
       }
       const std::string branchPath = ContentReader::Join(path, "branch");
-      if (const Json* branch = r.Array(e, path, "branch", Need::Required)) {
+      if (const Json* branch = r.Array(e, path, "branch", Need::Required, kMaxBranchPieces)) {
         for (size_t i = 0; i < branch->size(); ++i) {
           std::string piecePath = ContentReader::Index(branchPath, i);
           if (!r.ExpectObject((*branch)[i], piecePath)) continue;
@@ -355,15 +360,13 @@ struct Reader {
     List(root, "signals", [&](const Json& e, const std::string& path) {
       r.CheckKeys(e, path, {"at", "angle", "startAt", "speed"});
       SignalDef d;
-      r.Read(e, path, "at", d.at, Need::Required);
-      if (r.Read(e, path, "angle", d.angle) && (std::fabs(d.angle) < 30.0f || std::fabs(d.angle) > 150.0f)) {
+      r.Read(e, path, "at", d.at, kAlongRoute, Need::Required);
+      if (r.Read(e, path, "angle", d.angle, {-150, 150, "degrees"}) && std::fabs(d.angle) < 30.0f) {
         r.Error(ContentReader::Join(path, "angle"),
                 "must lie between 30 and 150 degrees either way (a line that crosses), found " + N(d.angle));
       }
-      r.Read(e, path, "startAt", d.startAt, Need::Required);
-      if (r.Read(e, path, "speed", d.speed) && (d.speed < 4.0f || d.speed > 40.0f)) {
-        r.Error(ContentReader::Join(path, "speed"), "must be between 4 and 40, found " + N(d.speed));
-      }
+      r.Read(e, path, "startAt", d.startAt, kAlongRoute, Need::Required);
+      r.Read(e, path, "speed", d.speed, {4, 40});
       def.signals.push_back(d);
     });
   }
@@ -627,14 +630,7 @@ LevelLoad ParseLevel(const std::string& text, const std::string& file, const Lev
 LevelLoad LoadLevelFile(const std::string& path, const LevelRules& rules) {
   ContentReader r(path);
   std::string text;
-  {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-      r.Error("", "cannot open the file");
-      return {std::nullopt, r.errors()};
-    }
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  if (!r.ReadText(text)) return {std::nullopt, r.errors()};
   return ParseLevel(text, path, rules);
 }
 

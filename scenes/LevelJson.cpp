@@ -1,9 +1,10 @@
 #include "scenes/LevelJson.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
-#include <sstream>
+#include <limits>
 
 namespace rx {
 
@@ -23,6 +24,164 @@ void LineAndColumn(const std::string& text, size_t offset, size_t& line, size_t&
   }
 }
 
+// Builds the document as the library's own parser does, but knows at every step the JSON path of the
+// value being read, so that what the library cannot hold (a number beyond a double's range) and what
+// the game will not hold (a huge string or list, deep nesting) is reported where it stands.
+class PathSax {
+ public:
+  PathSax(ContentReader& reader, const std::string& text, Json& root) : reader_(reader), text_(text), root_(root) {}
+
+  bool null() { return Value(Json(nullptr)); }
+  bool boolean(bool b) { return Value(Json(b)); }
+  bool number_integer(Json::number_integer_t v) { return Value(Json(v)); }
+  bool number_unsigned(Json::number_unsigned_t v) { return Value(Json(v)); }
+  bool number_float(Json::number_float_t v, const Json::string_t&) { return Value(Json(v)); }
+  bool string(Json::string_t& s) {
+    if (s.size() > kMaxStringBytes) return TooLong(Path(), "a string", s.size());
+    return Value(Json(std::move(s)));
+  }
+  bool binary(Json::binary_t&) { return Value(Json(nullptr)); }  // not produced from JSON text
+  bool start_object(std::size_t) { return Open(Json::object()); }
+  bool key(Json::string_t& k) {
+    if (k.size() > kMaxStringBytes) return TooLong(Path(false), "a key", k.size());
+    stack_.back().key = std::move(k);
+    return true;
+  }
+  bool end_object() { return Close(); }
+  bool start_array(std::size_t) { return Open(Json::array()); }
+  bool end_array() { return Close(); }
+
+  template <class Exception>
+  bool parse_error(std::size_t position, const std::string& lastToken, const Exception& e) {
+    // The library counts the byte after the offending character, or the end of a number too large;
+    // point at that character, or at the number's start.
+    const size_t back = e.id == 406 ? lastToken.size() : 1;
+    size_t line = 0;
+    size_t column = 0;
+    LineAndColumn(text_, position > back ? position - back : 0, line, column);
+    const std::string where = "line " + std::to_string(line) + ", column " + std::to_string(column);
+    const std::string path = Path();
+    if (e.id == 406) {
+      // A number that overflows a double ("1e400"); what the file wrote, not what it would become.
+      reader_.Error(path, "the number " + lastToken + " is too large (at most " +
+                              FormatNumber(std::numeric_limits<double>::max()) + " either way; " + where + ")");
+      return false;
+    }
+    std::string what = e.what();
+    // Drop the library's "[json.exception.parse_error.101] parse error at line …:" prefix.
+    if (size_t colon = what.find("syntax error"); colon != std::string::npos) what = what.substr(colon);
+    // The library's token runs from the last good one; what was read of the bad value follows the
+    // last separator.
+    const size_t cut = lastToken.find_last_of(" \t\r\n:,[");
+    const std::string bad = cut == std::string::npos ? lastToken : lastToken.substr(cut + 1);
+    std::string hint;
+    for (const char* start : {"N", "I", "-I", "na", "i", "-i", "-N", "-n"}) {
+      if (bad.rfind(start, 0) == 0) hint = "; NaN and Infinity are not numbers in JSON";
+    }
+    reader_.Error(path.empty() ? where : where + ", in " + path, "not valid JSON (" + what + hint + ")");
+    return false;
+  }
+
+ private:
+  struct Frame {
+    Json* container = nullptr;
+    std::string key;   // of the member being read, in an object
+    size_t count = 0;  // entries so far
+  };
+
+  // The path of the value about to be read ("stations[1].at"), or with `next` false of the innermost
+  // list or object being read ("stations").
+  std::string Path(bool next = true) const {
+    std::string path;
+    for (size_t i = 0; i < stack_.size(); ++i) {
+      const Frame& f = stack_[i];
+      const bool last = i + 1 == stack_.size();
+      if (last && !next) break;
+      // An open list's entry being read is its last; the next one comes after it.
+      path = f.container->is_object() ? ContentReader::Join(path, f.key.c_str())
+                                      : ContentReader::Index(path, last ? f.count : f.count - 1);
+    }
+    return path;
+  }
+
+  // Puts `v` where the next value goes; the place it took, or null when the container is full.
+  Json* Place(Json&& v) {
+    if (stack_.empty()) {
+      root_ = std::move(v);
+      return &root_;
+    }
+    Frame& f = stack_.back();
+    if (f.count >= kMaxListEntries) {
+      reader_.Error(Path(false), "holds more than " + FormatNumber(kMaxListEntries) + " entries; at most " +
+                                     FormatNumber(kMaxListEntries));
+      return nullptr;
+    }
+    ++f.count;
+    if (f.container->is_object()) {
+      Json& slot = (*f.container)[f.key];
+      slot = std::move(v);
+      return &slot;
+    }
+    f.container->push_back(std::move(v));
+    return &f.container->back();
+  }
+
+  bool Value(Json&& v) { return Place(std::move(v)) != nullptr; }
+
+  bool Open(Json&& empty) {
+    if (stack_.size() >= kMaxNesting) {
+      reader_.Error(Path(), "lists and objects nested more than " + FormatNumber(kMaxNesting) + " deep");
+      return false;
+    }
+    Json* container = Place(std::move(empty));
+    if (!container) return false;
+    stack_.push_back({container, {}, 0});
+    return true;
+  }
+
+  bool Close() {
+    stack_.pop_back();
+    return true;
+  }
+
+  bool TooLong(const std::string& path, const char* what, size_t bytes) {
+    reader_.Error(path, std::string(what) + " of " + FormatNumber(bytes) + " bytes; at most " +
+                            FormatNumber(kMaxStringBytes));
+    return false;
+  }
+
+  ContentReader& reader_;
+  const std::string& text_;
+  Json& root_;
+  std::vector<Frame> stack_;
+};
+
+// Shortest text that reads back as `value` ("0.1", "1e-30"), in JSON's way of writing exponents.
+template <class T>
+std::string ShortestText(T value) {
+  char buffer[64];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  std::string s(buffer, ec == std::errc() ? end : buffer);
+  // "1e+308" and "3e+09" as "1e308" and "3e9".
+  if (size_t e = s.find('e'); e != std::string::npos) {
+    size_t digits = e + 1;
+    if (digits < s.size() && s[digits] == '+') s.erase(digits, 1);
+    if (digits < s.size() && s[digits] == '-') ++digits;
+    while (digits + 1 < s.size() && s[digits] == '0') s.erase(digits, 1);
+  }
+  return s;
+}
+
+template <class T>
+std::string FormatFloating(T value, T wholeLimit) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+  if (std::floor(value) == value && std::fabs(value) < wholeLimit) {
+    return std::to_string(static_cast<long long>(value));
+  }
+  return ShortestText(value);
+}
+
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -36,32 +195,46 @@ void ContentReader::Error(const std::string& path, const std::string& problem) {
   errors_.push_back(path.empty() ? file_ + ": " + problem : file_ + ": " + path + ": " + problem);
 }
 
-bool ContentReader::Load(Json& out) {
+bool ContentReader::ReadText(std::string& text) {
   std::ifstream in(file_, std::ios::binary);
   if (!in) {
     Error("", "cannot open the file");
     return false;
   }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return Parse(buffer.str(), out);
+  // One byte more than allowed tells a file that is too large without reading all of it.
+  text.resize(kMaxContentFileBytes + 1);
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (text.size() > kMaxContentFileBytes) {
+    Error("", "the file is larger than " + FormatNumber(kMaxContentFileBytes) + " bytes");
+    return false;
+  }
+  return true;
+}
+
+bool ContentReader::Load(Json& out) {
+  std::string text;
+  return ReadText(text) && Parse(text, out);
 }
 
 bool ContentReader::Parse(const std::string& text, Json& out) {
-  try {
-    out = Json::parse(text);
-    return true;
-  } catch (const Json::parse_error& e) {
-    // nlohmann reports the byte after the offending token; point at the token itself.
-    size_t line = 0;
-    size_t column = 0;
-    LineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0, line, column);
-    std::string what = e.what();
-    // Drop the library's "[json.exception.parse_error.101] parse error at line …:" prefix.
-    if (size_t colon = what.find("syntax error"); colon != std::string::npos) what = what.substr(colon);
-    Error("line " + std::to_string(line) + ", column " + std::to_string(column), "not valid JSON (" + what + ")");
+  if (text.size() > kMaxContentFileBytes) {
+    Error("", "the file is larger than " + FormatNumber(kMaxContentFileBytes) + " bytes");
     return false;
   }
+  Json root;
+  PathSax sax(*this, text, root);
+  bool parsed = false;
+  try {
+    parsed = Json::sax_parse(text, &sax);
+  } catch (const Json::exception& e) {
+    // The parser reports through the handler; whatever still escapes it is this file's fault too.
+    Error("", std::string("not readable as JSON (") + e.what() + ")");
+    return false;
+  }
+  if (!parsed) return false;
+  out = std::move(root);
+  return true;
 }
 
 std::string ContentReader::Join(const std::string& path, const char* key) {
@@ -86,7 +259,7 @@ std::string ContentReader::Describe(const Json& value) {
     case Json::value_t::number_integer:
     case Json::value_t::number_unsigned:
     case Json::value_t::number_float:
-      return "a number (" + FormatNumber(value.get<double>()) + ")";
+      return "a number (" + FormatJsonNumber(value) + ")";
     case Json::value_t::array:
       return "a list";
     case Json::value_t::object:
@@ -112,29 +285,69 @@ const Json* ContentReader::Field(const Json& object, const std::string& path, co
   return &*it;
 }
 
-bool ContentReader::Read(const Json& object, const std::string& path, const char* key, float& out, Need need) {
-  const Json* v = Field(object, path, key, need);
-  if (!v) return false;
-  if (!v->is_number()) {
-    Error(Join(path, key), "expected a number, found " + Describe(*v));
+// What a float and an int can hold: a number read into either never overflows it.
+constexpr Range kFloatRange{-std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+constexpr Range kIntRange{-2.0e9, 2.0e9};
+
+bool ContentReader::Number(const Json& v, const std::string& path, Range range, bool whole, double& out) {
+  if (!v.is_number()) {
+    Error(path, std::string(whole ? "expected a whole number" : "expected a number") + ", found " + Describe(v));
     return false;
   }
-  out = v->get<float>();
+  const double d = v.get<double>();
+  if (!std::isfinite(d)) {
+    Error(path, "expected a finite number, found " + FormatJsonNumber(v));
+    return false;
+  }
+  if (whole && std::floor(d) != d) {
+    Error(path, "expected a whole number, found " + FormatJsonNumber(v));
+    return false;
+  }
+  // Integers are compared as written, so that 2^63 - 1 is not taken for 2^63.
+  bool inside = d >= range.lo && d <= range.hi;
+  if (v.is_number_integer() && inside) {
+    const auto i = v.is_number_unsigned() ? static_cast<long double>(v.get<Json::number_unsigned_t>())
+                                          : static_cast<long double>(v.get<Json::number_integer_t>());
+    inside = i >= static_cast<long double>(range.lo) && i <= static_cast<long double>(range.hi);
+  }
+  if (!inside) {
+    Error(path, "must be between " + FormatNumber(range.lo) + " and " + FormatNumber(range.hi) +
+                    (range.why ? std::string(" (") + range.why + ")" : std::string()) + ", found " +
+                    FormatJsonNumber(v));
+    return false;
+  }
+  out = d;
+  return true;
+}
+
+bool ContentReader::Read(const Json& object, const std::string& path, const char* key, float& out, Need need) {
+  return Read(object, path, key, out, kFloatRange, need);
+}
+
+bool ContentReader::Read(const Json& object, const std::string& path, const char* key, float& out, Range range,
+                         Need need) {
+  const Json* v = Field(object, path, key, need);
+  if (!v) return false;
+  range.lo = std::max(range.lo, kFloatRange.lo);
+  range.hi = std::min(range.hi, kFloatRange.hi);
+  double d = 0.0;
+  if (!Number(*v, Join(path, key), range, false, d)) return false;
+  out = static_cast<float>(d);
   return true;
 }
 
 bool ContentReader::Read(const Json& object, const std::string& path, const char* key, int& out, Need need) {
+  return Read(object, path, key, out, kIntRange, need);
+}
+
+bool ContentReader::Read(const Json& object, const std::string& path, const char* key, int& out, Range range,
+                         Need need) {
   const Json* v = Field(object, path, key, need);
   if (!v) return false;
-  if (!v->is_number()) {
-    Error(Join(path, key), "expected a whole number, found " + Describe(*v));
-    return false;
-  }
-  double d = v->get<double>();
-  if (std::floor(d) != d || std::fabs(d) > 2.0e9) {
-    Error(Join(path, key), "expected a whole number, found " + FormatNumber(d));
-    return false;
-  }
+  range.lo = std::max(range.lo, kIntRange.lo);
+  range.hi = std::min(range.hi, kIntRange.hi);
+  double d = 0.0;
+  if (!Number(*v, Join(path, key), range, true, d)) return false;
   out = static_cast<int>(d);
   return true;
 }
@@ -222,11 +435,16 @@ bool ContentReader::ReadStrings(const Json& object, const std::string& path, con
   return true;
 }
 
-const Json* ContentReader::Array(const Json& object, const std::string& path, const char* key, Need need) {
+const Json* ContentReader::Array(const Json& object, const std::string& path, const char* key, Need need,
+                                 size_t most) {
   const Json* v = Field(object, path, key, need);
   if (!v) return nullptr;
   if (!v->is_array()) {
     Error(Join(path, key), "expected a list [ … ], found " + Describe(*v));
+    return nullptr;
+  }
+  if (v->size() > most) {
+    Error(Join(path, key), "holds " + FormatNumber(v->size()) + " entries; at most " + FormatNumber(most));
     return nullptr;
   }
   return v;
@@ -273,13 +491,20 @@ bool ParseColour(const std::string& text, Vec4& out) {
 }
 
 std::string FormatNumber(double value) {
-  if (std::floor(value) == value && std::fabs(value) < 1e15) return std::to_string(static_cast<long long>(value));
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.2f", value);
-  std::string s = buffer;
-  while (!s.empty() && s.back() == '0') s.pop_back();
-  if (!s.empty() && s.back() == '.') s.pop_back();
-  return s;
+  // Every whole number below 2^53 is held exactly.
+  return FormatFloating(value, 9007199254740992.0);
+}
+
+std::string FormatNumber(float value) {
+  // Every whole number below 2^24 is held exactly.
+  return FormatFloating(value, 16777216.0f);
+}
+
+std::string FormatJsonNumber(const Json& value) {
+  if (value.is_number_unsigned()) return std::to_string(value.get<Json::number_unsigned_t>());
+  if (value.is_number_integer()) return std::to_string(value.get<Json::number_integer_t>());
+  if (value.is_number_float()) return FormatNumber(value.get<double>());
+  return value.dump();
 }
 
 }  // namespace rx

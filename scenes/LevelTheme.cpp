@@ -10,6 +10,10 @@ namespace {
 
 const char* const kTreeKinds[] = {"broadleaf", "pine", "palm", "bare", "cactus"};
 
+// Far beyond any look the game uses: fog within a few kilometres, light of about 1.
+constexpr double kMaxFogDistance = 20000.0;
+constexpr double kMaxIntensity = 10.0;
+
 void ReadTheme(ContentReader& r, const Json& t, const std::string& path, ThemeDef& def) {
   r.CheckKeys(t, path, {"sky", "fog", "ambient", "sun", "ground", "groundPatches", "hills", "ballast", "sleeper",
                         "rail", "trees", "houses", "platform", "shelter"});
@@ -20,7 +24,7 @@ void ReadTheme(ContentReader& r, const Json& t, const std::string& path, ThemeDe
     r.ReadColour(*sky, p, "zenith", def.skyZenith, Need::Required);
     r.ReadColour(*sky, p, "horizon", def.skyHorizon, Need::Required);
     r.ReadColour(*sky, p, "ground", def.skyGround);
-    if (r.Read(*sky, p, "exponent", def.skyExponent) && (def.skyExponent <= 0.0f || def.skyExponent > 4.0f)) {
+    if (r.Read(*sky, p, "exponent", def.skyExponent, {0, 4}) && def.skyExponent <= 0.0f) {
       r.Error(CR::Join(p, "exponent"), "must be greater than 0 and at most 4, found " + FormatNumber(def.skyExponent));
     }
   }
@@ -28,9 +32,8 @@ void ReadTheme(ContentReader& r, const Json& t, const std::string& path, ThemeDe
     std::string p = CR::Join(path, "fog");
     r.CheckKeys(*fog, p, {"color", "start", "end"});
     r.ReadColour(*fog, p, "color", def.fogColor, Need::Required);
-    bool start = r.Read(*fog, p, "start", def.fogStart, Need::Required);
-    bool end = r.Read(*fog, p, "end", def.fogEnd, Need::Required);
-    if (start && def.fogStart < 0.0f) r.Error(CR::Join(p, "start"), "must not be negative");
+    bool start = r.Read(*fog, p, "start", def.fogStart, {0.0, kMaxFogDistance}, Need::Required);
+    bool end = r.Read(*fog, p, "end", def.fogEnd, {0.0, kMaxFogDistance}, Need::Required);
     if (start && end && def.fogEnd <= def.fogStart) {
       r.Error(CR::Join(p, "end"), "must lie beyond fog.start (" + FormatNumber(def.fogStart) + "), found " +
                                       FormatNumber(def.fogEnd));
@@ -41,17 +44,15 @@ void ReadTheme(ContentReader& r, const Json& t, const std::string& path, ThemeDe
     r.CheckKeys(*ambient, p, {"sky", "ground", "intensity"});
     r.ReadColour(*ambient, p, "sky", def.ambientSky);
     r.ReadColour(*ambient, p, "ground", def.ambientGround);
-    r.Read(*ambient, p, "intensity", def.ambientIntensity);
+    r.Read(*ambient, p, "intensity", def.ambientIntensity, {0.0, kMaxIntensity});
   }
   if (const Json* sun = r.Object(t, path, "sun")) {
     std::string p = CR::Join(path, "sun");
     r.CheckKeys(*sun, p, {"color", "intensity", "pitch", "yaw"});
     r.ReadColour(*sun, p, "color", def.sunColor);
-    r.Read(*sun, p, "intensity", def.sunIntensity);
-    if (r.Read(*sun, p, "pitch", def.sunPitch) && (def.sunPitch < 5.0f || def.sunPitch > 90.0f)) {
-      r.Error(CR::Join(p, "pitch"), "must be between 5 and 90 degrees, found " + FormatNumber(def.sunPitch));
-    }
-    r.Read(*sun, p, "yaw", def.sunYaw);
+    r.Read(*sun, p, "intensity", def.sunIntensity, {0.0, kMaxIntensity});
+    r.Read(*sun, p, "pitch", def.sunPitch, {5, 90, "degrees above the horizon"});
+    r.Read(*sun, p, "yaw", def.sunYaw, {-360.0, 360.0});
   }
   r.ReadColour(t, path, "ground", def.ground, Need::Required);
   r.ReadColours(t, path, "groundPatches", def.groundPatches);
@@ -76,18 +77,14 @@ void ReadTheme(ContentReader& r, const Json& t, const std::string& path, ThemeDe
     }
     r.ReadColour(*trees, p, "trunk", def.trunk);
     r.ReadColours(*trees, p, "leaves", def.leaves);
-    if (r.Read(*trees, p, "perKm", def.treesPerKm) && (def.treesPerKm < 0.0f || def.treesPerKm > 600.0f)) {
-      r.Error(CR::Join(p, "perKm"), "must be between 0 and 600, found " + FormatNumber(def.treesPerKm));
-    }
+    r.Read(*trees, p, "perKm", def.treesPerKm, {0.0, 600.0});
   }
   if (const Json* houses = r.Object(t, path, "houses")) {
     std::string p = CR::Join(path, "houses");
     r.CheckKeys(*houses, p, {"walls", "roofs", "perKm"});
     r.ReadColours(*houses, p, "walls", def.walls);
     r.ReadColours(*houses, p, "roofs", def.roofs);
-    if (r.Read(*houses, p, "perKm", def.housesPerKm) && (def.housesPerKm < 0.0f || def.housesPerKm > 60.0f)) {
-      r.Error(CR::Join(p, "perKm"), "must be between 0 and 60, found " + FormatNumber(def.housesPerKm));
-    }
+    r.Read(*houses, p, "perKm", def.housesPerKm, {0.0, 60.0});
   }
 }
 
@@ -112,6 +109,7 @@ ThemeLoad ThemesFrom(ContentReader& r, const Json* root) {
   ThemeLoad out;
   std::vector<ThemeDef> themes;
   if (root && r.ExpectObject(*root, "")) {
+    // Each theme is one object by name; the reader caps their number (kMaxListEntries).
     if (root->empty()) r.Error("", "defines no theme");
     for (auto it = root->begin(); it != root->end(); ++it) {
       if (!r.ExpectObject(it.value(), it.key())) continue;

@@ -15,6 +15,11 @@ namespace {
 const char* const kShapes[] = {"diesel", "electric", "steam", "highspeed"};
 const char* const kLiveries[] = {"stripe", "band", "twoTone", "plain"};
 
+// Far beyond the game's trains (the dearest costs 130,000 coins; tuned torque constants lie near
+// 300,000): prices and torques stay well inside an int and the physics' range.
+constexpr int kMaxPrice = 10000000;
+constexpr int kMaxTorqueConstant = 10000000;
+
 template <size_t N>
 bool OneOf(const std::string& s, const char* const (&list)[N]) {
   return std::any_of(std::begin(list), std::end(list), [&](const char* k) { return s == k; });
@@ -27,12 +32,8 @@ void ReadTrain(ContentReader& r, const Json& j, const std::string& path, TrainTe
                         "wheelMass", "wheelRadius", "torqueConstant", "maxAngularVelocity", "doorOpenX", "doorOpenZ",
                         "doorOpenTime"});
   if (r.Read(j, path, "name", d.name, Need::Required) && d.name.empty()) r.Error(CR::Join(path, "name"), "must not be empty");
-  if (r.Read(j, path, "price", d.price, Need::Required) && d.price < 0) {
-    r.Error(CR::Join(path, "price"), "must not be negative, found " + FormatNumber(d.price));
-  }
-  if (r.Read(j, path, "topSpeed", d.topSpeed, Need::Required) && (d.topSpeed < 60.0f || d.topSpeed > 260.0f)) {
-    r.Error(CR::Join(path, "topSpeed"), "must be between 60 and 260, found " + FormatNumber(d.topSpeed));
-  }
+  r.Read(j, path, "price", d.price, {0, kMaxPrice}, Need::Required);
+  r.Read(j, path, "topSpeed", d.topSpeed, {60, 260}, Need::Required);
   if (r.Read(j, path, "coaches", d.coachCount, Need::Required) && (d.coachCount < 2 || d.coachCount > 4)) {
     r.Error(CR::Join(path, "coaches"), "must be 2, 3 or 4, found " + FormatNumber(d.coachCount));
   }
@@ -52,23 +53,15 @@ void ReadTrain(ContentReader& r, const Json& j, const std::string& path, TrainTe
     r.ReadColour(*colors, p, "coachTrim", d.coachTrimColor);
     r.ReadColour(*colors, p, "window", d.windowColor);
   }
-  auto positive = [&](const char* key, float& value, float lo, float hi) {
-    if (r.Read(j, path, key, value) && (value < lo || value > hi)) {
-      r.Error(CR::Join(path, key), "must be between " + FormatNumber(lo) + " and " + FormatNumber(hi) + ", found " +
-                                       FormatNumber(value));
-    }
-  };
-  positive("engineMass", d.engineMass, 1000.0f, 200000.0f);
-  positive("coachMass", d.coachMass, 1000.0f, 200000.0f);
-  positive("wheelMass", d.wheelMass, 100.0f, 50000.0f);
-  positive("wheelRadius", d.wheelRadius, 0.3f, 0.6f);
-  positive("maxAngularVelocity", d.maxAngularVelocity, 1.0f, 500.0f);
-  positive("doorOpenX", d.doorOpenX, 0.0f, 0.5f);
-  positive("doorOpenZ", d.doorOpenZ, 0.0f, 1.0f);
-  positive("doorOpenTime", d.doorOpenTime, 0.1f, 3.0f);
-  if (r.Read(j, path, "torqueConstant", d.torqueConstant) && d.torqueConstant <= 0) {
-    r.Error(CR::Join(path, "torqueConstant"), "must be greater than 0, found " + FormatNumber(d.torqueConstant));
-  }
+  r.Read(j, path, "engineMass", d.engineMass, {1000, 200000});
+  r.Read(j, path, "coachMass", d.coachMass, {1000, 200000});
+  r.Read(j, path, "wheelMass", d.wheelMass, {100, 50000});
+  r.Read(j, path, "wheelRadius", d.wheelRadius, {0.3, 0.6});
+  r.Read(j, path, "maxAngularVelocity", d.maxAngularVelocity, {1, 500});
+  r.Read(j, path, "doorOpenX", d.doorOpenX, {0, 0.5});
+  r.Read(j, path, "doorOpenZ", d.doorOpenZ, {0, 1});
+  r.Read(j, path, "doorOpenTime", d.doorOpenTime, {0.1, 3});
+  r.Read(j, path, "torqueConstant", d.torqueConstant, {1, kMaxTorqueConstant});
   // The wheels' speed limit must not hold the train below its top speed.
   if (d.maxAngularVelocity > 0.0f && d.maxAngularVelocity * d.wheelRadius < d.TopVelocity()) {
     r.Error(CR::Join(path, "maxAngularVelocity"), "caps the train at " + FormatNumber(d.maxAngularVelocity * d.wheelRadius) +

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 
 namespace rx::app {
 namespace {
@@ -100,7 +101,8 @@ int ParseCommandLine(int argc, const char* const* argv, AppOptions& options, std
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     return ec == std::errc() && end == text.data() + text.size() && value >= low && value <= high;
   };
-  if (!level.empty() && !wholeNumber(level, 1, 9999, options.level)) {
+  // Any level number passes here; the program names the levels that exist when it has none of that number.
+  if (!level.empty() && !wholeNumber(level, 1, std::numeric_limits<int>::max(), options.level)) {
     err << "railexpress: --level wants a level number of 1 or more (got '" << level << "')\n";
     return kExitUsage;
   }

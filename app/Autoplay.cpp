@@ -24,6 +24,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Slider.h"
+#include "scenes/LevelBuilder.h"
 #include "state/GlobalVariables.h"
 #include "train/TrainMovementScript.h"
 #include "train/TrainSignalHandler.h"
@@ -583,6 +584,7 @@ std::string ResultLine(const AutoplayResult& r) {
     if (line.size() > 1) line += ",";
     line += Json(key).dump() + ":" + ShowValue(j[key]);
   }
+  if (!r.error.empty()) line += ",\"error\":" + Json(r.error).dump();
   return line + "}";
 }
 
@@ -595,6 +597,7 @@ AutoplayResult PlayLevel(FrameStepper& frames, int number, double limitSeconds) 
   Engine& engine = frames.engine();
   if (SceneRegistry::IndexOf(scene) < 0) {
     r.result = "error";
+    r.error = "there is no level " + std::to_string(number);
     return r;
   }
   // As the level page starts a level.
@@ -606,6 +609,16 @@ AutoplayResult PlayLevel(FrameStepper& frames, int number, double limitSeconds) 
   Time::SetTimeScale(1.0f);
   if (!engine.LoadSceneNow(scene)) {
     r.result = "error";
+    r.error = "scene '" + scene + "' could not be built";
+    return r;
+  }
+  // A level whose content has errors built only its error page: nothing to drive.
+  if (const LevelBuildReport& build = LastLevelBuild(); build.level == number && !build.errors.empty()) {
+    r.result = "error";
+    const size_t more = build.errors.size() - 1;
+    r.error = "level " + std::to_string(number) + " could not be loaded: " + build.errors.front() +
+              (more > 0 ? " (and " + std::to_string(more) + " more problems)" : "");
+    r.wallSeconds = std::chrono::duration<double>(Clock::now() - wallStart).count();
     return r;
   }
   const double simStart = engine.time().time;
@@ -617,6 +630,7 @@ AutoplayResult PlayLevel(FrameStepper& frames, int number, double limitSeconds) 
   for (std::int64_t i = 0; i < limitFrames; ++i) {
     if (!frames.Step(frame, [&] { driver.Control(engine); })) {
       r.result = "error";
+      r.error = "the window was closed";
       break;
     }
     const eGAME_STATE state = GlobalVariables::mGameState;

@@ -124,14 +124,17 @@ struct AutoplayResult {
   double timeLeft = 0.0;     // seconds on the level timer at the end
   double simSeconds = 0.0;   // game time from the level's start to its result
   double wallSeconds = 0.0;  // real time it took
+  std::string error;         // with "error": what went wrong ("level 4 could not be loaded: …")
 };
 
 // {"level":1,"result":"completed","stars":3,"xp":1210,"timeLeft":61.5,"simSeconds":214.3,"wallSeconds":1.2}
+// and, for an error, "error":"…" last.
 std::string ResultLine(const AutoplayResult& r);
 
 // Starts level `number` as the level page would (single-player mode, iCurrentLevel, the stored
 // "CurrentLevel_Playerpref", scene "LevelN") and lets the driver play it until the level is complete,
-// has failed for good or `limitSeconds` of game time have passed.
+// has failed for good or `limitSeconds` of game time have passed. A level that cannot be loaded is an
+// "error" at once.
 AutoplayResult PlayLevel(FrameStepper& frames, int number, double limitSeconds = 1800.0);
 
 // Plays `levels` in turn, one JSON line each on `out`. Exit code 0 when every level was completed,

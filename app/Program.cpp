@@ -27,6 +27,7 @@
 #include "platform/store/Store.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UiDrawList.h"
+#include "scenes/LevelBuilder.h"
 #include "state/GlobalVariables.h"
 #include "state/ProgressKeys.h"
 
@@ -134,6 +135,18 @@ int Program::Start() {
   });
   if (!engine_->LoadSceneNow(scene)) {
     Fail("scene '" + scene + "' could not be built");
+    return kExitFailure;
+  }
+  // A level whose content has errors shows them on a page for the player; a run that nobody watches
+  // (measured, headless or a screenshot) ends with them instead. A script or the autoplay loads its
+  // own levels and reports them itself.
+  const LevelBuildReport& build = LastLevelBuild();
+  const bool watched = !options_.headless && options_.frames == 0 && options_.screenshot.empty();
+  const bool drivenElsewhere = !options_.script.empty() || !options_.autoplay.empty();
+  if (!watched && !drivenElsewhere && !build.errors.empty() && scene == LevelScene(build.level)) {
+    const size_t more = build.errors.size() - 1;
+    Fail("level " + std::to_string(build.level) + " could not be loaded: " + build.errors.front() +
+         (more > 0 ? " (and " + std::to_string(more) + " more problems; see the log)" : ""));
     return kExitFailure;
   }
   return -1;

@@ -1174,7 +1174,14 @@ void BuildLevelScene(const LevelDef& level, const ThemeDef& theme, const TrainCa
   trainManager->_DiffTrains = MakeTrainTemplates(trains, start.side == PlatformSide::Left);
 }
 
+namespace {
+LevelBuildReport lastBuild;
+}  // namespace
+
+const LevelBuildReport& LastLevelBuild() { return lastBuild; }
+
 bool BuildLevel(int number) {
+  lastBuild = {number, {}};
   std::vector<std::string> errors;
   const ThemeLoad& themes = GameThemes();
   const TrainCatalog& trains = GameTrains();
@@ -1186,10 +1193,12 @@ bool BuildLevel(int number) {
     errors.insert(errors.end(), load.errors.begin(), load.errors.end());
   }
   const ThemeDef* theme = load.ok() ? themes.Find(load.level->theme) : nullptr;
-  if (!errors.empty() || !theme) {
+  if (errors.empty() && !theme) errors.push_back(load.level->file + ": theme: unknown theme \"" + load.level->theme + "\"");
+  if (!errors.empty()) {
     for (const std::string& e : load.errors) Debug::LogError(e);
     Debug::LogError("Level " + std::to_string(number) + " was not built: its content has errors");
     BuildLevelErrorUi("Level " + std::to_string(number) + " could not be loaded", errors);
+    lastBuild.errors = std::move(errors);
     return false;
   }
   BuildLevelScene(*load.level, *theme, trains);

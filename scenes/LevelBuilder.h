@@ -41,6 +41,14 @@ void BuildLevelScene(const LevelDef& level, const ThemeDef& theme, const TrainCa
 // file, the error page. False when the level was not built.
 bool BuildLevel(int number);
 
+// What the last BuildLevel call met, so that a run nobody watches (a measured run, the autoplay) can
+// end with the problems instead of showing the error page.
+struct LevelBuildReport {
+  int level = 0;                    // 0 before any level was built
+  std::vector<std::string> errors;  // "<file>: <path>: <problem>"; empty when the level was built
+};
+const LevelBuildReport& LastLevelBuild();
+
 // Registers "Level1" … for every level file present in data/levels (numbers 1 to 30) and always
 // "Level1" to "Level3". Returns the numbers registered.
 std::vector<int> RegisterLevelScenes();

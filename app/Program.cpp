@@ -27,6 +27,7 @@
 #include "platform/store/Store.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UiDrawList.h"
+#include "scenes/GameContent.h"
 #include "scenes/LevelBuilder.h"
 #include "state/GlobalVariables.h"
 #include "state/ProgressKeys.h"
@@ -53,6 +54,7 @@ Program::~Program() {
 }
 
 int Program::Start() {
+  RegisterGameContent();
   RegisterScenes();
   // Without --scene the game starts a level (level 1 until the menus exist) as the level page does.
   const bool levelStart = options_.scene.empty();

@@ -31,6 +31,7 @@
 #include "platform/input/Input.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/Store.h"
+#include "scenes/GameContent.h"
 #include "state/GlobalVariables.h"
 #include "state/ProgressKeys.h"
 #include "train/TrainMovementScript.h"
@@ -56,6 +57,7 @@ struct LevelRun {
     Debug::SetConsoleEnabled(false);
     PlayerPrefs::SetStore(store.get());
     PlayerPrefs::SetInt("Kivra_TutorialDone", 1);
+    RegisterGameContent();
     RegisterScenes();
     engine = std::make_unique<Engine>();
   }

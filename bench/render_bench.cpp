@@ -21,6 +21,7 @@
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/Store.h"
 #include "platform/ui/UiDrawList.h"
+#include "scenes/GameContent.h"
 #include "scenes/TestScene.h"
 
 namespace rx {
@@ -90,6 +91,7 @@ void BM_TestSceneFrame(benchmark::State& state) {
   }
   auto store = Store::InMemory();
   PlayerPrefs::SetStore(store.get());
+  RegisterGameContent();
   SceneRegistry::Register(kTestSceneName, BuildTestScene);
   DrawList2D ui;
   {

@@ -13,6 +13,7 @@
 #include "platform/physics/RailSegment.h"
 #include "platform/physics/RailTrain.h"
 #include "platform/physics/Rigidbody.h"
+#include "scenes/GameContent.h"
 #include "scenes/LevelBuilder.h"
 #include "scenes/LevelRoute.h"
 #include "state/GlobalVariables.h"
@@ -153,6 +154,7 @@ void BuildJunctionLevel(Scene&) {
 class AutoplayDriverTest : public test::EngineFixture {
  protected:
   AutoplayDriverTest() {
+    RegisterGameContent();
     GlobalVariables::ResetToDefaults();
     Input::Reset();
     PlayerPrefs::SetInt("Kivra_TutorialDone", 1);

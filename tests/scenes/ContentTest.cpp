@@ -31,6 +31,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "scenes/GameContent.h"
 #include "scenes/LevelBuilder.h"
 #include "scenes/LevelDataDir.h"
 #include "scenes/LevelRoute.h"
@@ -128,6 +129,7 @@ TEST(ContentFiles, DataFolderIsFoundFromTheEnvironmentOrTheSourceTree) {
 // A level scene built the way the game builds it: through the registry and a scene load.
 class LevelSceneTest : public test::EngineFixture {
  protected:
+  LevelSceneTest() { RegisterGameContent(); }
   void Load(int level, int train = 0) {
     GlobalVariables::ResetToDefaults();
     GlobalVariables::i_CurrentTrainSelected = train;

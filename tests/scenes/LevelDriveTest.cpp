@@ -17,6 +17,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/Slider.h"
+#include "scenes/GameContent.h"
 #include "scenes/LevelBuilder.h"
 #include "scenes/LevelDataDir.h"
 #include "scenes/LevelRoute.h"
@@ -130,7 +131,10 @@ class CarefulDriver {
   bool braking_ = false;
 };
 
-class LevelDriveTest : public test::EngineFixture {};
+class LevelDriveTest : public test::EngineFixture {
+ protected:
+  LevelDriveTest() { RegisterGameContent(); }
+};
 
 TEST_F(LevelDriveTest, EveryLevelCanBeDrivenToItsLastStationInTime) {
   for (int n = 1; n <= 30; ++n) {

@@ -12,6 +12,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiLayout.h"
+#include "scenes/GameContent.h"
 #include "scenes/LevelFile.h"
 #include "scenes/LevelUi.h"
 #include "scenes/TutorialUi.h"
@@ -26,7 +27,10 @@ using Ins = e_INSTRUCTION_STATE;
 
 class TutorialUiTest : public EngineFixture {
  protected:
-  TutorialUiTest() { GlobalVariables::ResetToDefaults(); }
+  TutorialUiTest() {
+    RegisterGameContent();
+    GlobalVariables::ResetToDefaults();
+  }
   ~TutorialUiTest() override { Screen::SetSize(1280, 720); }
 
   // The level's UI as a level scene has it while driving.

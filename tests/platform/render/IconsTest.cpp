@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 #include "platform/render/Icons.h"
+#include "scenes/GameIcons.h"
 
 namespace rx {
 namespace {
@@ -32,7 +34,13 @@ Coverage Measure(const Sprite& s) {
   return c;
 }
 
-TEST(IconsTest, EveryControlHasADistinctIcon) {
+// The game's icon set, registered as the program registers it at start.
+class IconsTest : public ::testing::Test {
+ protected:
+  IconsTest() { RegisterGameIcons(); }
+};
+
+TEST_F(IconsTest, EveryControlHasADistinctIcon) {
   const char* names[] = {"arrow_left", "arrow_right", "arrow_up", "arrow_down", "horn",      "brake",
                          "camera",     "pause",       "light",    "reverse",    "doors_open", "doors_close",
                          "star",       "coin",        "lock",     "sound_on",   "sound_off", "play",
@@ -60,7 +68,7 @@ TEST(IconsTest, EveryControlHasADistinctIcon) {
   EXPECT_EQ(Icons::Get("no_such_icon"), nullptr);
 }
 
-TEST(IconsTest, PanelSpritesFillTheirShape) {
+TEST_F(IconsTest, PanelSpritesFillTheirShape) {
   std::shared_ptr<Sprite> panel = Icons::Get("panel");
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->border, Vec4(32, 32, 32, 32));
@@ -72,6 +80,36 @@ TEST(IconsTest, PanelSpritesFillTheirShape) {
   EXPECT_NEAR(Measure(*Icons::Get("circle")).filled, kPi / 4.0f * (124.0f / 128.0f) * (124.0f / 128.0f), 0.02f);
   EXPECT_EQ(Measure(*Icons::Get("white")).filled, 1.0f);
   EXPECT_EQ(Icons::Names().size(), 25u);
+}
+
+TEST(IconAtlasTest, RowsAreAddedAsIconsAreRegisteredAndARedrawReachesSpritesHandedOut) {
+  IconAtlas atlas;
+  auto disc = [](float r) { return IconDrawing{[r](IconPoint p) { return icon::Circle(p, {64, 64}, r); }}; };
+  for (int i = 0; i < IconAtlas::kColumns; ++i) atlas.Register("icon" + std::to_string(i), disc(20.0f + i));
+  std::shared_ptr<Texture> texture = atlas.texture();
+  EXPECT_EQ(texture->width, IconAtlas::kColumns * kIconCellSize);
+  EXPECT_EQ(texture->height, kIconCellSize);
+  std::shared_ptr<Sprite> first = atlas.Get("icon0");
+  ASSERT_NE(first, nullptr);
+  const float small = Measure(*first).filled;
+  const int version = texture->version;
+
+  // A ninth icon opens a second row; a new drawing under an old name keeps the name's cell.
+  atlas.Register("extra", IconDrawing{[](IconPoint p) { return icon::Box(p, {64, 64}, 50, 50); }, Vec4(8.0f), 16.0f});
+  atlas.Register("icon0", disc(50.0f));
+  EXPECT_EQ(atlas.names().size(), static_cast<size_t>(IconAtlas::kColumns + 1));
+  EXPECT_EQ(atlas.names().front(), "icon0");
+  std::shared_ptr<Sprite> extra = atlas.Get("extra");
+  ASSERT_NE(extra, nullptr);
+  EXPECT_EQ(atlas.texture(), texture);
+  EXPECT_GT(texture->version, version) << "the backend must upload the redrawn pixels";
+  EXPECT_EQ(texture->height, 2 * kIconCellSize);
+  EXPECT_EQ(atlas.Get("icon0"), first);
+  EXPECT_GT(Measure(*first).filled, small) << "a sprite handed out shows the new drawing";
+  EXPECT_FLOAT_EQ(first->uv.w, 0.5f);  // the first row is now the top half of the texture
+  EXPECT_EQ(extra->border, Vec4(8.0f));
+  EXPECT_EQ(extra->size, Vec2(static_cast<float>(kIconCellSize - 32)));
+  EXPECT_EQ(Measure(*extra).filled, 1.0f);  // the inset keeps the sprite inside the drawn square
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/Store.h"
 #include "platform/ui/UiDrawList.h"
+#include "scenes/GameContent.h"
 #include "scenes/TestScene.h"
 
 namespace rx {
@@ -46,6 +47,7 @@ class WindowTest : public ::testing::Test {
   }
 
   WindowTest() {
+    RegisterGameContent();
     Debug::SetConsoleEnabled(false);
     store = Store::InMemory();
     PlayerPrefs::SetStore(store.get());

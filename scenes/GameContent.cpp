@@ -1,0 +1,9 @@
+#include "scenes/GameContent.h"
+
+#include "scenes/GameIcons.h"
+
+namespace rx {
+
+void RegisterGameContent() { RegisterGameIcons(); }
+
+}  // namespace rx

@@ -1,0 +1,9 @@
+#pragma once
+// The game's content that the engine layer holds by name: the icon set (GameIcons.h).
+
+namespace rx {
+
+// Registers all of it; call at start, before the first scene is built. Calling it again does nothing.
+void RegisterGameContent();
+
+}  // namespace rx

@@ -1,9 +1,13 @@
 #include "scenes/GameContent.h"
 
+#include "scenes/GameClips.h"
 #include "scenes/GameIcons.h"
 
 namespace rx {
 
-void RegisterGameContent() { RegisterGameIcons(); }
+void RegisterGameContent() {
+  RegisterGameClips();
+  RegisterGameIcons();
+}
 
 }  // namespace rx

@@ -1,5 +1,6 @@
 #pragma once
-// The game's content that the engine layer holds by name: the icon set (GameIcons.h).
+// The game's content that the engine layer holds by name: the synthesised clips (GameClips.h) and the
+// icon set (GameIcons.h).
 
 namespace rx {
 

@@ -7,6 +7,7 @@
 
 #include "platform/audio/AudioClips.h"
 #include "platform/core/Engine.h"
+#include "scenes/GameClips.h"
 
 namespace rx {
 

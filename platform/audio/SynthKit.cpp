@@ -1,6 +1,7 @@
 #include "platform/audio/SynthKit.h"
 
 #include <algorithm>
+#include <string>
 
 namespace rx::synth {
 namespace {
@@ -17,8 +18,6 @@ double PolyBlep(double t, double dt) {
   }
   return 0.0;
 }
-
-double Seconds(int i) { return static_cast<double>(i) / kSynthRate; }
 
 }  // namespace
 
@@ -294,6 +293,59 @@ std::vector<float> Syllable(double hz, double f1, double f2, double seconds, dou
     out[i] = (formant1(source) + 0.6f * formant2(source)) * env;
   }
   return out;
+}
+
+// ---- Whole clips -----------------------------------------------------------------------------------
+
+AudioClipPtr ToClip(std::string_view name, Track& track, float peak, ClipShape shape) {
+  if (shape == ClipShape::Loop) {
+    double sum = 0.0;
+    for (float v : track.samples()) sum += v;
+    const float mean = track.size() ? static_cast<float>(sum / track.size()) : 0.0f;
+    for (float& v : track.samples()) v -= mean;
+  } else {
+    track.Filter(Biquad::HighPass(20.0), false);
+  }
+  float loudest = 0.0f;
+  for (float v : track.samples()) loudest = std::max(loudest, std::fabs(v));
+  const float scale = loudest > 0.0f ? peak / loudest : 0.0f;
+  std::vector<std::int16_t> pcm(track.samples().size());
+  for (size_t i = 0; i < pcm.size(); ++i) {
+    float v = std::clamp(track.samples()[i] * scale, -1.0f, 1.0f) * 32767.0f;
+    pcm[i] = static_cast<std::int16_t>(v + (v >= 0.0f ? 0.5f : -0.5f));  // rounded
+  }
+  return std::make_shared<AudioClip>(std::string(name), 1, kSynthRate, std::move(pcm));
+}
+
+Track NoiseBed(double seconds, Noise& noise, Biquad filter) {
+  Track bed(seconds);
+  for (float& v : bed.samples()) v = noise.White();
+  bed.Filter(filter, true);
+  return bed;
+}
+
+float Pulse(double x) {
+  x = Fraction(x);
+  if (x < 0.1) return 0.5f * (1.0f - Sine(x * 5.0 + 0.25));
+  return static_cast<float>(std::exp(-6.0 * (x - 0.1)));
+}
+
+std::vector<float> Falling(int count, double slope) {
+  std::vector<float> w(static_cast<size_t>(count + 1), 0.0f);
+  for (int k = 1; k <= count; ++k) w[static_cast<size_t>(k)] = static_cast<float>(std::pow(k, -slope));
+  return w;
+}
+
+void MixNotes(Track& track, std::span<const Note> notes, double beatSeconds, const Instrument& play, float gain,
+              bool wrap) {
+  for (const Note& n : notes) track.Mix(play(MidiHz(n.midi), n.beats * beatSeconds), n.beat * beatSeconds, gain, wrap);
+}
+
+const std::vector<float>& NoteCache::operator()(double midi, double seconds) {
+  auto key = std::make_pair(midi, seconds);
+  auto it = notes_.find(key);
+  if (it == notes_.end()) it = notes_.emplace(key, play_(MidiHz(midi), seconds)).first;
+  return it->second;
 }
 
 }  // namespace rx::synth

@@ -1,7 +1,7 @@
 #pragma once
-// Small DSP kit for the built-in clips: oscillators, filters, noise, envelopes and a float track that
-// note and event renderers mix into. Mono, float samples in -1 … 1, at kSynthRate. Internal to
-// platform/audio.
+// Small DSP kit for clip recipes (see ClipSynth.h): oscillators, filters, noise, envelopes, a float
+// track that note and event renderers mix into, and ToClip, which turns a finished track into a clip.
+// Mono, float samples in -1 … 1, at kSynthRate.
 //
 // Looping clips must join end to start without a jump, so everything in them is periodic in the loop
 // length: tones use whole cycles per loop (phase from the sample index), events are mixed in with
@@ -10,7 +10,14 @@
 // start was computed with.
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <span>
+#include <string_view>
+#include <utility>
 #include <vector>
+
+#include "platform/audio/AudioClip.h"
 
 namespace rx::synth {
 
@@ -20,6 +27,7 @@ inline constexpr int kSynthRate = 22050;
 inline constexpr double kTwoPi = 6.283185307179586;
 
 inline int SamplesFor(double seconds) { return static_cast<int>(std::lround(seconds * kSynthRate)); }
+inline double Seconds(int sample) { return static_cast<double>(sample) / kSynthRate; }
 inline double MidiHz(double note) { return 440.0 * std::exp2((note - 69.0) / 12.0); }
 
 // x − floor(x) without the library call (the per-sample loops call this millions of times).
@@ -160,5 +168,50 @@ std::vector<float> HiHat(Noise& noise, double seconds);
 std::vector<float> RailClack(Noise& noise, float weight);
 // One syllable of a distant voice: pitch `hz`, vowel formants f1/f2.
 std::vector<float> Syllable(double hz, double f1, double f2, double seconds, double glide);
+
+// --- Building blocks of whole clips -----------------------------------------------------------
+
+enum class ClipShape { OneShot, Loop };
+
+// Removes any DC offset (it would thump when the sound starts and stops), scales the track so that
+// its loudest sample sits at `peak` of full scale, then quantises to a mono clip at kSynthRate. A loop
+// loses its mean, which keeps it periodic; a one-shot goes through a 20 Hz high-pass, which keeps its
+// silent start silent.
+AudioClipPtr ToClip(std::string_view name, Track& track, float peak, ClipShape shape);
+
+// White noise through `filter` for a loop of `seconds` (the filter runs over the loop twice, see the
+// top of this file).
+Track NoiseBed(double seconds, Noise& noise, Biquad filter);
+
+// A quick smooth rise and an exponential fall once per cycle of `x` (a firing stroke, a pump's beat).
+// The rise takes a tenth of the cycle: an instant one would click at every stroke.
+float Pulse(double x);
+
+// Harmonic weights 1/k^slope for k = 1 … count (index 0 unused), for Harmonics.
+std::vector<float> Falling(int count, double slope);
+
+// A note of a score: start and length in beats, pitch as a MIDI note number.
+struct Note {
+  double beat;
+  double midi;
+  double beats;
+};
+using Instrument = std::function<std::vector<float>(double hz, double seconds)>;
+
+// Plays every note of `notes` on `play` into the track, a beat lasting `beatSeconds`.
+void MixNotes(Track& track, std::span<const Note> notes, double beatSeconds, const Instrument& play, float gain,
+              bool wrap);
+
+// Renders each distinct note (pitch and length) once: a loop plays the same bass notes, drum hits and
+// arpeggio notes over and over, and rendering them again would double the time a clip takes.
+class NoteCache {
+ public:
+  explicit NoteCache(Instrument play) : play_(std::move(play)) {}
+  const std::vector<float>& operator()(double midi, double seconds);
+
+ private:
+  Instrument play_;
+  std::map<std::pair<double, double>, std::vector<float>> notes_;
+};
 
 }  // namespace rx::synth

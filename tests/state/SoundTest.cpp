@@ -20,6 +20,7 @@ namespace {
 class SoundTest : public test::StateFixture {
  protected:
   SoundTest() {
+    RegisterGameClips();
     AudioListener::SetVolume(1.0f);  // as a new process starts
     SceneRegistry::Register("GameUI", [](Scene&) { SoundControllerTemplate(ClipNames::kMenuBG)(); });
     SceneRegistry::Register("Level1", [](Scene&) { SoundControllerTemplate(ClipNames::kPlayBG)(); });

@@ -13,6 +13,7 @@
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/WavFile.h"
 #include "platform/core/Debug.h"
+#include "scenes/GameClips.h"
 
 namespace rx {
 namespace {
@@ -29,6 +30,7 @@ double Rms(const std::vector<std::int16_t>& s, size_t from, size_t count) {
 class ClipTest : public ::testing::Test {
  protected:
   ClipTest() {
+    RegisterGameClips();
     Debug::SetConsoleEnabled(false);
     Debug::ClearCapture();
     dir = fs::temp_directory_path() / ("rx_audio_clips_" + std::to_string(::getpid()) + "_" +

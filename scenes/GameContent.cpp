@@ -1,11 +1,13 @@
 #include "scenes/GameContent.h"
 
 #include "scenes/GameClips.h"
+#include "scenes/GameControls.h"
 #include "scenes/GameIcons.h"
 
 namespace rx {
 
 void RegisterGameContent() {
+  RegisterGameControls();
   RegisterGameClips();
   RegisterGameIcons();
 }

@@ -1,20 +1,14 @@
 #pragma once
-// Keys and controller buttons that work the on-screen controls the way a finger would. The game still
-// sees only touches and UI events: a bound key presses the named control (OnPointerDown on key down,
+// Keys and controller buttons that work the on-screen controls the way a finger would. Components still
+// see only touches and UI events: a bound key presses the named control (OnPointerDown on key down,
 // OnPointerUp and a click on key up) or moves the named slider while held (value changes and drag
 // events, OnPointerUp on release, so a spring-back still works). A bound control that is not in the
 // scene or not shown is ignored; so is a slider that is not interactable. Focus loss (Input::Reset)
 // lets go of whatever is held, without a click.
 //
-// The table is data: the default one below, or any other a program sets.
-//
-//   W / Up / right trigger   "Accelerometer" up        S / Down / left trigger   "Accelerometer" down
-//   A / Left / d-pad left    "DirectionChangeSlider"   D / Right / d-pad right   "DirectionChangeSlider"
-//                            towards its minimum                                 towards its maximum
-//   Space / pad A            "Halt" held               H / pad X                 "Horn" held
-//   C / pad Y                "CameraButton"            L / right shoulder        "Light"
-//   R / pad Back             "Reverse"                 P / pad Start             "PauseButton"
-//   Escape / pad B           the "Back" callback (a phone's back key)
+// The table is data: each event system starts with the default table that the program registered
+// (SetDefaultTable, at start, before the first canvas appears) and can be given another (SetTable).
+// With none registered, nothing is bound.
 #include <functional>
 #include <map>
 #include <string>
@@ -57,6 +51,8 @@ class ControlBindings {
   ControlBindings(const ControlBindings&) = delete;
   ControlBindings& operator=(const ControlBindings&) = delete;
 
+  // The table that event systems created from now on start with.
+  static void SetDefaultTable(std::vector<ControlBinding> table);
   static std::vector<ControlBinding> DefaultTable();
   const std::vector<ControlBinding>& table() const { return table_; }
   // Replaces the table; controls held through the old one are released first.

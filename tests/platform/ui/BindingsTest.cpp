@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "platform/ui/Slider.h"
+#include "scenes/GameControls.h"
 #include "tests/platform/ui/UiFixture.h"
 
 namespace rx {
@@ -18,8 +19,9 @@ class SpringBack : public Behaviour {
 
 class BindingsTest : public UiFixture {
  protected:
-  // The driving screen, with the names the default binding table uses.
+  // The driving screen, with the names the game's binding table uses.
   BindingsTest() {
+    RegisterGameControls();
     hud = MakeCanvas("GamePlayUICanvas");
     accel = MakeSlider(hud, "Accelerometer", UiPlace::At(UiAnchor::BottomRight, {-60, 60}, {80, 400}),
                        SliderDirection::BottomToTop, 0.0f, 1.0f, 0.0f);
@@ -113,6 +115,20 @@ TEST_F(BindingsTest, AHeldKeyStepsAWholeNumberSlider) {
   EXPECT_FLOAT_EQ(gears->value(), 2.0f);
   Frames(60);
   EXPECT_FLOAT_EQ(gears->value(), 4.0f);
+}
+
+TEST_F(BindingsTest, ANewEventSystemStartsWithTheRegisteredTable) {
+  EXPECT_EQ(EventSystem::Current().bindings().table().size(), GameControlTable().size());
+  ControlBindings::SetDefaultTable({ControlBinding::OnKey(Key::G, "Horn", ControlAction::Press)});
+  NewEngine();
+  Canvas* canvas = MakeCanvas("Controls");
+  Log(MakeButton(canvas, "Horn", UiPlace::Centered({100, 100})));
+  KeyEvent(Key::H, true);
+  KeyEvent(Key::H, false);
+  KeyEvent(Key::G, true);
+  KeyEvent(Key::G, false);
+  ControlBindings::SetDefaultTable(GameControlTable());  // as the program registered it, for the next tests
+  EXPECT_EQ(log, (std::vector<std::string>{"Horn:Down", "Horn:Up", "Horn:Click"}));
 }
 
 TEST_F(BindingsTest, HiddenOrMissingControlsAreIgnoredAndFocusLossLetsGo) {

@@ -29,31 +29,30 @@
 // angularVelocity) between steps sets the speed to the momentum-weighted mean of what the bodies then
 // carry: zeroing every body's velocity stops the train, as it would stop jointed bodies.
 //
-// Leaving the rails: a body added with canDerail leaves them as soon as its constraints are None (a
-// crash lifts them: OnCollisionDisableLimits), so such a body rides with some constraint set (for
+// Leaving the rails: a body added with canDerail leaves them as soon as its constraints are None (for
+// instance when a collision handler clears them), so such a body rides with some constraint set (for
 // instance FreezeRotation). It keeps its velocity, falls under gravity onto the ground plane, spins and
-// settles as a free body, and carries its wheels with it. Bodies without
-// canDerail (the engine, whose constraints the parking switches between FreezePositionY and None) stay
-// on the rails whatever their constraints; isKinematic has no effect on bound bodies. Disabling the
-// RailTrain releases every body as a free body.
+// settles as a free body, and carries its wheels with it. Bodies without canDerail stay on the rails
+// whatever their constraints (a locomotive may switch between FreezePositionY and None freely);
+// isKinematic has no effect on bound bodies. Disabling the RailTrain releases every body as a free
+// body.
 //
-// Usage, in a train template and in the train component:
+// Usage, when building a train and in the component that drives it:
 //
 //   auto* train = root->AddComponent<RailTrain>();
-//   int engine = train->AddBody(engineBody, 0.0f, 1.6f);        // offset along the train, height
-//   train->AddWheel(wheel0, 0.45f, 4.0f, engine);                // radius, offset, carried by
-//   train->AddWheel(wheel1, 0.45f, -4.0f, engine);
-//   coachBody->constraints = RigidbodyConstraints::FreezeRotation;
-//   int coach = train->AddBody(coachBody, -21.0f, 1.6f, true);   // a coach that may tumble
-//   train->AddWheel(wheel2, 0.45f, -17.0f, coach);
+//   int loco = train->AddBody(locoBody, 0.0f, 1.6f);             // offset along the train, height
+//   train->AddWheel(wheel0, 0.45f, 4.0f, loco);                  // radius, offset, carried by
+//   train->AddWheel(wheel1, 0.45f, -4.0f, loco);
+//   wagonBody->constraints = RigidbodyConstraints::FreezeRotation;
+//   int wagon = train->AddBody(wagonBody, -21.0f, 1.6f, true);   // a wagon that may tumble
+//   train->AddWheel(wheel2, 0.45f, -17.0f, wagon);
 //   for (Rigidbody* w : {wheel0, wheel1, wheel2}) w->maxAngularVelocity = 50.0f;  // 7 would cap at 3.15
 //   train->bufferMargin = 8.0f;                                  // nose and tail beyond the end bodies
 //   train->PlaceOnTrack(firstSegment, 40.0);                     // or it snaps to the nearest rail
 //
-//   // TrainMovementScript, once a frame:
-//   for (Rigidbody* w : _WheelRigidBodys) w->AddRelativeTorque(Vec3(_fTrainMoveVelocity * direction, 0, 0));
-//   Vec3 v = _WheelRigidBodys[0]->velocity;
-//   m_fTrainSpeed = static_cast<float>(static_cast<int>(glm::dot(v, v) / 5.0f));
+//   // The driving component, once a frame:
+//   for (Rigidbody* w : drivenWheels) w->AddRelativeTorque(Vec3(torque * direction, 0, 0));
+//   float unitsPerSecond = glm::length(drivenWheels[0]->velocity);  // or train->speed(), signed
 #include <deque>
 #include <vector>
 

@@ -88,6 +88,9 @@ class CameraSmoothFollowWithRotation : public Behaviour {
   // The driving camera of the loaded scene, looked up again once the cached one has gone.
   static CameraSmoothFollowWithRotation* Instance();
   static void SetInstance(CameraSmoothFollowWithRotation* camera);
+  // Puts this class's statics back to their process-start values; a static added to the class
+  // belongs here too (ResetGameStatics in level/GameStatics.h calls this).
+  static void ResetStatics() { instance_ = {}; }
 
   void Start() override;
   // The per-frame step: the opening sweep, or the current view.

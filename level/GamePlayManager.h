@@ -142,6 +142,12 @@ class GamePlayManager : public Behaviour, public EngineSoundFlags {
   // ---- Lifecycle, level start and the state machine (GamePlayManager.cpp) ----
   // The controller of the loaded scene, looked up again once the cached one has gone.
   static GamePlayManager* Instance();
+  // Puts this class's statics back to their process-start values; a static added to the class
+  // belongs here too (ResetGameStatics in level/GameStatics.h calls this).
+  static void ResetStatics() {
+    coinsColledted = 0;
+    instance_ = {};
+  }
 
   void Start() override;
   // The per-frame loop; runs in every state.

@@ -34,6 +34,9 @@ class GameTimerHandler : public Behaviour {
   Ref<Text> timerText;
 
   static GameTimerHandler* Instance();
+  // Puts this class's statics back to their process-start values; a static added to the class
+  // belongs here too (ResetGameStatics in level/GameStatics.h calls this).
+  static void ResetStatics() { instance_ = {}; }
 
   void Awake() override;
   void Start() override;

@@ -91,6 +91,9 @@ class InstructionHandler : public Behaviour {
 
   // The hand of the loaded scene, set when it is created; null once it is gone.
   static InstructionHandler* Instance();
+  // Puts this class's statics back to their process-start values; a static added to the class
+  // belongs here too (ResetGameStatics in level/GameStatics.h calls this).
+  static void ResetStatics() { instance_ = nullptr; }
 
   // Finds the unset references and hides the panel, so a level shows nothing until a step is drawn.
   void Awake() override;

@@ -24,6 +24,9 @@ class LevelData : public Behaviour {
 
   // The first LevelData of the loaded scene, looked up again once the cached one has gone.
   static LevelData* Instance();
+  // Puts this class's statics back to their process-start values; a static added to the class
+  // belongs here too (ResetGameStatics in level/GameStatics.h calls this).
+  static void ResetStatics() { instance_ = {}; }
 
   void Awake() override;
 

@@ -23,6 +23,13 @@ class LevelEnabler : public Behaviour {
   static inline int TrainDirection = 1;
   // Set once the backward-running train has come to rest; train movement then caps reversing.
   static inline bool ReverseDone = false;
+  // Puts this class's statics back to their process-start values; a static added to the class
+  // belongs here too (ResetGameStatics in level/GameStatics.h calls this).
+  static void ResetStatics() {
+    mee = nullptr;
+    TrainDirection = 1;
+    ReverseDone = false;
+  }
 
   void Awake() override;
   void Start() override;

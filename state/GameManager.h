@@ -37,6 +37,12 @@ class GameManager : public Behaviour {
   // The manager; when none is recorded yet, the first in the loaded scenes. Null when there is none
   // (callers that may run before any manager exists check for that).
   static GameManager* Instance();
+  // Puts this class's statics back to their process-start values; a static added to the class
+  // belongs here too (ResetGameStatics in level/GameStatics.h calls this).
+  static void ResetStatics() {
+    isCharaterAnimationEnable = true;
+    instance_ = {};
+  }
 
   // Keeps the first manager (alive across scene loads), destroys a later one, registers MainMenu,
   // loads the stored progress and keeps the screen from sleeping while the game runs.

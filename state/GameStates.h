@@ -28,7 +28,8 @@ class GameStates {
   // in _currentState. The callback is not called.
   static void SetCurrentStateTO(GAME_STATE state);
 
-  // Empties the table and puts the states back as at process start. For test suites only.
+  // Empties the table and puts the states back as at process start. For test suites only, through
+  // ResetGameStatics (level/GameStatics.h); a static added above belongs in it too.
   static void ResetToDefaults();
 };
 

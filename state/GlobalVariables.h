@@ -78,7 +78,8 @@ class GlobalVariables {
   static inline std::string _sRatingCancel = "CanclRatingForCurrentGame";
 
   // Puts every field back to its process-start default. The game never calls this (defaults apply
-  // once per process); test suites do, so that one test's level run does not leak into the next.
+  // once per process); ResetGameStatics (level/GameStatics.h) does, for test suites, so that one test's
+  // level run does not leak into the next. A field added above belongs in it too.
   static void ResetToDefaults();
 };
 

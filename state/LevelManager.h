@@ -23,6 +23,9 @@ class LevelManager : public Behaviour {
   // The level's manager: the first in scene order, looked up again once the cached one has gone with
   // its scene. Null when the loaded scene has none.
   static LevelManager* Instance();
+  // Puts this class's statics back to their process-start values; a static added to the class
+  // belongs here too (ResetGameStatics in level/GameStatics.h calls this).
+  static void ResetStatics() { instance_ = {}; }
 
  private:
   static inline InstanceCache<LevelManager> instance_;

@@ -40,6 +40,9 @@ class SoundController : public Behaviour {
   // The controller of the loaded scene; looked up again once the recorded one has gone with its
   // scene. Null in a scene without one.
   static SoundController* Instance();
+  // Puts this class's statics back to their process-start values; a static added to the class
+  // belongs here too (ResetGameStatics in level/GameStatics.h calls this).
+  static void ResetStatics() { instance_ = {}; }
 
   // The setting is applied as soon as the controller exists, so a muted game makes no sound in this
   // scene even from a source that plays on awake.

@@ -11,6 +11,10 @@ class StaticVariables {
   static inline bool tilting = false;
   // True once any click-highlight component has been enabled: touch input is used over mouse input.
   static inline bool forMobile = false;
+
+  // Puts this class's statics back to their process-start values; a static added to the class
+  // belongs here too (ResetGameStatics in level/GameStatics.h calls this).
+  static void ResetStatics() { soundOff = tilting = forMobile = false; }
 };
 
 }  // namespace rx

@@ -25,6 +25,9 @@ class CatchTrainHandler : public Behaviour {
   // The one on the loaded scene's station screen (found while disabled too), looked up again once the
   // cached one has gone.
   static CatchTrainHandler* Instance();
+  // Puts this class's statics back to their process-start values; a static added to the class
+  // belongs here too (ResetGameStatics in level/GameStatics.h calls this).
+  static void ResetStatics() { instance_ = {}; }
 
   void Start() override;
 

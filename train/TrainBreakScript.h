@@ -32,6 +32,12 @@ class TrainBreakScript : public Behaviour {
   static constexpr float kForwardBrakeSeconds = 0.5f;
 
   static TrainBreakScript* Instance();
+  // Puts this class's statics back to their process-start values; a static added to the class
+  // belongs here too (ResetGameStatics in level/GameStatics.h calls this).
+  static void ResetStatics() {
+    waitForbreak = false;
+    _instance = {};
+  }
 
   void Start() override;
   void OnPointerDown(const PointerEventData& e) override;

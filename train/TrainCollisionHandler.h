@@ -45,6 +45,15 @@ class TrainCollisionHandler : public Behaviour {
   // Used by the race's signal rule.
   int chancesToFail = 0;
 
+  // Puts this class's statics back to their process-start values; a static added to the class
+  // belongs here too (ResetGameStatics in level/GameStatics.h calls this).
+  static void ResetStatics() {
+    mee = nullptr;
+    finalStopCol = nullptr;
+    disabledCollider = nullptr;
+    AiMovingTrainCollider = nullptr;
+  }
+
   void Start() override;
   void OnTriggerEnter(Collider& other) override;
   void OnTriggerExit(Collider& other) override;

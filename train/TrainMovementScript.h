@@ -79,6 +79,9 @@ class TrainMovementScript : public Behaviour {
 
   // The player's train: the first active one in scene order, looked up again once it is gone.
   static TrainMovementScript* Instance();
+  // Puts this class's statics back to their process-start values; a static added to the class
+  // belongs here too (ResetGameStatics in level/GameStatics.h calls this).
+  static void ResetStatics() { _instance = {}; }
 
   // Throttle of this train: the computer's for a race train whose handler is marked AI, else the
   // player's. 0 … 1 normally, -1 while braking, 1 in the reverse run after a crash.

@@ -18,7 +18,7 @@
 #include "scenes/LevelRoute.h"
 #include "state/GlobalVariables.h"
 #include "state/LevelManager.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 #include "train/TrackChangeHandler.h"
 #include "train/TrainMovementScript.h"
 #include "train/TrainSignalHandler.h"
@@ -151,15 +151,13 @@ void BuildJunctionLevel(Scene&) {
   GameObject::Find("LevelManager")->GetComponent<LevelManager>()->_scrTrackChange.push_back({change, offer->gameObject()});
 }
 
-class AutoplayDriverTest : public test::EngineFixture {
+class AutoplayDriverTest : public test::GameFixture {
  protected:
   AutoplayDriverTest() {
     RegisterGameContent();
-    GlobalVariables::ResetToDefaults();
     Input::Reset();
     PlayerPrefs::SetInt("Kivra_TutorialDone", 1);
   }
-  ~AutoplayDriverTest() override { GlobalVariables::ResetToDefaults(); }
 
   // Plays the level frame by frame as PlayLevel does, watching the XP for penalties on the way.
   AutoplayResult Play() {

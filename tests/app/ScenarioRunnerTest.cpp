@@ -10,7 +10,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/UiBuild.h"
 #include "state/GlobalVariables.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 
 namespace rx::app {
 namespace {
@@ -62,14 +62,12 @@ void BuildRunnerScene(Scene&) {
   GameObject::Create("Watcher")->AddComponent<InputProbe>()->frames = frames;
 }
 
-class ScenarioRunnerTest : public test::EngineFixture {
+class ScenarioRunnerTest : public test::GameFixture {
  protected:
   ScenarioRunnerTest() {
-    GlobalVariables::ResetToDefaults();
     Input::Reset();
     SceneRegistry::Register(kScene, BuildRunnerScene);
   }
-  ~ScenarioRunnerTest() override { GlobalVariables::ResetToDefaults(); }
 
   int Run(const std::string& script) {
     out.str("");

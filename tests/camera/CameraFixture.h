@@ -15,7 +15,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "state/GlobalVariables.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 #include "train/TrainMovementScript.h"
 
 namespace rx::test {
@@ -29,10 +29,9 @@ struct CameraSceneOptions {
   std::string omit;
 };
 
-class CameraFixture : public EngineFixture {
+class CameraFixture : public GameFixture {
  protected:
   CameraFixture() {
-    GlobalVariables::ResetToDefaults();
     Input::Reset();
     Screen::SetSize(1280, 720);
     Time::SetTimeScale(1.0f);

@@ -89,7 +89,7 @@ class DispatcherTest : public StationFixture {
       engine = std::make_unique<Engine>();
       store = Store::InMemory();
       PlayerPrefs::SetStore(store.get());
-      GlobalVariables::ResetToDefaults();
+      ResetGameStatics();
       Time::SetTimeScale(1.0f);
       Debug::ClearCapture();
       SceneRegistry::Clear();

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "level/LevelData.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 
 namespace rx::test {
 namespace {
 
-class LevelDataTest : public EngineFixture {};
+class LevelDataTest : public GameFixture {};
 
 TEST_F(LevelDataTest, RewardsAndThresholdsAreRoundedUpShares) {
   struct Case {

@@ -17,10 +17,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "state/EngineSoundFlags.h"
 #include "state/GlobalVariables.h"
 #include "state/SoundController.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 #include "train/TrainMovementScript.h"
 
 namespace rx::test {
@@ -134,18 +133,11 @@ inline LevelScene BuildLevelScene(const LevelSceneOptions& options = {}) {
   return s;
 }
 
-// The engine with clean process-wide state: global variables, the engine-sound flags and the
-// direction statics start at their defaults for every test.
-class LevelFixture : public EngineFixture {
+// The engine with the game's statics at their process-start values (GameFixture) and time running at
+// its normal rate.
+class LevelFixture : public GameFixture {
  protected:
-  LevelFixture() {
-    GlobalVariables::ResetToDefaults();
-    EngineSoundFlags::goingSlow = false;
-    EngineSoundFlags::goingSpeed = false;
-    EngineSoundFlags::crowdSnd = false;
-    GamePlayManager::coinsColledted = 0;
-    Time::SetTimeScale(1.0f);
-  }
+  LevelFixture() { Time::SetTimeScale(1.0f); }
   ~LevelFixture() override { Time::SetTimeScale(1.0f); }
 
   // Builds the scene and runs one frame, so every Start has run.

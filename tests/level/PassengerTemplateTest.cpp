@@ -7,13 +7,13 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Animator.h"
 #include "scenes/PassengerTemplate.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 #include "train/CharacterAnimSelector.h"
 
 namespace rx::test {
 namespace {
 
-class PassengerTemplateTest : public EngineFixture {};
+class PassengerTemplateTest : public GameFixture {};
 
 // Every look builds a person-sized figure on its own mesh, standing still until told to walk; look
 // numbers wrap round.

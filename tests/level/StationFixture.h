@@ -145,12 +145,11 @@ inline Route AddRoute(LevelScene& s, const RouteOptions& o = {}) {
   return r;
 }
 
-// The level fixture with a click clip long enough to count presses, passengers' flags reset and links
-// recorded instead of opened.
+// The level fixture with a click clip long enough to count presses and links recorded instead of
+// opened.
 class StationFixture : public LevelFixture {
  protected:
   StationFixture() {
-    GameManager::isCharaterAnimationEnable = true;
     Application::SetRecordOnly(true);
     Application::ClearOpenedURLs();
   }

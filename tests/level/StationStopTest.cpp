@@ -196,9 +196,7 @@ TEST_F(StationStopTest, WaitingPassengersBoardAtThePlatformSideOfTheCurrentStati
   };
   for (const Case& c : {Case{true, true}, Case{false, true}, Case{true, false}}) {
     SCOPED_TRACE(testing::Message() << "left " << c.leftSide << " doors " << c.doorPoints);
-    engine.reset();
-    engine = std::make_unique<Engine>();
-    GameManager::isCharaterAnimationEnable = true;
+    RestartProcess();
     s = LoadWithRoute();
     if (!c.doorPoints) s.train->_LeftSideDoorPoints.clear();
     s.manager->_iCurrentStationIndex = 1;
@@ -332,9 +330,7 @@ TEST_F(StationStopTest, EndlessArrivalPaysOnlyWhileTheClockRuns) {
   };
   for (const Case& c : {Case{true, true}, Case{true, false}, Case{false, true}}) {
     SCOPED_TRACE(testing::Message() << "clock " << c.clockRuns << " manager " << c.progressManager);
-    engine.reset();
-    engine = std::make_unique<Engine>();
-    GlobalVariables::ResetToDefaults();
+    RestartProcess();
     s = LoadWithRoute();
     GameManager* progress = nullptr;
     if (c.progressManager) {

@@ -37,7 +37,7 @@
 #include "scenes/LevelRoute.h"
 #include "state/GlobalVariables.h"
 #include "state/LevelManager.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 #include "train/AITrainSignalHandler.h"
 #include "train/AIWayPointMovement.h"
 #include "train/CarAIEnableOnTrigger.h"
@@ -127,11 +127,11 @@ TEST(ContentFiles, DataFolderIsFoundFromTheEnvironmentOrTheSourceTree) {
 }
 
 // A level scene built the way the game builds it: through the registry and a scene load.
-class LevelSceneTest : public test::EngineFixture {
+class LevelSceneTest : public test::GameFixture {
  protected:
   LevelSceneTest() { RegisterGameContent(); }
   void Load(int level, int train = 0) {
-    GlobalVariables::ResetToDefaults();
+    ResetGameStatics();
     GlobalVariables::i_CurrentTrainSelected = train;
     RegisterLevelScenes();
     Debug::ClearCapture();
@@ -616,7 +616,6 @@ TEST_F(LevelSceneTest, ABadLevelFileBuildsNothingOfTheLevel) {
   }
   SetDataDir(folder);
   Debug::ClearCapture();
-  GlobalVariables::ResetToDefaults();
   RegisterLevelScenes();
   ASSERT_TRUE(engine->LoadSceneNow("Level1"));
   StepFrames(2);

@@ -22,7 +22,7 @@
 #include "scenes/LevelDataDir.h"
 #include "scenes/LevelRoute.h"
 #include "state/GlobalVariables.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 #include "train/TrainBreakScript.h"
 #include "train/TrainMovementScript.h"
 #include "train/TrainSignalHandler.h"
@@ -131,7 +131,7 @@ class CarefulDriver {
   bool braking_ = false;
 };
 
-class LevelDriveTest : public test::EngineFixture {
+class LevelDriveTest : public test::GameFixture {
  protected:
   LevelDriveTest() { RegisterGameContent(); }
 };
@@ -143,7 +143,7 @@ TEST_F(LevelDriveTest, EveryLevelCanBeDrivenToItsLastStationInTime) {
     LevelLoad load = LoadGameLevel(n);
     ASSERT_TRUE(load.ok());
     const LevelDef& def = *load.level;
-    GlobalVariables::ResetToDefaults();
+    ResetGameStatics();
     GlobalVariables::isSinglePlayerMode = true;
     PlayerPrefs::SetInt("Kivra_TutorialDone", 1);
     RegisterLevelScenes();

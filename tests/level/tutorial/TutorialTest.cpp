@@ -131,9 +131,7 @@ class TutorialTest : public LevelFixture {
 
   // A fresh engine and process state, for a table of whole runs.
   void Restart() {
-    engine.reset();
-    GlobalVariables::ResetToDefaults();
-    engine = std::make_unique<Engine>();
+    RestartProcess();
     Time::SetTimeScale(1.0f);
   }
 

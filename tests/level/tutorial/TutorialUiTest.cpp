@@ -18,19 +18,16 @@
 #include "scenes/TutorialUi.h"
 #include "state/EnumNames.h"
 #include "state/GlobalVariables.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 
 namespace rx::test {
 namespace {
 
 using Ins = e_INSTRUCTION_STATE;
 
-class TutorialUiTest : public EngineFixture {
+class TutorialUiTest : public GameFixture {
  protected:
-  TutorialUiTest() {
-    RegisterGameContent();
-    GlobalVariables::ResetToDefaults();
-  }
+  TutorialUiTest() { RegisterGameContent(); }
   ~TutorialUiTest() override { Screen::SetSize(1280, 720); }
 
   // The level's UI as a level scene has it while driving.

@@ -1,0 +1,48 @@
+#include "level/GameStatics.h"
+
+#include "camera/CameraSmoothFollowWithRotation.h"
+#include "level/GamePlayManager.h"
+#include "level/GameTimerHandler.h"
+#include "level/InstructionHandler.h"
+#include "level/LevelData.h"
+#include "level/LevelEnabler.h"
+#include "state/EngineSoundFlags.h"
+#include "state/GameManager.h"
+#include "state/GameStates.h"
+#include "state/GlobalVariables.h"
+#include "state/LevelManager.h"
+#include "state/SoundController.h"
+#include "state/StaticVariables.h"
+#include "train/CatchTrainHandler.h"
+#include "train/TrainBreakScript.h"
+#include "train/TrainCollisionHandler.h"
+#include "train/TrainMovementScript.h"
+
+namespace rx {
+
+void ResetGameStatics() {
+  // state/
+  GlobalVariables::ResetToDefaults();
+  GameStates::ResetToDefaults();
+  EngineSoundFlags::ResetStatics();
+  StaticVariables::ResetStatics();
+  GameManager::ResetStatics();
+  LevelManager::ResetStatics();
+  SoundController::ResetStatics();
+  // level/
+  GamePlayManager::ResetStatics();
+  GameTimerHandler::ResetStatics();
+  InstructionHandler::ResetStatics();
+  LevelData::ResetStatics();
+  LevelEnabler::ResetStatics();
+  // train/
+  TrainCollisionHandler::ResetStatics();
+  CatchTrainHandler::ResetStatics();
+  TrainBreakScript::ResetStatics();
+  TrainMovementScript::ResetStatics();
+  // camera/
+  CameraSmoothFollowWithRotation::ResetStatics();
+  // frontend/ holds no statics.
+}
+
+}  // namespace rx

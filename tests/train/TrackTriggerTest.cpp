@@ -60,6 +60,7 @@ constexpr float kCoastVelocity = 7.0f;
 
 class TrackTriggerTest : public TrainRig {
  public:
+  using TrainRig::level;
   using TrainRig::rain;
   using TrainRig::snow;
 
@@ -96,7 +97,6 @@ class TrackTriggerTest : public TrainRig {
   }
 
   TrainDef def;
-  GamePlayManager* level = nullptr;
   TrainParts train;
   Volume volume;
 };

@@ -65,7 +65,6 @@ class TrainBreakTest : public TrainRig {
   void Release(TrainBreakScript* button) { button->OnPointerUp(PointerEventData{}); }
 
   Slider* accel = nullptr;
-  GamePlayManager* level = nullptr;
   AudioSource* breakSource = nullptr;
   AudioSource* hornSource = nullptr;
   GameTimerHandler* timer = nullptr;

@@ -41,7 +41,6 @@ class TrainMovementTest : public TrainRig {
 
   TrainDef def;
   MotionBlur* blur = nullptr;
-  GamePlayManager* level = nullptr;
   TrainParts train;
 };
 

@@ -47,7 +47,6 @@ class TrainTuningTest : public TrainRig, public ::testing::WithParamInterface<Tu
   }
 
   TrainDef def;
-  GamePlayManager* level = nullptr;
   TrainParts train;
 };
 

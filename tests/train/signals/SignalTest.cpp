@@ -7,7 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
-#include "tests/train/signals/TrackRig.h"
+#include "tests/train/TrainRig.h"
 #include "train/AITrainSignalHandler.h"
 #include "train/AIWayPointMovement.h"
 #include "train/TrainAIEnableOnTrigger.h"
@@ -28,7 +28,7 @@ constexpr float kAITrainStartX = -300.0f;
 constexpr float kAITrainEndX = 300.0f;
 constexpr float kClearVolumeX = 60.0f;
 
-class GuardedCrossingTest : public TrackRig {
+class GuardedCrossingTest : public TrainRig {
  protected:
   void SetUp() override {
     MakeLevel();
@@ -40,8 +40,8 @@ class GuardedCrossingTest : public TrackRig {
   }
 
   void BuildSignal() {
-    RigVolume alert = MakeTrackVolume(eTRIGGER_STATE::TrainSignalAlert, 300.0f, 310.0f, "SignalAlert");
-    RigVolume exitVolume = MakeTrackVolume(eTRIGGER_STATE::TrainSignalAlertExit, 370.0f, 372.0f, "SignalAlertExit");
+    Volume alert = MakeVolume(eTRIGGER_STATE::TrainSignalAlert, 300.0f, 310.0f, "SignalAlert");
+    Volume exitVolume = MakeVolume(eTRIGGER_STATE::TrainSignalAlertExit, 370.0f, 372.0f, "SignalAlertExit");
     alertBox = alert.box;
     exitBox = exitVolume.box;
     BuildScope build;
@@ -60,9 +60,9 @@ class GuardedCrossingTest : public TrackRig {
   void BuildComputerTrain() {
     BuildScope build;
     GameObject* w0 = Make("AIWayPoint0");
-    w0->transform()->SetPosition(Vec3(kAITrainStartX, kCarHeight, kCrossingZ));
+    w0->transform()->SetPosition(Vec3(kAITrainStartX, kBodyHeight, kCrossingZ));
     GameObject* w1 = Make("AIWayPoint1");
-    w1->transform()->SetPosition(Vec3(kAITrainEndX, kCarHeight, kCrossingZ));
+    w1->transform()->SetPosition(Vec3(kAITrainEndX, kBodyHeight, kCrossingZ));
     GameObject* trainGo = Make("AITrain");
     trainGo->transform()->SetPosition(w0->transform()->position());
     aiTrain = trainGo->AddComponent<AIWayPointMovement>();
@@ -75,7 +75,7 @@ class GuardedCrossingTest : public TrackRig {
 
     // The volume on the computer train's track that clears the signal.
     GameObject* clear = Make("AISignal");
-    clear->transform()->SetPosition(Vec3(kClearVolumeX, kCarHeight, kCrossingZ));
+    clear->transform()->SetPosition(Vec3(kClearVolumeX, kBodyHeight, kCrossingZ));
     aiVolume = clear->AddComponent<BoxCollider>();
     aiVolume->isTrigger = true;
     aiVolume->size = Vec3(4.0f, 6.0f, 6.0f);
@@ -85,13 +85,13 @@ class GuardedCrossingTest : public TrackRig {
 
   // The AITrainStart volume on the route (z 150 … 160), linked to the computer train.
   void AddStartVolume() {
-    RigVolume start = MakeTrackVolume(eTRIGGER_STATE::AITrainStart, 150.0f, 160.0f, "AITrainStart");
+    Volume start = MakeVolume(eTRIGGER_STATE::AITrainStart, 150.0f, 160.0f, "AITrainStart");
     start.go->AddComponent<TrainAIEnableOnTrigger>()->_TrainAIScript = aiTrain;
   }
 
-  float EngineZ() const { return train.EnginePosition().z; }
+  float EngineZ() const { return train.EngineZ(); }
   bool DriveTo(float z, float seconds = 60.0f) {
-    return RunUntil([&] { return EngineZ() >= z; }, seconds);
+    return RunUntil([&] { return EngineZ() >= z; }, seconds) > 0.0f;
   }
   void ExpectLamps(bool red, bool green) {
     EXPECT_EQ(redLamp->activeSelf(), red);
@@ -99,7 +99,7 @@ class GuardedCrossingTest : public TrackRig {
   }
 
   RailSegment* main = nullptr;
-  RigTrain train;
+  TrainParts train;
   TrainSignalHandler* signal = nullptr;
   BoxCollider* alertBox = nullptr;
   BoxCollider* exitBox = nullptr;
@@ -115,12 +115,12 @@ class GuardedCrossingTest : public TrackRig {
 TEST_F(GuardedCrossingTest, ComputerTrainPassedFirstNoPenaltyCanFollow) {
   aiTrain->mb_IsStart = true;
   aiTrain->mf_Speed = 40.0f;  // clears the signal about 9 s in, before the player's alert at 12 s
-  train = MakeTrain(main, 50.0, kPlayerSpeed);
+  train = MakeRollingTrain(main, 50.0, kPlayerSpeed);
   StepFrames(1);
   ExpectLamps(true, false);
   EXPECT_FALSE(redEffect->activeSelf());
 
-  ASSERT_TRUE(RunUntil([&] { return signal->mCurrentSignal == e_TRAIN_SIGNAL::Green; }, 11.0f));
+  ASSERT_GT(RunUntil([&] { return signal->mCurrentSignal == e_TRAIN_SIGNAL::Green; }, 11.0f), 0.0f);
   EXPECT_LT(EngineZ() + 8.0f, 300.0f) << "the signal must clear before the player reaches the alert";
   EXPECT_FALSE(exitBox->enabled());
   EXPECT_FALSE(aiVolume->enabled());
@@ -139,7 +139,7 @@ TEST_F(GuardedCrossingTest, ComputerTrainPassedFirstNoPenaltyCanFollow) {
 
 TEST_F(GuardedCrossingTest, WaitingAtRedUntilTheComputerTrainHasPassed) {
   AddStartVolume();
-  train = MakeTrain(main, 50.0, kPlayerSpeed);
+  train = MakeRollingTrain(main, 50.0, kPlayerSpeed);
 
   // Stop short of the violation volume and wait.
   ASSERT_TRUE(DriveTo(340.0f));
@@ -149,7 +149,7 @@ TEST_F(GuardedCrossingTest, WaitingAtRedUntilTheComputerTrainHasPassed) {
   EXPECT_TRUE(redEffect->activeSelf());
   ExpectLamps(true, false);
 
-  ASSERT_TRUE(RunUntil([&] { return signal->mCurrentSignal == e_TRAIN_SIGNAL::Green; }, 30.0f));
+  ASSERT_GT(RunUntil([&] { return signal->mCurrentSignal == e_TRAIN_SIGNAL::Green; }, 30.0f), 0.0f);
   EXPECT_GT(aiTrain->transform()->position().x - 20.0f, 1.5f) << "green only once the car has left the route";
   ExpectLamps(false, true);
   EXPECT_TRUE(greenEffect->activeSelf());
@@ -170,7 +170,7 @@ TEST_F(GuardedCrossingTest, RunningTheRedCostsOneHundredXPNeverBelowZero) {
     SCOPED_TRACE(c.xpBefore);
     // The computer train stays parked far away; only the signal is run.
     level->mi_XPPoint = c.xpBefore;
-    train = MakeTrain(main, 50.0, kPlayerSpeed);
+    train = MakeRollingTrain(main, 50.0, kPlayerSpeed);
     ASSERT_TRUE(DriveTo(366.0f));  // the engine's front is in the violation volume
     EXPECT_EQ(level->mi_XPPoint, c.xpAfter);
     EXPECT_EQ(warning->text, "Signal broke -100xp");
@@ -187,9 +187,9 @@ TEST_F(GuardedCrossingTest, RunningTheRedCostsOneHundredXPNeverBelowZero) {
 
 TEST_F(GuardedCrossingTest, RunningTheRedIntoTheComputerTrainCrashes) {
   // The computer train stands on the crossing.
-  aiTrain->transform()->SetPosition(Vec3(0.0f, kCarHeight, kCrossingZ));
-  train = MakeTrain(main, 50.0, kPlayerSpeed);
-  ASSERT_TRUE(RunUntil([] { return GlobalVariables::mGameState == eGAME_STATE::LevelFailed; }, 30.0f));
+  aiTrain->transform()->SetPosition(Vec3(0.0f, kBodyHeight, kCrossingZ));
+  train = MakeRollingTrain(main, 50.0, kPlayerSpeed);
+  ASSERT_GT(RunUntil([] { return GlobalVariables::mGameState == eGAME_STATE::LevelFailed; }, 30.0f), 0.0f);
   EXPECT_EQ(level->mi_XPPoint, 400);
   EXPECT_LT(EngineZ(), kCrossingZ);
   EXPECT_EQ(TrainCollisionHandler::AiMovingTrainCollider.get(), aiCar);
@@ -221,7 +221,7 @@ TEST_F(GuardedCrossingTest, GreenEffectsGoOffAfterFiveSecondsAndResetRearmsEvery
 
   // Only a computer train (tag "Obstacle") clears the signal.
   aiCar->gameObject()->tag = "Untagged";
-  aiTrain->transform()->SetPosition(Vec3(kClearVolumeX, kCarHeight, kCrossingZ));
+  aiTrain->transform()->SetPosition(Vec3(kClearVolumeX, kBodyHeight, kCrossingZ));
   StepFrames(3);
   EXPECT_EQ(signal->mCurrentSignal, e_TRAIN_SIGNAL::Red);
   EXPECT_TRUE(aiVolume->enabled());
@@ -251,7 +251,7 @@ TEST_F(GuardedCrossingTest, StartLeavesTheLampsOfAGreenLayoutAlone) {
 
 // ---- The timed arm signal -------------------------------------------------------------------------
 
-class ArmSignalTest : public TrackRig {
+class ArmSignalTest : public TrainRig {
  protected:
   TrainSignalController* MakeArmSignal(e_TRAIN_SIGNAL aspect) {
     BuildScope build;

@@ -7,7 +7,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Meshes.h"
 #include "state/LevelManager.h"
-#include "tests/train/signals/TrackRig.h"
+#include "tests/train/TrainRig.h"
 #include "train/TrackChangeHandler.h"
 #include "train/TrackChangerIndicator.h"
 
@@ -28,7 +28,7 @@ struct Junction {
   RailSegment* diverging = nullptr;
 };
 
-class JunctionTest : public TrackRig {
+class JunctionTest : public TrainRig {
  protected:
   void SetUp() override {
     MakeLevel();
@@ -74,8 +74,8 @@ class JunctionTest : public TrackRig {
     return j;
   }
 
-  RigVolume Offer(eTRIGGER_STATE kind, float z0, float z1, eDIRECTION_TO_CHANGE dir) {
-    RigVolume v = MakeTrackVolume(kind, z0, z1, kind == eTRIGGER_STATE::DirectionChangeEnable ? "Enable" : "Disable");
+  Volume Offer(eTRIGGER_STATE kind, float z0, float z1, eDIRECTION_TO_CHANGE dir) {
+    Volume v = MakeVolume(kind, z0, z1, kind == eTRIGGER_STATE::DirectionChangeEnable ? "Enable" : "Disable");
     v.props->mDirection = dir;
     return v;
   }
@@ -90,12 +90,12 @@ class JunctionTest : public TrackRig {
     direction->OnPointerUp(PointerEventData{});
   }
   eDIRECTION_TO_CHANGE Offered() const { return level->mDirectionToChange; }
-  float EngineZ() const { return train.EnginePosition().z; }
+  float EngineZ() const { return train.EngineZ(); }
 
   RailSegment* main = nullptr;
   Junction j0, j1;
   LevelManager* levelManager = nullptr;
-  RigTrain train;
+  TrainParts train;
 };
 
 TEST_F(JunctionTest, SwitchStartsStraightAndTakingItSwapsTheRailGroups) {
@@ -117,9 +117,9 @@ TEST_F(JunctionTest, SwitchStartsStraightAndTakingItSwapsTheRailGroups) {
 TEST_F(JunctionTest, TakenSwitchPutsTheTrainOnTheDivergingRails) {
   Offer(eTRIGGER_STATE::DirectionChangeEnable, 230.0f, 240.0f, eDIRECTION_TO_CHANGE::Left);
   Offer(eTRIGGER_STATE::DirectionChangeDisable, 270.0f, 275.0f, eDIRECTION_TO_CHANGE::Left);
-  train = MakeTrain(main, 150.0, 12.0);
+  train = MakeRollingTrain(main, 150.0, 12.0);
 
-  ASSERT_TRUE(RunUntil([&] { return Offered() == eDIRECTION_TO_CHANGE::Left; }, 10.0f));
+  ASSERT_GT(RunUntil([&] { return Offered() == eDIRECTION_TO_CHANGE::Left; }, 10.0f), 0.0f);
   Push(-0.6f);
   EXPECT_TRUE(Diverted(j0));
   EXPECT_FALSE(j0.marker->activeSelf());
@@ -127,7 +127,7 @@ TEST_F(JunctionTest, TakenSwitchPutsTheTrainOnTheDivergingRails) {
   EXPECT_EQ(level->mi_DirectionChangeArrayVal, 1);
   EXPECT_EQ(direction->value(), 0.0f) << "the slider springs back when the finger lifts";
 
-  ASSERT_TRUE(RunUntil([&] { return EngineZ() > kJunction0 + 40.0f; }, 20.0f));
+  ASSERT_GT(RunUntil([&] { return EngineZ() > kJunction0 + 40.0f; }, 20.0f), 0.0f);
   EXPECT_EQ(train.rails->SegmentAt(0.0f), j0.diverging);
   EXPECT_EQ(train.rails->SegmentAt(kCoachOffset), j0.diverging);
   EXPECT_LT(train.EnginePosition().x, -3.0f) << "a left switch bends towards -X";
@@ -138,18 +138,18 @@ TEST_F(JunctionTest, LettingTheFirstSwitchPassAndTakingTheSecondThrowsTheFirst) 
   Offer(eTRIGGER_STATE::DirectionChangeEnable, 230.0f, 240.0f, eDIRECTION_TO_CHANGE::Left);
   Offer(eTRIGGER_STATE::DirectionChangeDisable, 270.0f, 275.0f, eDIRECTION_TO_CHANGE::Left);
   Offer(eTRIGGER_STATE::DirectionChangeEnable, 630.0f, 640.0f, eDIRECTION_TO_CHANGE::Right);
-  train = MakeTrain(main, 150.0, 20.0);
+  train = MakeRollingTrain(main, 150.0, 20.0);
 
-  ASSERT_TRUE(RunUntil([&] { return Offered() == eDIRECTION_TO_CHANGE::Left; }, 10.0f));
-  ASSERT_TRUE(RunUntil([&] { return Offered() == eDIRECTION_TO_CHANGE::None; }, 10.0f)) << "let pass";
-  ASSERT_TRUE(RunUntil([&] { return Offered() == eDIRECTION_TO_CHANGE::Right; }, 30.0f));
+  ASSERT_GT(RunUntil([&] { return Offered() == eDIRECTION_TO_CHANGE::Left; }, 10.0f), 0.0f);
+  ASSERT_GT(RunUntil([&] { return Offered() == eDIRECTION_TO_CHANGE::None; }, 10.0f), 0.0f) << "let pass";
+  ASSERT_GT(RunUntil([&] { return Offered() == eDIRECTION_TO_CHANGE::Right; }, 30.0f), 0.0f);
   EXPECT_EQ(train.rails->SegmentAt(0.0f), j0.straight);
   Push(0.6f);
   EXPECT_TRUE(Diverted(j0));
   EXPECT_TRUE(Straight(j1));
   EXPECT_EQ(level->mi_DirectionChangeArrayVal, 1);
 
-  ASSERT_TRUE(RunUntil([&] { return EngineZ() > kJunction1 + 40.0f; }, 20.0f));
+  ASSERT_GT(RunUntil([&] { return EngineZ() > kJunction1 + 40.0f; }, 20.0f), 0.0f);
   EXPECT_EQ(train.rails->SegmentAt(0.0f), j1.straight);
 }
 
@@ -169,22 +169,22 @@ TEST_F(JunctionTest, RequestsThrowTheSwitchesInListOrderUntilTheListIsExhausted)
 TEST_F(JunctionTest, ReversingBackThroughTheDisableVolumeOffersTheSwitchAgain) {
   Offer(eTRIGGER_STATE::DirectionChangeEnable, 230.0f, 240.0f, eDIRECTION_TO_CHANGE::Left);
   Offer(eTRIGGER_STATE::DirectionChangeDisable, 270.0f, 275.0f, eDIRECTION_TO_CHANGE::Left);
-  train = MakeTrain(main, 200.0, 10.0);
+  train = MakeRollingTrain(main, 200.0, 10.0);
 
   // Forwards through the disable volume: the offer closes (the engine has left it at z 283).
-  ASSERT_TRUE(RunUntil([&] { return EngineZ() > 285.0f; }, 20.0f));
+  ASSERT_GT(RunUntil([&] { return EngineZ() > 285.0f; }, 20.0f), 0.0f);
   EXPECT_EQ(Offered(), eDIRECTION_TO_CHANGE::None);
 
   LevelEnabler::TrainDirection = -1;
   train.rails->SetSpeed(-10.0);
-  ASSERT_TRUE(RunUntil([&] { return Offered() == eDIRECTION_TO_CHANGE::Left; }, 5.0f));
+  ASSERT_GT(RunUntil([&] { return Offered() == eDIRECTION_TO_CHANGE::Left; }, 5.0f), 0.0f);
   train.rails->SetSpeed(0.0);
   Push(-0.6f);
   EXPECT_TRUE(Diverted(j0));
 
   LevelEnabler::TrainDirection = 1;
   train.rails->SetSpeed(10.0);
-  ASSERT_TRUE(RunUntil([&] { return EngineZ() > kJunction0 + 30.0f; }, 20.0f));
+  ASSERT_GT(RunUntil([&] { return EngineZ() > kJunction0 + 30.0f; }, 20.0f), 0.0f);
   EXPECT_EQ(train.rails->SegmentAt(0.0f), j0.diverging);
 }
 
@@ -193,7 +193,7 @@ TEST_F(JunctionTest, ReversingBackThroughTheDisableVolumeOffersTheSwitchAgain) {
 class IndicatorTest : public JunctionTest {
  protected:
   // An indicator with three lamps on `volume`; each lamp has its own red and green material.
-  TrackChangerIndicator* AddIndicator(const RigVolume& volume) {
+  TrackChangerIndicator* AddIndicator(const Volume& volume) {
     BuildScope build;
     auto* indicator = volume.go->AddComponent<TrackChangerIndicator>();
     for (int i = 0; i < 3; ++i) {
@@ -214,11 +214,11 @@ class IndicatorTest : public JunctionTest {
 };
 
 TEST_F(IndicatorTest, FakeDirectionLightsTheLampOfTheRealOneAndAcceptsOnlyTheFakeSwipe) {
-  RigVolume enable = Offer(eTRIGGER_STATE::DirectionChangeEnable, 230.0f, 240.0f, eDIRECTION_TO_CHANGE::Left);
+  Volume enable = Offer(eTRIGGER_STATE::DirectionChangeEnable, 230.0f, 240.0f, eDIRECTION_TO_CHANGE::Left);
   enable.props->mb_IsFakeDirectionAvalaiable = true;
   enable.props->mFakeDirection = eDIRECTION_TO_CHANGE::Right;
   TrackChangerIndicator* ind = AddIndicator(enable);
-  train = MakeTrain(main, 150.0, 12.0);
+  train = MakeRollingTrain(main, 150.0, 12.0);
   StepFrames(1);
 
   const int lit = static_cast<int>(eDIRECTION_TO_CHANGE::Left);
@@ -235,7 +235,7 @@ TEST_F(IndicatorTest, FakeDirectionLightsTheLampOfTheRealOneAndAcceptsOnlyTheFak
   }
   EXPECT_FLOAT_EQ(ind->_MaterialForEnabled->color.g, 1.0f);
 
-  ASSERT_TRUE(RunUntil([&] { return Offered() == eDIRECTION_TO_CHANGE::Right; }, 10.0f));
+  ASSERT_GT(RunUntil([&] { return Offered() == eDIRECTION_TO_CHANGE::Right; }, 10.0f), 0.0f);
   Push(-0.6f);  // the lamp's way
   EXPECT_TRUE(Straight(j0));
   EXPECT_EQ(Offered(), eDIRECTION_TO_CHANGE::Right);
@@ -244,9 +244,9 @@ TEST_F(IndicatorTest, FakeDirectionLightsTheLampOfTheRealOneAndAcceptsOnlyTheFak
 }
 
 TEST_F(IndicatorTest, LitLampBlinksEveryHalfSecondAndSettlesWhenDisabled) {
-  RigVolume enable = Offer(eTRIGGER_STATE::DirectionChangeEnable, 230.0f, 240.0f, eDIRECTION_TO_CHANGE::Right);
+  Volume enable = Offer(eTRIGGER_STATE::DirectionChangeEnable, 230.0f, 240.0f, eDIRECTION_TO_CHANGE::Right);
   TrackChangerIndicator* ind = AddIndicator(enable);
-  RigVolume other = Offer(eTRIGGER_STATE::DirectionChangeDisable, 270.0f, 275.0f, eDIRECTION_TO_CHANGE::Right);
+  Volume other = Offer(eTRIGGER_STATE::DirectionChangeDisable, 270.0f, 275.0f, eDIRECTION_TO_CHANGE::Right);
   TrackChangerIndicator* dark = AddIndicator(other);
   StepFrames(1);
   ASSERT_TRUE(ind->_MaterialForEnabled);

@@ -16,7 +16,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Meshes.h"
-#include "tests/train/signals/TrackRig.h"
+#include "tests/train/TrainRig.h"
 #include "train/AIWayPointMovement.h"
 #include "train/CarAIEnableOnTrigger.h"
 #include "train/CharacterAnimSelector.h"
@@ -30,7 +30,7 @@
 namespace rx::test {
 namespace {
 
-class TrafficTest : public TrackRig {
+class TrafficTest : public TrainRig {
  protected:
   void SetUp() override { GlobalVariables::mGameState = eGAME_STATE::GamePlay; }
 
@@ -129,8 +129,8 @@ TEST_F(TrafficTest, OrientedComputerTrainFacesTheWaypointItHeadsFor) {
 TEST_F(TrafficTest, TrainStartsTheCarsAndTheCrowdOfItsVolumes) {
   MakeLevel();
   RailSegment* rail = MakeStraight("Main", Vec3(0.0f), Vec3(0.0f, 0.0f, 1000.0f));
-  RigVolume cars = MakeTrackVolume(eTRIGGER_STATE::AICarStart, 150.0f, 160.0f, "Cars");
-  RigVolume crowd = MakeTrackVolume(eTRIGGER_STATE::AICharacterStart, 170.0f, 180.0f, "Crowd");
+  Volume cars = MakeVolume(eTRIGGER_STATE::AICarStart, 150.0f, 160.0f, "Cars");
+  Volume crowd = MakeVolume(eTRIGGER_STATE::AICharacterStart, 170.0f, 180.0f, "Crowd");
   std::vector<PathMover*> movers;
   CharacterAnimSelector* pose = nullptr;
   {
@@ -150,14 +150,14 @@ TEST_F(TrafficTest, TrainStartsTheCarsAndTheCrowdOfItsVolumes) {
     pose = walker->AddComponent<CharacterAnimSelector>();
     walkers->_CharsAIScript = {walker, nullptr};
   }
-  MakeTrain(rail, 100.0, 20.0);
+  MakeRollingTrain(rail, 100.0, 20.0);
 
-  ASSERT_TRUE(RunUntil([&] { return movers[0]->isMoving(); }, 5.0f));
+  ASSERT_GT(RunUntil([&] { return movers[0]->isMoving(); }, 5.0f), 0.0f);
   EXPECT_TRUE(movers[1]->isMoving());
   EXPECT_FALSE(movers[2]->isMoving()) << "the crowd waits for its own volume";
   EXPECT_FALSE(cars.box->enabled());
   EXPECT_FALSE(pose->walk);
-  ASSERT_TRUE(RunUntil([&] { return movers[2]->isMoving(); }, 5.0f));
+  ASSERT_GT(RunUntil([&] { return movers[2]->isMoving(); }, 5.0f), 0.0f);
   EXPECT_FALSE(crowd.box->enabled());
   EXPECT_TRUE(pose->walk && pose->NormalWalk) << "walkers switch to the normal walk";
 }

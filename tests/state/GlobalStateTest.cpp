@@ -1,14 +1,31 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "level/GamePlayManager.h"
+#include "level/GameStatics.h"
+#include "level/InstructionHandler.h"
+#include "level/LevelEnabler.h"
+#include "platform/physics/BoxCollider.h"
+#include "state/EngineSoundFlags.h"
+#include "state/EnumNames.h"
 #include "state/Enums.h"
+#include "state/GameManager.h"
 #include "state/GameStates.h"
 #include "state/GlobalVariables.h"
 #include "state/LevelManager.h"
+#include "state/StaticVariables.h"
 #include "tests/state/StateFixture.h"
+#include "train/TrainBreakScript.h"
+#include "train/TrainCollisionHandler.h"
 
 namespace rx {
 namespace {
@@ -154,6 +171,195 @@ TEST_F(LevelManagerTest, InstanceIsTheFirstOfTheSceneAndIsFoundAgainAfterAReload
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again->gameObject()->name, "LevelManager");
   EXPECT_TRUE(again->alive());
+}
+
+// ---- The one reset of the game's statics ----
+
+// Every static of the game that holds a value or a handle (the cached instances look themselves up
+// again), one "name value" line each: the global variables by their place in CurrentValues, then the
+// rest by name.
+std::string GameStaticValues() {
+  auto i = [](std::int32_t v) { return std::to_string(v); };
+  auto b = [](bool v) { return std::string(v ? "true" : "false"); };
+  std::string out;
+  const std::vector<std::string> globals = CurrentValues();
+  for (size_t k = 0; k < globals.size(); ++k) out += "GlobalVariables[" + std::to_string(k) + "] " + globals[k] + "\n";
+  const std::pair<const char*, std::string> rest[] = {
+      {"GameStates::currentState", ToString(GameStates::currentState)},
+      {"GameStates::previousState", ToString(GameStates::previousState)},
+      {"GameStates::SetToCurrentState", ToString(GameStates::SetToCurrentState)},
+      {"GameStates::_currentState", b(static_cast<bool>(GameStates::_currentState))},
+      {"GameStates::States", i(static_cast<std::int32_t>(GameStates::States.size()))},
+      {"EngineSoundFlags::goingSpeed", b(EngineSoundFlags::goingSpeed)},
+      {"EngineSoundFlags::goingSlow", b(EngineSoundFlags::goingSlow)},
+      {"EngineSoundFlags::crowdSnd", b(EngineSoundFlags::crowdSnd)},
+      {"StaticVariables::soundOff", b(StaticVariables::soundOff)},
+      {"StaticVariables::tilting", b(StaticVariables::tilting)},
+      {"StaticVariables::forMobile", b(StaticVariables::forMobile)},
+      {"GameManager::isCharaterAnimationEnable", b(GameManager::isCharaterAnimationEnable)},
+      {"GamePlayManager::coinsColledted", i(GamePlayManager::coinsColledted)},
+      {"LevelEnabler::mee", b(LevelEnabler::mee != nullptr)},
+      {"LevelEnabler::TrainDirection", i(LevelEnabler::TrainDirection)},
+      {"LevelEnabler::ReverseDone", b(LevelEnabler::ReverseDone)},
+      {"InstructionHandler::Instance()", b(InstructionHandler::Instance() != nullptr)},
+      {"TrainBreakScript::waitForbreak", b(TrainBreakScript::waitForbreak)},
+      {"TrainCollisionHandler::mee", b(TrainCollisionHandler::mee != nullptr)},
+      {"TrainCollisionHandler::finalStopCol", b(TrainCollisionHandler::finalStopCol != nullptr)},
+      {"TrainCollisionHandler::disabledCollider", b(TrainCollisionHandler::disabledCollider != nullptr)},
+      {"TrainCollisionHandler::AiMovingTrainCollider", b(TrainCollisionHandler::AiMovingTrainCollider != nullptr)},
+  };
+  for (const auto& [name, value] : rest) out += std::string(name) + " " + value + "\n";
+  return out;
+}
+
+// Taken before main, like kAtProcessStart.
+const std::string kGameStaticsAtProcessStart = GameStaticValues();
+
+class GameStaticsTest : public test::StateFixture {};
+
+TEST_F(GameStaticsTest, ResetPutsEveryStaticBackAsAtProcessStart) {
+  // Handles to objects that are still alive when the reset runs: the reset itself must drop them.
+  GameObject* go = Make("Engine");
+  go->AddComponent<InstructionHandler>();
+  auto* collider = go->AddComponent<BoxCollider>();
+  TrainCollisionHandler::mee = go->AddComponent<TrainCollisionHandler>();
+  LevelEnabler::mee = go->AddComponent<LevelEnabler>();
+  TrainCollisionHandler::finalStopCol = collider;
+  TrainCollisionHandler::disabledCollider = collider;
+  TrainCollisionHandler::AiMovingTrainCollider = collider;
+
+  GlobalVariables::mGameState = eGAME_STATE::Crash;
+  GlobalVariables::iCurrentLevel = 9;
+  GlobalVariables::isMultiPlayerMode = true;
+  GameStates::RegisterStates(GAME_STATE::INGAME, [] {});
+  GameStates::SetCurrentStateTO(GAME_STATE::INGAME);
+  GameStates::SetToCurrentState = GAME_STATE::PAUSE_PAGE;
+  EngineSoundFlags::goingSpeed = EngineSoundFlags::goingSlow = EngineSoundFlags::crowdSnd = true;
+  StaticVariables::soundOff = StaticVariables::tilting = StaticVariables::forMobile = true;
+  GameManager::isCharaterAnimationEnable = false;
+  GamePlayManager::coinsColledted = 250;
+  LevelEnabler::TrainDirection = -1;
+  LevelEnabler::ReverseDone = true;
+  TrainBreakScript::waitForbreak = true;
+  ASSERT_NE(GameStaticValues(), kGameStaticsAtProcessStart);
+
+  ResetGameStatics();
+  EXPECT_EQ(GameStaticValues(), kGameStaticsAtProcessStart);
+  EXPECT_TRUE(go->alive());
+}
+
+// The source tree, from this file's place in it (tests/state/).
+std::filesystem::path SourceRoot() { return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path(); }
+
+std::string ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The body of the first function definition in `text` whose head matches `head`, braces and all
+// (empty when there is none).
+std::string FunctionBody(const std::string& text, const std::regex& head) {
+  std::smatch m;
+  if (!std::regex_search(text, m, head)) return {};
+  const size_t open = text.find('{', static_cast<size_t>(m.position(0)));
+  if (open == std::string::npos) return {};
+  int depth = 0;
+  for (size_t k = open; k < text.size(); ++k) {
+    if (text[k] == '{') ++depth;
+    if (text[k] == '}' && --depth == 0) return text.substr(open, k - open + 1);
+  }
+  return {};
+}
+
+// A mutable static data member: "static [inline] Type name [= …];" (not const, not constexpr, not a
+// function).
+const std::regex kStaticMember(R"(^\s+(?![^;=(]*\bconst(?:expr)?\b)(?:inline\s+)?static\s+[\w:<>,\s*&]+?\b(\w+)\s*(?:=|\{|;))");
+// A mutable static in a source file: a function-local static or a file-scope one.
+const std::regex kSourceStatic(R"(^\s*(?![^;=(]*\bconst(?:expr)?\b)(?:inline\s+)?static\s+[\w:<>,\s*&]+?\b\w+\s*(?:=|\{|;))");
+const std::regex kClassHead(R"(^(?:class|struct)\s+(\w+))");
+
+// Folders of the source tree that hold no game state: the engine, the program, the scene builders
+// (their caches are built once and never change), tests, benchmarks, content and scripts.
+const std::set<std::string> kNotGameFolders = {"platform", "app", "scenes", "tests", "bench", "data", "scripts"};
+
+// Every mutable static of the game's folders (state/, level/, train/, camera/ … and whatever folder is
+// added) must be put back by ResetGameStatics: each is named in its class's reset (ResetStatics or
+// ResetToDefaults, in the header or in the class's source file) and ResetGameStatics calls that reset.
+// A function-local or file-scope static cannot be reset at all and is reported as such.
+TEST(GameStaticsSourceTest, EveryMutableStaticOfTheGameIsReset) {
+  namespace fs = std::filesystem;
+  const fs::path root = SourceRoot();
+  ASSERT_TRUE(fs::exists(root / "level" / "GameStatics.cpp")) << root;
+  const std::string resetAll =
+      FunctionBody(ReadFile(root / "level" / "GameStatics.cpp"), std::regex(R"(void\s+ResetGameStatics\s*\(\s*\)\s*\{)"));
+  ASSERT_FALSE(resetAll.empty());
+
+  std::vector<std::string> problems;
+  std::set<std::string> found;
+  for (const fs::directory_entry& dir : fs::directory_iterator(root)) {
+    const std::string folder = dir.path().filename().string();
+    if (!dir.is_directory() || folder.front() == '.' || kNotGameFolders.count(folder) ||
+        fs::exists(dir.path() / "CMakeCache.txt")) {
+      continue;  // not a game folder, or a build folder
+    }
+    for (const fs::directory_entry& file : fs::recursive_directory_iterator(dir.path())) {
+      const fs::path path = file.path();
+      const std::string where = fs::relative(path, root).string();
+      if (path.extension() == ".cpp") {
+        std::istringstream lines(ReadFile(path));
+        int number = 0;
+        for (std::string line; std::getline(lines, line);) {
+          ++number;
+          if (std::regex_search(line, kSourceStatic)) {
+            problems.push_back(where + ":" + std::to_string(number) +
+                               ": a static in a source file cannot be reset; make it a class static with a reset");
+          }
+        }
+        continue;
+      }
+      if (path.extension() != ".h") continue;
+      const std::string text = ReadFile(path);
+      std::istringstream lines(text);
+      std::string cls;
+      for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        if (std::regex_search(line, m, kClassHead)) cls = m[1];
+        if (!std::regex_search(line, m, kStaticMember)) continue;
+        const std::string name = m[1];
+        const std::string qualified = cls + "::" + name;
+        found.insert(qualified);
+        // The class's reset, defined in its header or in the source file beside it.
+        std::string body;
+        for (const char* reset : {"ResetStatics", "ResetToDefaults"}) {
+          if (body.empty()) body = FunctionBody(text, std::regex(std::string(R"(static\s+void\s+)") + reset + R"(\s*\(\s*\)\s*\{)"));
+          if (body.empty()) {
+            fs::path source = path;
+            source.replace_extension(".cpp");
+            if (fs::exists(source)) {
+              body = FunctionBody(ReadFile(source), std::regex(cls + "::" + reset + R"(\s*\(\s*\)\s*\{)"));
+            }
+          }
+          if (!body.empty() && resetAll.find(cls + "::" + reset + "()") == std::string::npos) {
+            problems.push_back(where + ": ResetGameStatics does not call " + cls + "::" + reset + "()");
+          }
+          if (!body.empty()) break;
+        }
+        if (body.empty()) {
+          problems.push_back(where + ": " + qualified + " is a static, and " + cls + " has no ResetStatics()");
+        } else if (!std::regex_search(body, std::regex("\\b" + name + "\\b"))) {
+          problems.push_back(where + ": " + qualified + " is not reset by its class's reset");
+        }
+      }
+    }
+  }
+  std::string all;
+  for (const std::string& p : problems) all += p + "\n";
+  EXPECT_EQ(all, "");
+  // The scan itself sees statics of every kind: a plain value, a handle and a cached instance.
+  for (const char* known : {"GlobalVariables::mGameState", "LevelEnabler::TrainDirection", "TrainCollisionHandler::mee",
+                            "GamePlayManager::instance_"}) {
+    EXPECT_TRUE(found.count(known)) << known;
+  }
 }
 
 }  // namespace

@@ -150,6 +150,33 @@ class LevelSceneTest : public test::GameFixture {
     return errors;
   }
 
+  // Builds every level on disk in turn, each the way the game builds it, and runs
+  // `check(number, definition)` on it; a failed ASSERT in `check` ends that level's check only.
+  template <class Check>
+  void ForEachLevel(Check check) {
+    for (int n : LevelNumbersOnDisk()) {
+      SCOPED_TRACE("level " + std::to_string(n));
+      Load(n);
+      const LevelDef def = *LoadGameLevel(n).level;
+      check(n, def);
+    }
+  }
+
+  // How many trigger volumes of each kind the scene holds.
+  static std::map<eTRIGGER_STATE, int> VolumeKinds() {
+    std::map<eTRIGGER_STATE, int> kinds;
+    for (TriggerPropertiesForTrain* t : All<TriggerPropertiesForTrain>()) kinds[t->mTriggerState]++;
+    return kinds;
+  }
+  // The route's rails "Rail_1", "Rail_2" … in scene order.
+  static std::vector<RailSegment*> RouteRails() {
+    std::vector<RailSegment*> rails;
+    for (RailSegment* seg : All<RailSegment>()) {
+      if (seg->gameObject()->name.rfind("Rail_", 0) == 0) rails.push_back(seg);
+    }
+    return rails;
+  }
+
   static GameObject* Named(const std::string& name) { return GameObject::Find(name); }
   template <class T>
   static T* On(const std::string& name) {
@@ -162,12 +189,9 @@ class LevelSceneTest : public test::GameFixture {
   }
 };
 
-TEST_F(LevelSceneTest, EveryLevelHoldsEveryObjectTheComponentsBind) {
-  for (int n : LevelNumbersOnDisk()) {
-    SCOPED_TRACE("level " + std::to_string(n));
-    Load(n);
+TEST_F(LevelSceneTest, EveryLevelHoldsTheControllersUiAndTheCamerasViewpoints) {
+  ForEachLevel([&](int, const LevelDef& def) {
     EXPECT_EQ(StartErrors(), "");
-    const LevelDef def = *LoadGameLevel(n).level;
 
     // The level controller's objects, by name and with the component it takes from each.
     // The weather effects are found at the start and switched off until a weather volume turns them on.
@@ -211,8 +235,12 @@ TEST_F(LevelSceneTest, EveryLevelHoldsEveryObjectTheComponentsBind) {
                              "TrainFullView", "TrainFrontView"}) {
       EXPECT_NE(Named(name), nullptr) << name;
     }
+  });
+}
 
-    // The route records: one station record per further station, with its volume and objects.
+// The route records: one station record per further station, with its volume and objects.
+TEST_F(LevelSceneTest, RouteRecordsListEveryFurtherStationWithItsPassengers) {
+  ForEachLevel([&](int, const LevelDef& def) {
     LevelManager* manager = LevelManager::Instance();
     ASSERT_NE(manager, nullptr);
     ASSERT_EQ(manager->_stationCharacterInfo.size(), def.stations.size() - 1);
@@ -226,8 +254,12 @@ TEST_F(LevelSceneTest, EveryLevelHoldsEveryObjectTheComponentsBind) {
     }
     EXPECT_EQ(manager->_characterInStation.size(), static_cast<size_t>(def.stations[0].passengers));
     EXPECT_EQ(manager->_Characters.size(), def.leaving.size());
+  });
+}
 
-    // Every volume kind the level file asks for, with the companion its kind needs.
+// Every volume kind the level file asks for, with the companion its kind needs.
+TEST_F(LevelSceneTest, EveryVolumeTheFileAsksForIsBuiltWithItsCompanion) {
+  ForEachLevel([&](int n, const LevelDef& def) {
     std::map<eTRIGGER_STATE, int> kinds;
     for (TriggerPropertiesForTrain* t : All<TriggerPropertiesForTrain>()) {
       kinds[t->mTriggerState]++;
@@ -270,9 +302,13 @@ TEST_F(LevelSceneTest, EveryLevelHoldsEveryObjectTheComponentsBind) {
     EXPECT_EQ(kinds[eTRIGGER_STATE::TunnelStaticCameraExit], static_cast<int>(def.tunnels.size()));
     EXPECT_EQ(kinds[eTRIGGER_STATE::StaticCameraEntry], static_cast<int>(def.staticCameras.size()));
     EXPECT_EQ(kinds[eTRIGGER_STATE::StaticCameraExit], static_cast<int>(def.staticCameras.size()));
+  });
+}
 
-    // Road traffic: each crossing's car volume lies well before the road and lists cars that wait off
-    // the track, stopped, and whose paths lead away from the crossing (never over the rails).
+// Road traffic: each crossing's car volume lies well before the road and lists cars that wait off
+// the track, stopped, and whose paths lead away from the crossing (never over the rails).
+TEST_F(LevelSceneTest, CrossingCarsWaitOffTheTrackAndDriveAwayFromIt) {
+  ForEachLevel([&](int, const LevelDef& def) {
     const LevelRoute route(def.route);
     for (size_t i = 0; i < def.crossings.size(); ++i) {
       SCOPED_TRACE("crossing " + std::to_string(i + 1));
@@ -305,44 +341,49 @@ TEST_F(LevelSceneTest, EveryLevelHoldsEveryObjectTheComponentsBind) {
         EXPECT_GT(last, 100.0f);
       }
     }
-    // Level 1's crowd: walkers on the last platform, started by a volume before it.
-    if (n == 1) {
-      CharAIEnableOnTrigger* crowd = nullptr;
-      for (CharAIEnableOnTrigger* c : All<CharAIEnableOnTrigger>()) crowd = c;
-      ASSERT_NE(crowd, nullptr);
-      EXPECT_EQ(crowd->GetComponent<TriggerPropertiesForTrain>()->mTriggerState, eTRIGGER_STATE::AICharacterStart);
-      ASSERT_GE(crowd->_CharsAIScript.size(), 3u);
-      ASSERT_LE(crowd->_CharsAIScript.size(), 4u);
-      const StationDef& last = def.stations.back();
-      const Vec3 platformStart = route.PointAt(last.PlatformStart(), 0.0f);
-      EXPECT_LT(glm::length(crowd->transform()->position() - route.PointAt(0.0f, 0.0f)),
-                glm::length(platformStart - route.PointAt(0.0f, 0.0f)));
-      for (const Ref<GameObject>& walker : crowd->_CharsAIScript) {
-        ASSERT_NE(walker.get(), nullptr);
-        auto* mover = walker->GetComponent<PathMover>();
-        ASSERT_NE(mover, nullptr);
-        EXPECT_FALSE(mover->isMoving());
-        ASSERT_GE(mover->points.size(), 2u);
-        // Along the back of the platform, well clear of the track and still on the platform.
-        for (int k = 0; k < static_cast<int>(mover->points.size()); ++k) {
-          const Vec3 p = mover->WorldPoint(k);
-          float nearest = 1e9f;
-          for (float d = last.PlatformStart(); d <= last.PlatformEnd(); d += 0.5f) {
-            Vec3 q = route.PointAt(d, 0.0f);
-            nearest = std::min(nearest, glm::length(Vec3(p.x - q.x, 0.0f, p.z - q.z)));
-          }
-          EXPECT_GT(nearest, 5.0f);
-          EXPECT_LT(nearest, 8.2f);
-        }
-      }
-    }
+  });
+}
 
-    // The track: one segment "Rail_k" per piece, joined end to end, as long as the route. Where the
-    // route takes the diverging way, the switch starts on the straight way: the dead-end branch.
-    std::vector<RailSegment*> rails;
-    for (RailSegment* seg : All<RailSegment>()) {
-      if (seg->gameObject()->name.rfind("Rail_", 0) == 0) rails.push_back(seg);
+// Level 1's crowd: walkers on the last platform, started by a volume before it.
+TEST_F(LevelSceneTest, LevelOnesCrowdWaitsAlongTheBackOfTheLastPlatform) {
+  Load(1);
+  const LevelDef def = *LoadGameLevel(1).level;
+  const LevelRoute route(def.route);
+  CharAIEnableOnTrigger* crowd = nullptr;
+  for (CharAIEnableOnTrigger* c : All<CharAIEnableOnTrigger>()) crowd = c;
+  ASSERT_NE(crowd, nullptr);
+  EXPECT_EQ(crowd->GetComponent<TriggerPropertiesForTrain>()->mTriggerState, eTRIGGER_STATE::AICharacterStart);
+  ASSERT_GE(crowd->_CharsAIScript.size(), 3u);
+  ASSERT_LE(crowd->_CharsAIScript.size(), 4u);
+  const StationDef& last = def.stations.back();
+  const Vec3 platformStart = route.PointAt(last.PlatformStart(), 0.0f);
+  EXPECT_LT(glm::length(crowd->transform()->position() - route.PointAt(0.0f, 0.0f)),
+            glm::length(platformStart - route.PointAt(0.0f, 0.0f)));
+  for (const Ref<GameObject>& walker : crowd->_CharsAIScript) {
+    ASSERT_NE(walker.get(), nullptr);
+    auto* mover = walker->GetComponent<PathMover>();
+    ASSERT_NE(mover, nullptr);
+    EXPECT_FALSE(mover->isMoving());
+    ASSERT_GE(mover->points.size(), 2u);
+    // Along the back of the platform, well clear of the track and still on the platform.
+    for (int k = 0; k < static_cast<int>(mover->points.size()); ++k) {
+      const Vec3 p = mover->WorldPoint(k);
+      float nearest = 1e9f;
+      for (float d = last.PlatformStart(); d <= last.PlatformEnd(); d += 0.5f) {
+        Vec3 q = route.PointAt(d, 0.0f);
+        nearest = std::min(nearest, glm::length(Vec3(p.x - q.x, 0.0f, p.z - q.z)));
+      }
+      EXPECT_GT(nearest, 5.0f);
+      EXPECT_LT(nearest, 8.2f);
     }
+  }
+}
+
+// The track: one segment "Rail_k" per piece, joined end to end, as long as the route. Where the
+// route takes the diverging way, the switch starts on the straight way: the dead-end branch.
+TEST_F(LevelSceneTest, TrackIsOneRailPerPieceJoinedEndToEnd) {
+  ForEachLevel([&](int, const LevelDef& def) {
+    const std::vector<RailSegment*> rails = RouteRails();
     ASSERT_EQ(rails.size(), def.route.pieces.size());
     auto junctionAt = [&](double at) -> const JunctionDef* {
       for (const JunctionDef& j : def.junctions) {
@@ -366,9 +407,16 @@ TEST_F(LevelSceneTest, EveryLevelHoldsEveryObjectTheComponentsBind) {
       }
     }
     EXPECT_NEAR(length, def.route.Length(), 0.5);
+  });
+}
 
-    // Junctions: the switch with its marker and two rail groups, the offer with its lamps, the
-    // withdraw volume, the dead end closed by an "Obstacle", the level's list of switches to take.
+// Junctions: the switch with its marker and two rail groups, the offer with its lamps, the
+// withdraw volume, the dead end closed by an "Obstacle", the level's list of switches to take.
+TEST_F(LevelSceneTest, JunctionsHaveTheirSwitchOfferLampsAndDeadEnd) {
+  ForEachLevel([&](int, const LevelDef& def) {
+    std::map<eTRIGGER_STATE, int> kinds = VolumeKinds();
+    LevelManager* manager = LevelManager::Instance();
+    ASSERT_NE(manager, nullptr);
     EXPECT_EQ(kinds[eTRIGGER_STATE::DirectionChangeEnable], static_cast<int>(def.junctions.size()));
     EXPECT_EQ(kinds[eTRIGGER_STATE::DirectionChangeDisable], static_cast<int>(def.junctions.size()));
     size_t taken = 0;
@@ -413,8 +461,13 @@ TEST_F(LevelSceneTest, EveryLevelHoldsEveryObjectTheComponentsBind) {
       }
     }
     EXPECT_EQ(manager->_scrTrackChange.size(), taken);
+  });
+}
 
-    // Guarded crossings: the signal's volumes and lamps, the computer train and its line's volume.
+// Guarded crossings: the signal's volumes and lamps, the computer train and its line's volume.
+TEST_F(LevelSceneTest, GuardedCrossingsHaveTheirSignalAndComputerTrain) {
+  ForEachLevel([&](int, const LevelDef& def) {
+    std::map<eTRIGGER_STATE, int> kinds = VolumeKinds();
     EXPECT_EQ(kinds[eTRIGGER_STATE::TrainSignalAlert], static_cast<int>(def.signals.size()));
     EXPECT_EQ(kinds[eTRIGGER_STATE::TrainSignalAlertExit], static_cast<int>(def.signals.size()));
     EXPECT_EQ(kinds[eTRIGGER_STATE::AITrainStart], static_cast<int>(def.signals.size()));
@@ -449,8 +502,12 @@ TEST_F(LevelSceneTest, EveryLevelHoldsEveryObjectTheComponentsBind) {
       }
       EXPECT_GE(cars, 1);
     }
+  });
+}
 
-    // Level 1 teaches: one lesson volume of each kind, none carrying train volume data.
+// Level 1 teaches: one lesson volume of each kind, none carrying train volume data.
+TEST_F(LevelSceneTest, OnlyLevelOneTeachesWithOneLessonOfEachKind) {
+  ForEachLevel([&](int n, const LevelDef&) {
     std::map<e_INSTRUCTION_TRIGGER, int> lessons;
     for (InstructionTriggerScript* t : All<InstructionTriggerScript>()) {
       lessons[t->mTriggerState]++;
@@ -466,8 +523,13 @@ TEST_F(LevelSceneTest, EveryLevelHoldsEveryObjectTheComponentsBind) {
     } else {
       EXPECT_TRUE(lessons.empty());
     }
+  });
+}
 
-    // The player's train stands on the rails at the start platform.
+// The player's train stands on the rails at the start platform.
+TEST_F(LevelSceneTest, PlayersTrainStandsOnTheRailsAtTheStartPlatform) {
+  ForEachLevel([&](int, const LevelDef& def) {
+    const std::vector<RailSegment*> rails = RouteRails();
     TrainMovementScript* train = TrainMovementScript::Instance();
     ASSERT_NE(train, nullptr);
     RailTrain* rail = train->GetComponent<RailTrain>();
@@ -479,7 +541,7 @@ TEST_F(LevelSceneTest, EveryLevelHoldsEveryObjectTheComponentsBind) {
       engineAt += seg->length();
     }
     EXPECT_NEAR(engineAt, StartDistance(def), 1.0);
-  }
+  });
 }
 
 // Every "BridgeView_1" stretch has a bridge under its track, and no tree, house or pole stands near a

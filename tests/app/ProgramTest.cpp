@@ -19,6 +19,7 @@
 #include "app/Autoplay.h"
 #include "app/Program.h"
 #include "app/SceneCatalog.h"
+#include "level/GameStatics.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/store/PlayerPrefs.h"
@@ -42,7 +43,9 @@ class CapturedErr {
 
 class ProgramTest : public ::testing::Test {
  protected:
+  // Each run starts as a new process would: the game's statics at their process-start values.
   ProgramTest() {
+    ResetGameStatics();
     Debug::SetConsoleEnabled(false);
     dir = std::filesystem::temp_directory_path() / ("rx_program_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir / "data" / "levels");
@@ -52,6 +55,7 @@ class ProgramTest : public ::testing::Test {
     SetDataDir((dir / "data").string());
   }
   ~ProgramTest() override {
+    ResetGameStatics();
     SetDataDir("");
     std::filesystem::remove_all(dir);
   }

@@ -18,6 +18,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/Store.h"
+#include "scenes/GameContent.h"
 #include "scenes/LevelBuilder.h"
 #include "state/ProgressKeys.h"
 #include "tests/support/GameFixture.h"
@@ -85,6 +86,7 @@ class AutoplayReplayTest : public test::GameFixture {
     Random::InitState(kSeed);
     Input::Reset();
     engine = std::make_unique<Engine>();  // with its own clock, from 0 at a time scale of 1
+    RegisterGameContent();
     RegisterLevelScenes();
 
     RecordingStepper frames(*engine);

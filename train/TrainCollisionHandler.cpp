@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "camera/CameraChangerHandler.h"
+#include "camera/TrainStaticCamera.h"
 #include "level/GamePlayManager.h"
+#include "level/InstructionTriggerScript.h"
 #include "level/LevelEnabler.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
@@ -12,65 +15,26 @@
 #include "state/EnumNames.h"
 #include "state/GlobalVariables.h"
 #include "state/SoundController.h"
+#include "train/AIWayPointMovement.h"
+#include "train/CarAIEnableOnTrigger.h"
+#include "train/CharAIEnableOnTrigger.h"
 #include "train/OnTriggerFunctionalities.h"
+#include "train/RaceTrainHandler.h"
+#include "train/TrainAIEnableOnTrigger.h"
 #include "train/TrainBreakScript.h"
 #include "train/TrainMovementScript.h"
+#include "train/TrainSignalHandler.h"
 #include "train/TrainStationTransform.h"
 #include "train/TriggerPropertiesForTrain.h"
-
-// Companions of some trigger kinds come with their own subsystems (tutorial, signals, ambient
-// traffic, cameras, race). Until a subsystem exists its volumes have nothing to call, and the kind
-// does only what this handler does itself.
-#if __has_include("level/InstructionTriggerScript.h")
-#include "level/InstructionTriggerScript.h"
-#define RX_TRAIN_HAS_INSTRUCTION_TRIGGER 1
-#endif
-#if __has_include("train/TrainSignalHandler.h")
-#include "train/TrainSignalHandler.h"
-#define RX_TRAIN_HAS_SIGNALS 1
-#endif
-#if __has_include("train/TrainAIEnableOnTrigger.h")
-#include "train/TrainAIEnableOnTrigger.h"
-#define RX_TRAIN_HAS_AI_TRAIN_START 1
-#endif
-#if __has_include("train/CarAIEnableOnTrigger.h")
-#include "train/CarAIEnableOnTrigger.h"
-#define RX_TRAIN_HAS_AI_CAR_START 1
-#endif
-#if __has_include("train/CharAIEnableOnTrigger.h")
-#include "train/CharAIEnableOnTrigger.h"
-#define RX_TRAIN_HAS_AI_CHAR_START 1
-#endif
-#if __has_include("train/AIWayPointMovement.h")
-#include "train/AIWayPointMovement.h"
-#define RX_TRAIN_HAS_WAYPOINT_MOVER 1
-#endif
-#if RX_TRAIN_WITH_CAMERA && __has_include("camera/TrainStaticCamera.h")
-#include "camera/TrainStaticCamera.h"
-#define RX_TRAIN_HAS_STATIC_CAMERA 1
-#endif
-#if RX_TRAIN_WITH_CAMERA && __has_include("camera/CameraChangerHandler.h")
-#include "camera/CameraChangerHandler.h"
-#define RX_TRAIN_HAS_CAMERA_CHANGER 1
-#endif
-#if RX_TRAIN_WITH_RACE && __has_include("race/TrainCollisionMultiPlayerHandler.h")
-#include "race/TrainCollisionMultiPlayerHandler.h"
-#define RX_TRAIN_HAS_RACE_HANDLER 1
-#endif
 
 namespace rx {
 namespace {
 
 const char* BoolText(bool b) { return b ? "True" : "False"; }
 
-// The race handler on this handler's object or above it, if the race exists and the train has one.
+// True on a race train: a race handler sits on this handler's object or above it.
 bool HasRaceHandlerAbove(const TrainCollisionHandler& handler) {
-#if RX_TRAIN_HAS_RACE_HANDLER
-  return handler.GetComponentInParent<TrainCollisionMultiPlayerHandler>() != nullptr;
-#else
-  (void)handler;
-  return false;
-#endif
+  return handler.GetComponentInParent<RaceTrainHandler>() != nullptr;
 }
 
 void DisableBoxCollider(Collider& volume) {
@@ -97,7 +61,6 @@ void TrainCollisionHandler::OnTriggerEnter(Collider& other) {
 }
 
 void TrainCollisionHandler::OnInstructionVolume(Collider& other) {
-#if RX_TRAIN_HAS_INSTRUCTION_TRIGGER
   auto* instruction = other.GetComponent<InstructionTriggerScript>();
   if (!instruction) return;
   e_INSTRUCTION_STATE step;
@@ -115,9 +78,6 @@ void TrainCollisionHandler::OnInstructionVolume(Collider& other) {
   }
   other.SetEnabled(false);
   if (GamePlayManager* gpm = GamePlayManager::Instance()) gpm->SetInstructionVisibleOnTrigger(step);
-#else
-  (void)other;
-#endif
 }
 
 void TrainCollisionHandler::Dispatch(Collider& other, TriggerPropertiesForTrain& trigger) {
@@ -169,22 +129,16 @@ void TrainCollisionHandler::Dispatch(Collider& other, TriggerPropertiesForTrain&
       break;
 
     case eTRIGGER_STATE::AITrainStart:
-#if RX_TRAIN_HAS_AI_TRAIN_START
       if (auto* starter = volume->GetComponent<TrainAIEnableOnTrigger>()) starter->OnTriggerToEnableAIMovement();
-#endif
       break;
 
     case eTRIGGER_STATE::AICarStart:
-#if RX_TRAIN_HAS_AI_CAR_START
       if (auto* starter = volume->GetComponent<CarAIEnableOnTrigger>()) starter->OnTriggerToEnableAIMovement();
-#endif
       DisableBoxCollider(other);
       break;
 
     case eTRIGGER_STATE::TrainSignalAlert:
-#if RX_TRAIN_HAS_SIGNALS
       if (auto* signal = volume->GetComponent<TrainSignalHandler>()) signal->SetSignalToRed();
-#endif
       DisableBoxCollider(other);
       Debug::Log("-- TrainSignalAlert--");
       AiCheck(&trigger);
@@ -203,11 +157,9 @@ void TrainCollisionHandler::Dispatch(Collider& other, TriggerPropertiesForTrain&
       break;
 
     case eTRIGGER_STATE::StaticCameraEntry:
-#if RX_TRAIN_HAS_STATIC_CAMERA
       if (auto* view = volume->GetComponent<TrainStaticCamera>(); view && gpm) {
         gpm->OnStaticCameraEntry(view->cameraMode, view->_currentTransform);
       }
-#endif
       break;
 
     case eTRIGGER_STATE::StaticCameraExit:
@@ -223,17 +175,13 @@ void TrainCollisionHandler::Dispatch(Collider& other, TriggerPropertiesForTrain&
       break;
 
     case eTRIGGER_STATE::AICharacterStart:
-#if RX_TRAIN_HAS_AI_CHAR_START
       if (auto* starter = volume->GetComponent<CharAIEnableOnTrigger>()) starter->OnTriggerToEnableAICharsMovement();
-#endif
       DisableBoxCollider(other);
       break;
 
     case eTRIGGER_STATE::MenuCameraChanger:
       Debug::Log("MenuCameraChanger");
-#if RX_TRAIN_HAS_CAMERA_CHANGER
       if (auto* changer = volume->GetComponent<CameraChangerHandler>()) changer->RequestToSwitchCamera(changer->_cameraIndex);
-#endif
       break;
 
     case eTRIGGER_STATE::SnowEffectOn:
@@ -297,14 +245,12 @@ void TrainCollisionHandler::OnCollisionEnter(const Collision& collision) {
   obstacle->SetEnabled(false);
   disabledCollider = obstacle;
   Debug::Log("--ObstacleName: " + obstacle->name());
-#if RX_TRAIN_HAS_WAYPOINT_MOVER
   // A computer train on the neighbouring track: the crash recovery sends it back to its start.
   Transform* parent = obstacle->transform()->parent();
   if (parent && parent->gameObject()->GetComponent<AIWayPointMovement>()) {
     Debug::Log("--Hits with Ai Train--");
     AiMovingTrainCollider = obstacle;
   }
-#endif
 }
 
 void TrainCollisionHandler::lFailCall() {

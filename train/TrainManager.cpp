@@ -1,21 +1,14 @@
 #include "train/TrainManager.h"
 
 #include <string>
+#include <vector>
 
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Rigidbody.h"
 #include "state/GlobalVariables.h"
+#include "train/PlayerTrainListener.h"
 #include "train/TrainMovementScript.h"
-
-#if RX_TRAIN_WITH_EFFECTS && __has_include("effects/PointerHandler.h")
-#include "effects/PointerHandler.h"
-#define RX_TRAIN_HAS_POINTER 1
-#endif
-#if RX_TRAIN_WITH_RACE && __has_include("race/TrainMultiPlayerManager.h")
-#include "race/TrainMultiPlayerManager.h"
-#define RX_TRAIN_HAS_RACE_MANAGER 1
-#endif
 
 namespace rx {
 
@@ -33,19 +26,13 @@ void TrainManager::Awake() {
 
   if (_smoothFollow) _smoothFollow->SetEnabled(true);
 
-#if RX_TRAIN_HAS_POINTER
-  if (PointerHandler* pointer = FindObjectOfType<PointerHandler>()) {
-    // The first use of the train's Instance: the new train is the only one, so it is found.
-    TrainMovementScript* train = TrainMovementScript::Instance();
-    if (train && train->_EngineRigidBody) pointer->_player = train->_EngineRigidBody->gameObject();
-    if (GlobalVariables::isSinglePlayerMode) pointer->StartToProcess();
-  }
-#endif
-#if RX_TRAIN_HAS_RACE_MANAGER
-  if (TrainMultiPlayerManager* race = FindObjectOfType<TrainMultiPlayerManager>()) {
-    race->newPlayerObject = _CurrentTrainObject.get();
-  }
-#endif
+  // The route pointer and the race manager, when the scene has them, take the new train from here.
+  const std::vector<PlayerTrainListener*> listeners = FindObjectsOfType<PlayerTrainListener>();
+  if (listeners.empty() || !_CurrentTrainObject) return;
+  // The first use of the train's Instance: the new train is the only one, so it is found.
+  TrainMovementScript* train = TrainMovementScript::Instance();
+  GameObject* engine = train && train->_EngineRigidBody ? train->_EngineRigidBody->gameObject() : nullptr;
+  for (PlayerTrainListener* listener : listeners) listener->OnPlayerTrainSpawned(*_CurrentTrainObject, engine);
 }
 
 }  // namespace rx

@@ -7,17 +7,11 @@
 #include "platform/core/Math.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/MotionBlur.h"
 #include "platform/tween/Tween.h"
 #include "state/GlobalVariables.h"
+#include "train/RaceTrainHandler.h"
 #include "train/TrainCollisionHandler.h"
-
-#if RX_TRAIN_WITH_RENDER
-#include "platform/render/MotionBlur.h"
-#endif
-#if RX_TRAIN_WITH_RACE && __has_include("race/TrainCollisionMultiPlayerHandler.h")
-#include "race/TrainCollisionMultiPlayerHandler.h"
-#define RX_TRAIN_HAS_RACE_HANDLER 1
-#endif
 
 namespace rx {
 namespace {
@@ -57,15 +51,10 @@ bool IsParkingState(eGAME_STATE s) {
   }
 }
 
-// True for the computer's race train: its own object carries a race handler marked AI.
+// True for the computer's race train: its own object carries a race handler marked as the computer's.
 bool IsComputerTrain(const TrainMovementScript& train) {
-#if RX_TRAIN_HAS_RACE_HANDLER
-  auto* race = train.GetComponent<TrainCollisionMultiPlayerHandler>();
-  return race && race->isAI;
-#else
-  (void)train;
-  return false;
-#endif
+  const auto* race = train.GetComponent<RaceTrainHandler>();
+  return race && race->computerDriven();
 }
 
 }  // namespace
@@ -85,9 +74,7 @@ bool TrainMovementScript::getBreak() const {
 }
 
 void TrainMovementScript::Start() {
-#if RX_TRAIN_WITH_RENDER
   motionBlur_ = FindObjectOfType<MotionBlur>();
-#endif
   selectedTrainID = GlobalVariables::i_CurrentTrainSelected;
   SetLights(false);
   ResetSpeedLimiterValues(60);
@@ -125,12 +112,10 @@ void TrainMovementScript::UpdateParking() {
 }
 
 void TrainMovementScript::UpdateMotionBlur() {
-#if RX_TRAIN_WITH_RENDER
   if (MotionBlur* blur = motionBlur_) {
     const bool on = m_fTrainSpeed > _fMaxSpeedOfTrain - kMotionBlurMargin;
     if (blur->enabled() != on) blur->SetEnabled(on);
   }
-#endif
 }
 
 float TrainMovementScript::FrameTorque(float torque) {

@@ -6,12 +6,8 @@
 #include "platform/core/Time.h"
 #include "platform/physics/Rigidbody.h"
 #include "state/GlobalVariables.h"
+#include "train/RaceTrainHandler.h"
 #include "train/TrainMovementScript.h"
-
-#if RX_TRAIN_WITH_RACE && __has_include("race/TrainCollisionMultiPlayerHandler.h")
-#include "race/TrainCollisionMultiPlayerHandler.h"
-#define RX_TRAIN_HAS_RACE_HANDLER 1
-#endif
 
 namespace rx {
 
@@ -48,10 +44,8 @@ void TrainWheelsScript::Update() {
 bool TrainWheelsScript::BrakeFlag() const {
   GamePlayManager* gpm = GamePlayManager::Instance();
   if (!gpm) return false;
-#if RX_TRAIN_HAS_RACE_HANDLER
   // A race train (either kind of race handler on its root) follows the computer's brake.
-  if (transform()->root()->gameObject()->GetComponent<TrainCollisionMultiPlayerHandler>()) return gpm->mb_IsAIBreak;
-#endif
+  if (transform()->root()->gameObject()->GetComponent<RaceTrainHandler>()) return gpm->mb_IsAIBreak;
   return gpm->mb_IsBreak;
 }
 

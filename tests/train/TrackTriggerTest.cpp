@@ -7,17 +7,13 @@
 #include <ostream>
 #include <string>
 
+#include "camera/TrainStaticCamera.h"
 #include "platform/core/Debug.h"
 #include "platform/physics/SphereCollider.h"
 #include "state/EnumNames.h"
 #include "tests/train/TrainRig.h"
 #include "train/OnTriggerFunctionalities.h"
 #include "train/TrainStationTransform.h"
-
-#if __has_include("camera/TrainStaticCamera.h")
-#include "camera/TrainStaticCamera.h"
-#define RX_TEST_HAS_STATIC_CAMERA 1
-#endif
 
 namespace rx::test {
 
@@ -263,7 +259,6 @@ const TriggerCase kCases[] = {
      {}},
     // Without its TrainStaticCamera the entry volume is ignored.
     {"StaticCameraEntry", eTRIGGER_STATE::StaticCameraEntry, {}, {}, {}},
-#if RX_TEST_HAS_STATIC_CAMERA
     {"StaticCameraEntryOnPlace", eTRIGGER_STATE::StaticCameraEntry,
      [](TrackTriggerTest& t, Observed&) {
        if (t.volume.go->GetComponent<TrainStaticCamera>()) return;
@@ -276,7 +271,6 @@ const TriggerCase kCases[] = {
        e.target = t.volume.go->GetComponent<TrainStaticCamera>()->_currentTransform;
      },
      {}},
-#endif
     {"StaticCameraExit", eTRIGGER_STATE::StaticCameraExit,
      [](TrackTriggerTest& t, Observed&) { t.level->isStaticCamera = true; },
      [](TrackTriggerTest&, Observed& e) { e.staticCamera = false; }, {}},

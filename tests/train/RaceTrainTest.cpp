@@ -1,0 +1,178 @@
+// A race train as the train's own components see it: a race handler on the train's root makes the
+// wheels follow the computer's brake, makes the computer's train read the computer's throttle and
+// brake, decides a race at the first station and stops the computer at signal alerts. The spawner hands
+// the new train to the scene's listeners. The race itself is stood in for by small components.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Debug.h"
+#include "tests/train/TrainRig.h"
+#include "train/PlayerTrainListener.h"
+#include "train/RaceTrainHandler.h"
+#include "train/TrainManager.h"
+
+namespace rx::test {
+namespace {
+
+class StandInRaceHandler : public RaceTrainHandler {
+ public:
+  bool computer = false;
+  bool computerDriven() const override { return computer; }
+};
+
+enum class Race { None, PlayersTrain, ComputersTrain };
+
+const char* Name(Race race) {
+  switch (race) {
+    case Race::None: return "SinglePlayerTrain";
+    case Race::PlayersTrain: return "PlayersRaceTrain";
+    case Race::ComputersTrain: return "ComputersRaceTrain";
+  }
+  return "";
+}
+
+class RaceTrainTest : public TrainRig {
+ protected:
+  // A level with a one-coach train; a race train carries the stand-in race handler on its root.
+  void MakeLevelWith(Race race) {
+    level = MakeLevel();
+    MakeRail();
+    TrainDef def;
+    def.coachCount = 1;
+    train = MakeTrain(def);
+    if (race != Race::None) train.root->AddComponent<StandInRaceHandler>()->computer = race == Race::ComputersTrain;
+  }
+
+  // Coasts the engine (no throttle, no drag) into a volume of `kind` and stops stepping in the frame it
+  // enters. The race flag is set after the level has started, as the race manager sets it.
+  void EnterVolume(eTRIGGER_STATE kind, bool raceMode) {
+    const Volume volume = MakeVolume(kind, 120.0f, 130.0f);
+    StepFrames(1);
+    GlobalVariables::isMultiPlayerMode = raceMode;
+    GlobalVariables::mGameState = eGAME_STATE::GamePlay;
+    train.rails->SetSpeed(7.0f);
+    ASSERT_GT(RunUntil([&] { return train.engineHandler->_TriggerScript.get() == volume.props; }, 30.0f), 0.0f);
+  }
+
+  GamePlayManager* level = nullptr;
+  TrainParts train;
+};
+
+struct ThrottleCase {
+  Race race;
+  float throttle;
+  bool brake;
+  bool wheelsBrake;  // the wheels of any race train follow the computer's brake
+};
+
+class ThrottleAndBrakeTest : public RaceTrainTest, public ::testing::WithParamInterface<ThrottleCase> {};
+
+TEST_P(ThrottleAndBrakeTest, FollowTheTrainsDriver) {
+  const ThrottleCase& c = GetParam();
+  MakeLevelWith(c.race);
+  StepFrames(1);
+  GlobalVariables::mGameState = eGAME_STATE::GamePlay;
+  level->f_DiffInSpeed = 0.25f;
+  level->f_DiffInSpeed_AI = 0.75f;
+  level->mb_IsBreak = false;
+  level->mb_IsAIBreak = true;
+  EXPECT_FLOAT_EQ(train.movement->getSpeed(), c.throttle);
+  EXPECT_EQ(train.movement->getBreak(), c.brake);
+
+  for (Rigidbody* wheel : train.wheels) wheel->drag = 0.0f;
+  StepFrames(1);
+  for (Rigidbody* wheel : train.wheels) EXPECT_EQ(wheel->drag > 0.0f, c.wheelsBrake);
+}
+
+INSTANTIATE_TEST_SUITE_P(RaceTrainTest, ThrottleAndBrakeTest,
+                         ::testing::Values(ThrottleCase{Race::None, 0.25f, false, false},
+                                           ThrottleCase{Race::PlayersTrain, 0.25f, false, true},
+                                           ThrottleCase{Race::ComputersTrain, 0.75f, true, true}),
+                         [](const auto& p) { return std::string(Name(p.param.race)); });
+
+struct StationCase {
+  Race race;
+  eGAME_STATE outcome;
+};
+
+class FirstStationTest : public RaceTrainTest, public ::testing::WithParamInterface<StationCase> {};
+
+// In race mode the first station decides: a train without a race handler reaching it wins, a race
+// train reaching it loses.
+TEST_P(FirstStationTest, DecidesTheRace) {
+  const StationCase& c = GetParam();
+  MakeLevelWith(c.race);
+  EnterVolume(eTRIGGER_STATE::StationStop, true);
+  EXPECT_TRUE(train.engineHandler->mb_IsStationTriggered);
+  EXPECT_EQ(GlobalVariables::mGameState, c.outcome);
+  EXPECT_EQ(Debug::CountContaining("isMultiPlayerMode?? True"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(RaceTrainTest, FirstStationTest,
+                         ::testing::Values(StationCase{Race::None, eGAME_STATE::LevelComplete},
+                                           StationCase{Race::PlayersTrain, eGAME_STATE::LevelFailed},
+                                           StationCase{Race::ComputersTrain, eGAME_STATE::LevelFailed}),
+                         [](const auto& p) { return std::string(Name(p.param.race)); });
+
+class SignalAlertTest : public RaceTrainTest, public ::testing::WithParamInterface<Race> {};
+
+// A race train at a signal alert stops the computer's train for 10 s; a single-player train does not.
+TEST_P(SignalAlertTest, StopsTheComputerOnlyForARaceTrain) {
+  MakeLevelWith(GetParam());
+  EnterVolume(eTRIGGER_STATE::TrainSignalAlert, GetParam() != Race::None);
+  const int checks = GetParam() == Race::None ? 0 : 1;
+  EXPECT_EQ(Debug::CountContaining("--Ai check..TrainSignalAlert isMulti??Train"), checks);
+  EXPECT_EQ(Debug::CountContaining("--SignalTime:: 10"), checks);
+  Step(9.5f);
+  EXPECT_EQ(Debug::CountContaining("-- Apply speed now::"), 0);
+  Step(1.0f);
+  EXPECT_EQ(Debug::CountContaining("-- Apply speed now::"), checks);
+}
+
+INSTANTIATE_TEST_SUITE_P(RaceTrainTest, SignalAlertTest, ::testing::Values(Race::None, Race::PlayersTrain),
+                         [](const auto& p) { return std::string(Name(p.param)); });
+
+class Follower : public PlayerTrainListener {
+ public:
+  struct Call {
+    GameObject* train;
+    GameObject* engine;
+    TrainMovementScript* instance;
+  };
+  std::vector<Call>* calls = nullptr;
+  void OnPlayerTrainSpawned(GameObject& spawned, GameObject* engine) override {
+    calls->push_back({&spawned, engine, TrainMovementScript::Instance()});
+  }
+};
+
+using TrainSpawnerTest = TrainRig;
+
+TEST_F(TrainSpawnerTest, HandsTheNewTrainToEveryListener) {
+  std::vector<Follower::Call> calls;
+  for (const char* name : {"Pointer", "RaceManager"}) Make(name)->AddComponent<Follower>()->calls = &calls;
+  auto makeTrain = []() -> GameObject* {
+    GameObject* root = GameObject::Create("Train0");
+    auto* movement = root->AddComponent<TrainMovementScript>();
+    movement->_EngineRigidBody = GameObject::Create("Engine", root->transform())->AddComponent<Rigidbody>();
+    return root;
+  };
+  TrainManager* manager = nullptr;
+  {
+    BuildScope build;
+    manager = Make("TrainManager")->AddComponent<TrainManager>();
+    manager->_DiffTrains = {makeTrain};
+  }
+  GameObject* spawned = manager->_CurrentTrainObject.get();
+  ASSERT_NE(spawned, nullptr);
+  ASSERT_EQ(calls.size(), 2u);
+  for (const Follower::Call& call : calls) {
+    EXPECT_EQ(call.train, spawned);
+    EXPECT_EQ(call.engine, GameObject::Find("Engine"));
+    EXPECT_EQ(call.instance, spawned->GetComponent<TrainMovementScript>());
+  }
+}
+
+}  // namespace
+}  // namespace rx::test

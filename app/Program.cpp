@@ -56,7 +56,7 @@ Program::~Program() {
 int Program::Start() {
   RegisterGameContent();
   RegisterScenes();
-  // Without --scene the game starts a level (level 1 until the menus exist) as the level page does.
+  // Without --scene the game starts a level (--level, else DefaultScene) as the level page does.
   const bool levelStart = options_.scene.empty();
   const int level = options_.level > 0 ? options_.level : 1;
   const std::string scene = levelStart ? (options_.level > 0 ? LevelScene(level) : DefaultScene()) : options_.scene;

@@ -12,12 +12,12 @@ void RegisterScenes() {
   static bool done = false;
   if (done) return;
   done = true;
-  // The game's own scenes come first (the loading page becomes build position 0 once it exists).
+  // The game's own scenes come first, so that they hold the lowest build positions.
   RegisterLevelScenes();
   SceneRegistry::Register(kTestSceneName, BuildTestScene);
 }
 
-// Until the menus exist the game opens on level 1.
+// The scene the game opens on when no --scene or --level flag names one: level 1.
 std::string DefaultScene() { return LevelScene(1); }
 
 std::string LevelScene(int number) { return "Level" + std::to_string(number); }

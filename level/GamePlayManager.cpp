@@ -71,8 +71,8 @@ void GamePlayManager::Start() {
   if (SnowEffect) SnowEffect->SetActive(false);
   RainEffect = GameObject::Find("Rain_Drop");
   if (RainEffect) RainEffect->SetActive(false);
-  // The level-selection page's "returned from a completed level" flag is cleared here once that page
-  // exists in the build (LevelSelectionHandler::FromComplete).
+  // The level-selection page's "returned from a completed level" flag (LevelSelectionHandler::
+  // FromComplete) is not cleared here.
   GlobalVariables::mInsState = e_INSTRUCTION_STATE::NoInstruction;
   GlobalVariables::mCurrentScene = eCURRENT_SCENE::GamePlay;
   SetDataOnStart();
@@ -367,8 +367,8 @@ void GamePlayManager::OnStaticCameraExit() {
 }
 
 void GamePlayManager::OnTunnelEnterTrain(bool entered) {
-  // In the endless mode the pattern manager switches the section's tunnel effect here
-  // (PatternManager::RequestToEnableEffect with its currentPatternId) once it is part of the build.
+  // The camera and the tunnel flag only: an endless section's tunnel effect (PatternManager::
+  // RequestToEnableEffect at its currentPatternId) is not switched here.
   isTrainOnTunnel = entered;
   if (entered) {
     GlobalVariables::mCameraMode = e_CAMERA_MODE::FreeHandView;

@@ -22,8 +22,8 @@ using gameplay::Sound;
 
 namespace {
 
-// Adverts come from the ad facade (AdManager), which a later part of the build adds; these are the
-// only places the level calls it, and until it exists no advert shows.
+// Stand-ins for the ad facade (AdManager): the only places the level asks for an advert. They show
+// nothing.
 void ShowInterstitialAdvert() {}
 void ShowRewardedAdvert() {}
 void ShowMoreGamesPage() {}

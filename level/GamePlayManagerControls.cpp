@@ -27,8 +27,7 @@ using gameplay::Sound;
 void GamePlayManager::UpdatedSpeed() {
   TrainMovementScript* train = TrainMovementScript::Instance();
   if (!train) return;
-  // Outside the endless mode the route progress pointer (PointerHandler::UpdateToProcess) advances
-  // here once it is part of the build.
+  // The route progress pointer (PointerHandler::UpdateToProcess) is not advanced here.
 
   const int speed = static_cast<int>(train->m_fTrainSpeed);
   // Each band's sound starts once when the band is entered, not every frame.
@@ -88,7 +87,7 @@ void GamePlayManager::OnDirectionChangeSlider() {
 void GamePlayManager::OnDirectionChnageSliderClick() { OnDirectionChangeSlider(); }
 
 void GamePlayManager::RequestToSwipe() {
-  // The level's switch list; the endless mode's section lists join once the pattern manager exists.
+  // The level's switch list only; the endless mode's section lists are not read.
   LevelManager* level = LevelManager::Instance();
   const int index = mi_DirectionChangeArrayVal;
   const bool inList = level && index >= 0 && index < static_cast<int>(level->_scrTrackChange.size());
@@ -110,8 +109,8 @@ void GamePlayManager::ChangeAIDirection(eDIRECTION_TO_CHANGE direction) {
 
 void GamePlayManager::RequestToResetDirectionChangeValue() {
   mi_DirectionChangeArrayVal = 0;
-  // The next pattern's sky and lights are switched here (PatternManager skyboxes and lights at
-  // nextPatternId) once the endless pattern manager is part of the build.
+  // The next endless pattern's sky and lights (PatternManager skyboxes and lights at nextPatternId)
+  // are not switched here.
 }
 
 void GamePlayManager::SetSpeedLimit(int limit) {

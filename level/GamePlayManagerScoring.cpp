@@ -128,7 +128,7 @@ void GamePlayManager::SetXPandStarsCount() {
       break;
   }
   // The level-selection page's "returned from a completed level" flag (LevelSelectionHandler::
-  // FromComplete) is set here once that page is part of the build.
+  // FromComplete) is not set here.
 }
 
 void GamePlayManager::AnimateStar(GameObject* star, void (GamePlayManager::*next)()) {

@@ -193,8 +193,7 @@ void GamePlayManager::GoAgain() {
 
 void GamePlayManager::RequestToHideStationObject(int stationIndex) {
   if (GlobalVariables::isEndlessMode) {
-    // The endless mode's station is the current track pattern's _stationInfo; it is hidden here once
-    // the pattern manager (PatternManager) is part of the build.
+    // The endless mode's station (the current track pattern's _stationInfo) is not hidden here.
     return;
   }
   LevelManager* level = LevelManager::Instance();
@@ -266,8 +265,8 @@ void GamePlayManager::OnStationCatchTrain() {
 void GamePlayManager::OnStationReached() {
   std::vector<GameObject*> passengers;
   if (GlobalVariables::isEndlessMode) {
-    // The endless mode's waiting passengers are the current track pattern's _characterInfo; they board
-    // here once the pattern manager (PatternManager) is part of the build.
+    // The endless mode's waiting passengers (the current track pattern's _characterInfo) do not board
+    // here.
   } else if (LevelManager* level = LevelManager::Instance()) {
     const int index = _iCurrentStationIndex;
     if (index >= 0 && index < static_cast<int>(level->_stationCharacterInfo.size())) {

@@ -62,7 +62,8 @@ int ParseCommandLine(int argc, const char* const* argv, AppOptions& options, std
   cli.add_flag("--headless", options.headless, "Run without a window: nothing drawn, frames of 1/60 s");
   cli.add_flag("--mute", options.mute, "No sound");
   cli.add_option("--seed", seed, "Seed of the game's random numbers, 0 or more (default: a new one each run)");
-  cli.add_option("--save-dir", options.saveDir, "Folder of the saved progress (default: $XDG_DATA_HOME/rail-express)");
+  auto* saveDirOption =
+      cli.add_option("--save-dir", options.saveDir, "Folder of the saved progress (default: $XDG_DATA_HOME/rail-express)");
   auto* scriptOption = cli.add_option("--script", options.script,
                                       "Play a scenario script (FILE, or - for standard input); exit 0, 1 failed, 2 script error")
                           ->type_name("FILE");
@@ -87,6 +88,10 @@ int ParseCommandLine(int argc, const char* const* argv, AppOptions& options, std
     return kExitOk;
   } catch (const CLI::ParseError& e) {
     err << "railexpress: " << OneLine(e.what()) << " (see --help)\n";
+    return kExitUsage;
+  }
+  if (saveDirOption->count() > 0 && options.saveDir.empty()) {
+    err << "railexpress: --save-dir wants a folder, not an empty path\n";
     return kExitUsage;
   }
   if (!size.empty() && !ParseSize(size, options.width, options.height)) {

@@ -8,8 +8,10 @@
 #include <iostream>
 #include <random>
 
+#include "app/NoticeToast.h"
 #include "app/SceneCatalog.h"
 #include "level/GamePlayManager.h"
+#include "platform/audio/AudioClips.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
@@ -24,11 +26,13 @@
 #include "platform/sdl/Window.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/SaveDir.h"
+#include "platform/store/SaveFolderLock.h"
 #include "platform/store/Store.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UiDrawList.h"
 #include "scenes/GameContent.h"
 #include "scenes/LevelBuilder.h"
+#include "scenes/LevelDataDir.h"
 #include "state/GlobalVariables.h"
 #include "state/ProgressKeys.h"
 
@@ -51,6 +55,8 @@ Program::~Program() {
   window_.reset();
   if (audioStarted_) OpenAlDevice::Stop();
   PlayerPrefs::SetStore(nullptr);
+  store_.reset();
+  if (logOpened_) Debug::CloseLogFile();
 }
 
 int Program::Start() {
@@ -72,6 +78,30 @@ int Program::Start() {
     std::cerr << "railexpress: unknown scene '" << scene << "' (scenes: " << known << ")\n";
     return kExitUsage;
   }
+
+  // Saved progress before any window or scene: a game that cannot keep progress says so before it
+  // starts. The folder lock comes first (a second copy must not even rotate the first one's log), then
+  // the log beside the progress, so that everything the store does on opening is in it.
+  std::string recoveryNotice;
+  try {
+    const std::filesystem::path dir = options_.saveDir.empty() ? DefaultSaveDir() : std::filesystem::path(options_.saveDir);
+    MakeSaveFolder(dir);
+    folderLock_ = SaveFolderLock::TryAcquire(dir);
+    if (!folderLock_) {
+      Fail("Rail Express is already running with the save folder " + dir.string());
+      return kExitFailure;
+    }
+    logOpened_ = Debug::OpenLogFile((dir / "railexpress.log").string());
+    store_ = Store::Open(dir);
+  } catch (const std::exception& e) {
+    Fail(std::string("cannot open the saved progress: ") + e.what());
+    return kExitFailure;
+  }
+  PlayerPrefs::SetStore(store_.get());
+  recoveryNotice = store_->TakeRecoveryNotice();
+  if (!recoveryNotice.empty()) Debug::LogWarning(recoveryNotice);
+  // Sound files that replace the built-in sounds come from the game's data folder only.
+  AudioClips::SetDataDir(std::filesystem::absolute(DataDir()) / "audio");
 
   if (!options_.headless) {
     WindowOptions wo;
@@ -98,17 +128,6 @@ int Program::Start() {
     Application::SetRecordOnly(true);
   }
 
-  // Saved progress before any scene: a game that cannot keep progress says so before it starts.
-  try {
-    const std::filesystem::path dir = options_.saveDir.empty() ? DefaultSaveDir() : std::filesystem::path(options_.saveDir);
-    store_ = Store::Open(dir);
-    Debug::OpenLogFile((dir / "railexpress.log").string());
-  } catch (const std::exception& e) {
-    Fail(std::string("cannot open the saved progress: ") + e.what());
-    return kExitFailure;
-  }
-  PlayerPrefs::SetStore(store_.get());
-  if (std::string notice = store_->TakeRecoveryNotice(); !notice.empty()) Debug::LogWarning(notice);
 
   const std::uint64_t seed = options_.seed ? *options_.seed : std::random_device{}();
   Random::InitState(seed);
@@ -151,6 +170,7 @@ int Program::Start() {
          (more > 0 ? " (and " + std::to_string(more) + " more problems; see the log)" : ""));
     return kExitFailure;
   }
+  if (!recoveryNotice.empty()) NoticeToast::Show(recoveryNotice);
   return -1;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/render/DrawList2D.h"
 
 namespace rx {
+class SaveFolderLock;
 class Store;
 class Window;
 class GlRenderer;
@@ -31,8 +32,9 @@ class Program {
   Program& operator=(const Program&) = delete;
   ~Program();
 
-  // Opens saved progress, seeds the random source, registers the scenes, opens the window and loads
-  // the first scene. Returns -1 when ready, or the exit code after printing one line to stderr.
+  // Locks the save folder, opens the log and saved progress, seeds the random source, registers the
+  // scenes, opens the window and loads the first scene (with a notice when saved progress was
+  // recovered). Returns -1 when ready, or the exit code after printing one line to stderr.
   int Start();
   // One frame of `seconds`: input, the engine's frame (drawing included), then the picture is shown.
   // With `capture` the frame's pixels are kept for SaveScreenshot. False once the window was closed.
@@ -67,12 +69,15 @@ class Program {
   void Draw();
 
   AppOptions options_;
-  // Declared so that they go in reverse: the engine first, the renderer before its window, the store last.
+  // Declared so that they go in reverse: the engine first, the renderer before its window, the store
+  // last but for the save folder's lock, which is held for as long as the program runs.
+  std::unique_ptr<SaveFolderLock> folderLock_;
   std::unique_ptr<Store> store_;
   std::unique_ptr<Window> window_;
   std::unique_ptr<GlRenderer> renderer_;
   std::unique_ptr<Engine> engine_;
   bool audioStarted_ = false;
+  bool logOpened_ = false;
   bool drawing_ = true;
   DrawList2D ui_;
   FrameTimes times_;

@@ -8,6 +8,7 @@
 #include "platform/core/Math.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/Text.h"
+#include "state/GameManager.h"
 #include "state/GlobalVariables.h"
 #include "state/ProgressKeys.h"
 #include "state/SoundController.h"
@@ -38,9 +39,6 @@ inline void SetState(eGAME_STATE state) { GlobalVariables::mGameState = state; }
 
 inline Text* TextOf(GameObject* go) { return go ? go->GetComponent<Text>() : nullptr; }
 
-inline void AddStoredCoins(int amount) {
-  const std::string key(ProgressKeys::kTotalCoinsAvaliable);
-  PlayerPrefs::SetInt(key, PlayerPrefs::GetInt(key) + amount);
-}
+inline void AddStoredCoins(int amount) { GameManager::AddCoins(amount); }
 
 }  // namespace rx::gameplay

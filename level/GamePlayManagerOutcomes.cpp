@@ -120,6 +120,7 @@ void GamePlayManager::OnLevelFailed() {
   SetState(eGAME_STATE::LevelFailed);
   coinsColledted = _scrLevelData ? _scrLevelData->CoinRewardForStars(unlockedStars) : 0;
   AddStoredCoins(coinsColledted);
+  GameManager::Checkpoint();
   Invoke(&GamePlayManager::EnableLevelFailedPopUp, kFailurePopUpDelay);
   mb_IsBreak = true;
 }

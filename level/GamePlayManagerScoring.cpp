@@ -104,6 +104,7 @@ void GamePlayManager::SetXPandStarsCount() {
   AddStoredCoins(coinsColledted);
   const std::string buttonKey = ProgressKeys::KivraStarLevel(GlobalVariables::iCurrentLevel);
   if (PlayerPrefs::GetInt(buttonKey) < unlockedStars) PlayerPrefs::SetInt(buttonKey, unlockedStars);
+  GameManager::Checkpoint();  // the level's results are all written
 
   auto disable = [](GameObject* star) {
     if (Image* image = star ? star->GetComponent<Image>() : nullptr) image->SetEnabled(false);

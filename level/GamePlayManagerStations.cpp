@@ -156,7 +156,7 @@ void GamePlayManager::OnStationStopEndless() {
     SetWarningText("+500 Coins", kWhite, 0);
     if (GameManager* progress = GameManager::Instance()) {
       AddStoredCoins(kEndlessArrivalCoins);
-      progress->totalCoins += kEndlessArrivalCoins;
+      progress->totalCoins = GameManager::SaturatedCoins(progress->totalCoins, kEndlessArrivalCoins);
     }
     timer->isTimmerUpdate = false;
   }

@@ -1,6 +1,7 @@
 #include "state/GameManager.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include <fmt/format.h>
 
@@ -8,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
 #include "platform/store/PlayerPrefs.h"
+#include "platform/store/Store.h"
 #include "state/GameStates.h"
 #include "state/GlobalVariables.h"
 #include "state/ProgressKeys.h"
@@ -86,6 +88,7 @@ void GameManager::SetCurrentValueToDB(int pIndex, GAME_STATE _gState) {
   KeepTrainListWhole();
   TRAINS[static_cast<size_t>(pIndex)] = kOwned;
   WriteTrainList();
+  Checkpoint();
   if (TrainListObserver* page = FindObjectOfType<TrainListObserver>()) page->ResetData();
 }
 
@@ -110,6 +113,21 @@ void GameManager::RequestToBuyTrain(int buyCost, int _trainID, GAME_STATE _gStat
 void GameManager::RequestToUnlockTrain(int _trainID, GAME_STATE _gState) { SetCurrentValueToDB(_trainID, _gState); }
 
 void GameManager::MainMenu() {}
+
+int GameManager::SaturatedCoins(int balance, int amount) {
+  const std::int64_t sum = std::int64_t{balance} + amount;
+  return static_cast<int>(std::clamp<std::int64_t>(sum, 0, kMaxCoins));
+}
+
+int GameManager::AddCoins(int amount) {
+  const int balance = SaturatedCoins(PlayerPrefs::GetInt(ProgressKeys::kTotalCoinsAvaliable), amount);
+  PlayerPrefs::SetInt(ProgressKeys::kTotalCoinsAvaliable, balance);
+  return balance;
+}
+
+void GameManager::Checkpoint() {
+  if (Store* store = PlayerPrefs::CurrentStore()) store->RefreshBackup();
+}
 
 bool GameManager::IsTrainOwned(int index) const {
   return index >= 0 && static_cast<size_t>(index) < TRAINS.size() && TRAINS[static_cast<size_t>(index)] == kOwned;

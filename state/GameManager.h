@@ -67,6 +67,19 @@ class GameManager : public Behaviour {
   // Registered for the main-menu page; has nothing to do.
   void MainMenu();
 
+  // The coin balance is a signed 32-bit key that is never negative: sums of coins stop at 0 and at
+  // kMaxCoins rather than wrapping round (a large reward would otherwise turn the balance negative).
+  static constexpr int kMaxCoins = 2147483647;
+  // `balance` + `amount`, held to 0 … kMaxCoins.
+  static int SaturatedCoins(int balance, int amount);
+  // Adds `amount` to "sTotalCoinsAvaliable" in the store, saturating as above; returns the new balance.
+  // Every increase of the stored balance goes through here.
+  static int AddCoins(int amount);
+  // Marks the saved progress as a good point to come back to: the store's backup is refreshed, so a
+  // store damaged later is restored with everything up to here. Called once a level's results are
+  // written and after a train is bought or unlocked.
+  static void Checkpoint();
+
   // Whether TRAINS marks train `index` as owned; false for an index outside the list.
   bool IsTrainOwned(int index) const;
 

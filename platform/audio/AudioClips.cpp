@@ -11,7 +11,7 @@ namespace rx {
 namespace {
 
 struct Library {
-  std::filesystem::path dataDir = "data/audio";
+  std::filesystem::path dataDir;  // empty: no overrides
   std::map<std::string, AudioClipPtr, std::less<>> clips;
 };
 
@@ -22,6 +22,7 @@ Library& TheLibrary() {
 
 // The WAV override for `name`, if there is a readable one. A broken file is reported and skipped.
 AudioClipPtr LoadOverride(const std::string& name) {
+  if (TheLibrary().dataDir.empty()) return nullptr;
   std::filesystem::path file = TheLibrary().dataDir / (name + ".wav");
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
@@ -42,8 +43,8 @@ AudioClipPtr AudioClips::Get(std::string_view name) {
   AudioClipPtr clip = LoadOverride(key);
   if (!clip) clip = ClipSynth::Make(name);
   if (!clip) {
-    Debug::LogWarning("audio: no sound called \"" + key + "\" (no " + (lib.dataDir / (key + ".wav")).string() +
-                      " and no built-in sound of that name)");
+    const std::string file = lib.dataDir.empty() ? key + ".wav" : (lib.dataDir / (key + ".wav")).string();
+    Debug::LogWarning("audio: no sound called \"" + key + "\" (no " + file + " and no built-in sound of that name)");
     return nullptr;
   }
   lib.clips.emplace(std::move(key), clip);
@@ -56,6 +57,11 @@ void AudioClips::Preload() {
 
 void AudioClips::SetDataDir(std::filesystem::path dir) {
   Library& lib = TheLibrary();
+  if (dir.is_relative() && !dir.empty()) {
+    // A relative folder would be looked up in whatever folder the game was started from.
+    Debug::LogWarning("audio: ignoring the relative sound folder " + dir.string() + "; no sound files are read");
+    dir.clear();
+  }
   lib.dataDir = std::move(dir);
   lib.clips.clear();
 }

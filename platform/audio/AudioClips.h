@@ -20,8 +20,10 @@ class AudioClips {
   static AudioClipPtr Get(std::string_view name);
   // Makes every registered clip now (WAV overrides included), so that no scene pays for it later.
   static void Preload();
-  // Where WAV overrides are looked for; "data/audio" by default. Changing it forgets every clip
-  // made so far (sources keep the clips they hold).
+  // Where WAV overrides are looked for: an absolute folder (the program sets the game's data folder's
+  // "audio"); empty, the default, reads no files. A relative folder is refused with a log line, so
+  // nothing is ever read from the folder the game was started in. Changing it forgets every clip made
+  // so far (sources keep the clips they hold).
   static void SetDataDir(std::filesystem::path dir);
   static const std::filesystem::path& dataDir();
   // Forgets every clip made so far.

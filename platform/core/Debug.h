@@ -1,6 +1,7 @@
 #pragma once
 // Diagnostic log of the game: stderr and, once OpenLogFile is called, a log file. Lines never reach the
 // player; tests and the scenario runner read them back through the capture.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,8 +14,17 @@ class Debug {
   static void LogWarning(std::string_view message);
   static void LogError(std::string_view message);
 
-  // Adds a log file sink (appends). Returns false, and logs why, when the file cannot be opened.
+  // The log file is rotated before it would grow past kLogFileBytes; kLogFilesKept files are kept in
+  // all ("<path>", "<path>.1", "<path>.2"), the oldest dropped at each rotation.
+  static constexpr std::uint64_t kLogFileBytes = 1024 * 1024;
+  static constexpr int kLogFilesKept = 3;
+
+  // Sends every line to the file at `path` as well (appending, mode 0600, close-on-exec), in place of
+  // any log file opened before. Returns false, and logs why, when the file cannot be opened.
   static bool OpenLogFile(const std::string& path);
+  // Stops writing to the log file; its path afterwards is empty.
+  static void CloseLogFile();
+  static std::string LogFilePath();
   // Silences stderr output (the capture and any log file still receive every line).
   static void SetConsoleEnabled(bool enabled);
 

@@ -27,7 +27,8 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 }
 
 // The opener's full path, looked up in PATH before forking: after fork only async-signal-safe calls
-// are allowed, and execv (unlike execvp) is one of them.
+// are allowed, and execv (unlike execvp) is one of them. Only absolute entries count: an empty or
+// relative one ("", ".", "bin") names the current folder, whatever program happens to lie there.
 std::string FindOpener() {
   const char* path = std::getenv("PATH");
   std::string_view dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
@@ -35,7 +36,7 @@ std::string FindOpener() {
     const size_t colon = dirs.find(':');
     std::string_view dir = dirs.substr(0, colon);
     dirs = colon == std::string_view::npos ? std::string_view() : dirs.substr(colon + 1);
-    if (dir.empty()) continue;
+    if (dir.empty() || dir.front() != '/') continue;
     std::string candidate = std::string(dir) + "/xdg-open";
     if (access(candidate.c_str(), X_OK) == 0) return candidate;
   }
@@ -50,6 +51,9 @@ bool Launch(const std::string& opener, const std::string& url) {
   if (child == 0) {
     const pid_t grandchild = fork();
     if (grandchild == 0) {
+      // Nothing but the standard streams reaches the opener, even a descriptor some library opened
+      // without close-on-exec (the folder lock and the log file are close-on-exec already).
+      ::close_range(3, ~0U, 0);
       char* const argv[] = {const_cast<char*>(opener.c_str()), const_cast<char*>(url.c_str()), nullptr};
       execv(opener.c_str(), argv);
       _exit(127);

@@ -3,8 +3,9 @@
 // browser (the store page, the developer page, the social pages).
 //
 // OpenURL accepts only http and https addresses without spaces or control characters. The address is
-// handed to `xdg-open` as one argument of a new process (fork and exec, never a shell), so nothing in
-// it is ever interpreted; the call returns at once and does not wait for the browser. With recording
+// handed to `xdg-open` (the first one found in an absolute PATH entry) as one argument of a new process
+// (fork and exec, never a shell) that inherits nothing but the standard streams, so nothing in it is
+// ever interpreted; the call returns at once and does not wait for the browser. With recording
 // on (tests, headless runs) accepted addresses are only recorded.
 #include <string>
 #include <string_view>

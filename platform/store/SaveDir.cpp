@@ -1,9 +1,12 @@
 #include "platform/store/SaveDir.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/store/StoreError.h"
@@ -44,6 +47,21 @@ std::filesystem::path DefaultSaveDir() {
                      "pass --save-dir DIR");
   }
   return home / ".local" / "share" / kGameFolder;
+}
+
+void MakeSaveFolder(const std::filesystem::path& dir) {
+  if (dir.empty()) throw StoreError("the save folder must not be an empty path");
+  std::filesystem::path made;
+  for (const std::filesystem::path& part : dir) {
+    made /= part;
+    if (::mkdir(made.c_str(), 0700) == 0 || errno == EEXIST) continue;
+    throw StoreError("cannot create the save folder " + dir.string() + ": " + made.string() + ": " +
+                     std::strerror(errno));
+  }
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) {
+    throw StoreError("the save folder " + dir.string() + " is not a folder");
+  }
 }
 
 }  // namespace rx

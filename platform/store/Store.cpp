@@ -5,16 +5,23 @@
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <limits>
+#include <random>
 #include <set>
 #include <utility>
 
 #include "platform/core/Debug.h"
+#include "platform/store/HotJournal.h"
+#include "platform/store/SaveDir.h"
 
 namespace rx {
 namespace fs = std::filesystem;
@@ -25,13 +32,25 @@ namespace {
 // other SQLite file that happens to sit at our path. "RXPS": Rail eXpress Player Store.
 constexpr int kApplicationId = 0x52585053;
 constexpr int kSchemaVersion = 1;
+// How long a lock held by another program is waited for before the game gives up and says so.
+constexpr int kBusyMillis = 2000;
 
-constexpr const char* kCreateSchema =
-    "CREATE TABLE entries ("
-    " key TEXT PRIMARY KEY NOT NULL,"
-    " int_value INTEGER,"
-    " string_value TEXT,"
-    " CHECK ((int_value IS NULL) <> (string_value IS NULL)))";
+// The comment inside the table definition carries a random id of this store on page 1, so that a
+// journal can be matched to the very store it was written for (HotJournal).
+std::string CreateSchemaSql(std::string_view storeId) {
+  return "CREATE TABLE entries (" + HotJournal::StoreIdComment(storeId) +
+         " key TEXT PRIMARY KEY NOT NULL,"
+         " int_value INTEGER,"
+         " string_value TEXT,"
+         " CHECK ((int_value IS NULL) <> (string_value IS NULL)))";
+}
+
+std::string NewStoreId() {
+  std::random_device random;
+  std::string id;
+  for (int i = 0; i < 4; ++i) id += fmt::format("{:08x}", random());
+  return id;
+}
 
 // Files SQLite keeps beside a database; they belong to it and move with it.
 constexpr const char* kSidecars[] = {"-journal", "-wal", "-shm"};
@@ -53,10 +72,15 @@ std::string UtcStamp() {
 
 // Makes renames in `folder` survive a power cut (the rename is in the folder's data, not the file's).
 void SyncFolder(const fs::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
+}
+
+bool Exists(const fs::path& p) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(p, ec));
 }
 
 void RemoveWithSidecars(const fs::path& p) {
@@ -65,14 +89,18 @@ void RemoveWithSidecars(const fs::path& p) {
   for (const char* sidecar : kSidecars) fs::remove(WithSuffix(p, sidecar), ignored);
 }
 
-// Moves a damaged file (and any journal beside it) to "<file>.corrupt-<UTC time>", never over an
-// existing file. Returns the new path.
-fs::path MoveAside(const fs::path& p) {
-  const fs::path base = WithSuffix(p, ".corrupt-" + UtcStamp());
+// "<file><tag>-<UTC time>", with a number added while that name is taken.
+fs::path FreeNameBeside(const fs::path& p, std::string_view tag) {
+  const fs::path base = WithSuffix(p, std::string(tag) + "-" + UtcStamp());
   fs::path target = base;
-  for (int n = 2; fs::exists(target); ++n) {
-    target = WithSuffix(base, "-" + std::to_string(n));
-  }
+  for (int n = 2; Exists(target); ++n) target = WithSuffix(base, "-" + std::to_string(n));
+  return target;
+}
+
+// Moves a damaged file (and any SQLite file beside it) to "<file>.corrupt-<UTC time>", never over an
+// existing file, logging every move. Returns the new path.
+fs::path MoveAside(const fs::path& p) {
+  const fs::path target = FreeNameBeside(p, ".corrupt");
   std::error_code ec;
   fs::rename(p, target, ec);
   if (ec) {
@@ -81,7 +109,7 @@ fs::path MoveAside(const fs::path& p) {
   }
   for (const char* sidecar : kSidecars) {
     const fs::path from = WithSuffix(p, sidecar);
-    if (!fs::exists(from)) continue;
+    if (!Exists(from)) continue;
     const fs::path to = WithSuffix(target, sidecar);
     fs::rename(from, to, ec);
     if (ec) {
@@ -93,64 +121,207 @@ fs::path MoveAside(const fs::path& p) {
   return target;
 }
 
-enum class Check { Good, Damaged, Newer };
+// A journal that is not provably this file's is kept, under another name, and never replayed.
+void SetJournalAside(const fs::path& file, const std::string& reason) {
+  const fs::path journal = WithSuffix(file, "-journal");
+  const fs::path target = FreeNameBeside(journal, ".foreign");
+  std::error_code ec;
+  fs::rename(journal, target, ec);
+  if (ec) {
+    throw StoreError("cannot move the journal " + journal.string() + " out of the way: " + ec.message());
+  }
+  SyncFolder(file.parent_path());
+  Debug::LogWarning("saved progress: " + journal.string() + " does not belong to " + file.string() + " (" + reason +
+                    "); moved it to " + target.string() + " without rolling it back");
+}
 
-// Whether the file at `p` is an intact store of ours; `reason` says why not. Opened read-write so that
-// SQLite can roll back a journal left by a crash mid-write: that file is good, not damaged.
-Check CheckStore(const fs::path& p, std::string& reason) {
-  try {
-    SQLite::Database db(p, SQLite::OPEN_READWRITE);
-    SQLite::Statement check(db, "PRAGMA quick_check(1)");
-    if (!check.executeStep()) {
-      reason = "quick_check returned nothing";
-      return Check::Damaged;
-    }
-    const std::string result = check.getColumn(0).getString();
-    if (result != "ok") {
-      reason = "quick_check: " + result;
-      return Check::Damaged;
-    }
-    check.reset();
-    const int applicationId = db.execAndGet("PRAGMA application_id").getInt();
-    if (applicationId != kApplicationId) {
-      reason = "not a Rail Express store (application_id " + std::to_string(applicationId) + ")";
-      return Check::Damaged;
-    }
-    const int version = db.execAndGet("PRAGMA user_version").getInt();
-    if (version > kSchemaVersion) {
-      reason = "written by a newer version of the game (schema " + std::to_string(version) + ")";
-      return Check::Newer;
-    }
-    std::set<std::string> columns;
-    SQLite::Statement info(db, "PRAGMA table_info(entries)");
-    while (info.executeStep()) columns.insert(info.getColumn(1).getString());
-    if (columns != std::set<std::string>{"key", "int_value", "string_value"}) {
-      reason = "the entries table is missing or has other columns";
-      return Check::Damaged;
-    }
-    return Check::Good;
-  } catch (const SQLite::Exception& e) {
-    reason = e.what();
-    return Check::Damaged;
+// --- Telling damage from trouble -----------------------------------------------------------------
+
+enum class Verdict {
+  Good,
+  Damaged,   // not a database, failing quick_check, or not ours: moved aside and replaced
+  Newer,     // a store of a later version of the game: left alone
+  Unusable,  // locked, no permission, read-only, I/O error: left alone, the game stops
+};
+
+struct Finding {
+  Verdict verdict = Verdict::Good;
+  std::string reason;
+};
+
+// Only these two codes say anything about the file's bytes; every other failure is about the way to
+// them (locks, permissions, the disk) and leaves the file as good as it was.
+bool IsDamage(const SQLite::Exception& e) {
+  const int primary = e.getErrorCode() & 0xff;
+  return e.getErrorCode() >= 0 && (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT);
+}
+
+// What a failure that is not damage means, in words for the player.
+std::string Trouble(const SQLite::Exception& e) {
+  const std::string detail = e.what();
+  switch (e.getErrorCode() < 0 ? -1 : e.getErrorCode() & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return "it is locked by another program (waited " + std::to_string(kBusyMillis / 1000) +
+             " s); close that program and start the game again";
+    case SQLITE_READONLY:
+      return "it cannot be written (" + detail + ")";
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+    case SQLITE_CANTOPEN:
+      return "it cannot be opened (" + detail + ")";
+    case SQLITE_IOERR:
+      return "the disk reported an error (" + detail + ")";
+    case SQLITE_FULL:
+      return "the disk is full";
+    default:
+      return detail;
   }
 }
 
-// Copies a whole database with SQLite's backup API to a temporary file beside `dest`, then renames it
-// over `dest`: a crash mid-copy leaves `dest` as it was.
+struct FileFacts {
+  std::uint64_t size = 0;
+  std::string header;  // the first bytes, up to the 100 of SQLite's header
+};
+
+// Whether the file can be read and written at all, before SQLite sees it; fills `facts`.
+Finding Preflight(const fs::path& p, FileFacts& facts) {
+  const int fd = ::open(p.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) {
+    const int error = errno;
+    if (error == EACCES || error == EPERM || error == EROFS) {
+      const int readable = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+      if (readable >= 0) {
+        ::close(readable);
+        return {Verdict::Unusable, error == EROFS ? "it is on a read-only file system"
+                                                  : "it is read-only (no permission to write it)"};
+      }
+    }
+    return {Verdict::Unusable, std::string("it cannot be opened for reading and writing: ") + std::strerror(error)};
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) == 0) facts.size = static_cast<std::uint64_t>(st.st_size);
+  char bytes[100];
+  const ssize_t n = ::pread(fd, bytes, sizeof bytes, 0);
+  const int readError = errno;
+  ::close(fd);
+  if (n < 0) return {Verdict::Unusable, std::string("it cannot be read: ") + std::strerror(readError)};
+  facts.header.assign(bytes, static_cast<std::size_t>(n));
+  return {};
+}
+
+// The checks on an open connection; reading is all they do.
+Finding Examine(SQLite::Database& db) {
+  SQLite::Statement check(db, "PRAGMA quick_check(1)");
+  if (!check.executeStep()) return {Verdict::Damaged, "quick_check returned nothing"};
+  const std::string result = check.getColumn(0).getString();
+  if (result != "ok") return {Verdict::Damaged, "quick_check: " + result};
+  check.reset();
+  const int applicationId = db.execAndGet("PRAGMA application_id").getInt();
+  if (applicationId != kApplicationId) {
+    return {Verdict::Damaged, "not a Rail Express store (application_id " + std::to_string(applicationId) + ")"};
+  }
+  const int version = db.execAndGet("PRAGMA user_version").getInt();
+  if (version > kSchemaVersion) {
+    return {Verdict::Newer, "written by a newer version of the game (schema " + std::to_string(version) + ")"};
+  }
+  std::set<std::string> columns;
+  SQLite::Statement info(db, "PRAGMA table_info(entries)");
+  while (info.executeStep()) columns.insert(info.getColumn(1).getString());
+  if (columns != std::set<std::string>{"key", "int_value", "string_value"}) {
+    return {Verdict::Damaged, "the entries table is missing or has other columns"};
+  }
+  return {};
+}
+
+// Whether the file at `p` is an intact store of ours. The file is read through a read-only connection,
+// which cannot change it: SQLite refuses (SQLITE_READONLY_ROLLBACK) rather than replay a hot journal.
+// Only a journal that HotJournal proves to be this file's own is then rolled back, through a writable
+// connection, as the crash recovery it is; any other is set aside first.
+Finding CheckStore(const fs::path& p) {
+  FileFacts facts;
+  if (Finding f = Preflight(p, facts); f.verdict != Verdict::Good) return f;
+  if (facts.size == 0) return {Verdict::Damaged, "the file is empty"};
+  if (facts.header.compare(0, 16, std::string_view("SQLite format 3\0", 16)) != 0) {
+    return {Verdict::Damaged, "not an SQLite database (no SQLite header)"};
+  }
+  if (facts.size < 100) return {Verdict::Damaged, "cut off inside its header (" + std::to_string(facts.size) + " bytes)"};
+
+  bool rollBack = false;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    try {
+      SQLite::Database db(p, rollBack ? SQLite::OPEN_READWRITE : SQLite::OPEN_READONLY, kBusyMillis);
+      return Examine(db);
+    } catch (const SQLite::Exception& e) {
+      if (attempt == 0 && e.getExtendedErrorCode() == SQLITE_READONLY_ROLLBACK) {
+        const JournalReport journal = HotJournal::Inspect(p, kApplicationId);
+        if (journal.kind == JournalKind::Ours) {
+          Debug::LogWarning("saved progress: rolling back the journal of a write that was cut off in " + p.string());
+          rollBack = true;
+          continue;
+        }
+        if (journal.kind == JournalKind::Foreign) {
+          SetJournalAside(p, journal.reason);
+          continue;
+        }
+      }
+      if (IsDamage(e)) return {Verdict::Damaged, e.what()};
+      return {Verdict::Unusable, Trouble(e)};
+    }
+  }
+  return {Verdict::Unusable, "its journal could not be settled"};
+}
+
+[[noreturn]] void Refuse(const fs::path& p, const Finding& f) {
+  if (f.verdict == Verdict::Newer) {
+    throw StoreError("the saved progress " + p.string() + " was " + f.reason + "; it is left as it is");
+  }
+  throw StoreError("cannot use the saved progress file " + p.string() + ": " + f.reason +
+                   "; nothing was changed");
+}
+
+// Copies a whole database with SQLite's backup API to a temporary file beside `dest`, checks the copy
+// and renames it over `dest`: a crash mid-copy, or a copy that reads back wrong, leaves `dest` as it was.
 void CopyDatabase(SQLite::Database& source, const fs::path& dest) {
   const fs::path tmp = WithSuffix(dest, ".tmp");
   RemoveWithSidecars(tmp);  // left by a copy that a crash interrupted
   {
-    SQLite::Database out(tmp, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-    out.exec("PRAGMA synchronous = FULL");
+    SQLite::Database out(tmp, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, kBusyMillis);
+    out.exec("PRAGMA synchronous = EXTRA");
     SQLite::Backup backup(out, source);
     const int rc = backup.executeStep(-1);
     if (rc != SQLITE_DONE) {
       throw SQLite::Exception("backup did not complete: " + std::string(sqlite3_errstr(rc)), rc);
     }
+    const Finding copy = Examine(out);
+    if (copy.verdict != Verdict::Good) throw SQLite::Exception("the copy does not read back: " + copy.reason);
   }
   fs::rename(tmp, dest);
   SyncFolder(dest.parent_path());
+}
+
+// A new, empty store at `file`. It is made whole under a temporary name and renamed into place, so a
+// start that is cut off while creating it leaves no half-made file at `file`.
+void CreateFresh(const fs::path& file) {
+  const fs::path draft = WithSuffix(file, ".new");
+  RemoveWithSidecars(draft);
+  try {
+    SQLite::Database db(draft, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, kBusyMillis);
+    db.exec("PRAGMA journal_mode = DELETE");
+    db.exec("PRAGMA synchronous = EXTRA");
+    SQLite::Transaction transaction(db);
+    db.exec(CreateSchemaSql(NewStoreId()));
+    db.exec("PRAGMA application_id = " + std::to_string(kApplicationId));
+    db.exec("PRAGMA user_version = " + std::to_string(kSchemaVersion));
+    transaction.commit();
+  } catch (const SQLite::Exception& e) {
+    throw StoreError("cannot create the saved progress file " + draft.string() + ": " + Trouble(e));
+  }
+  std::error_code ec;
+  fs::rename(draft, file, ec);
+  if (ec) throw StoreError("cannot move " + draft.string() + " to " + file.string() + ": " + ec.message());
+  SyncFolder(file.parent_path());
+  Debug::Log("saved progress: created a new store at " + file.string());
 }
 
 struct Recovery {
@@ -159,16 +330,15 @@ struct Recovery {
 };
 
 // The main file is damaged (already moved aside) or missing: put the backup in its place when it is
-// good, else leave the place empty for a fresh store. Throws StoreError when the backup cannot be
-// copied, because a fresh store would later replace that backup and lose the progress it holds.
+// good, else leave the place empty for a fresh store. Throws StoreError when the backup cannot be read
+// or copied, because a fresh store would later replace that backup and lose the progress it holds.
 void RestoreOrStartFresh(const fs::path& file, const fs::path& backup, std::string_view what, Recovery& out) {
   out.happened = true;
-  if (fs::exists(backup)) {
-    std::string reason;
-    const Check check = CheckStore(backup, reason);
-    if (check == Check::Good) {
+  if (Exists(backup)) {
+    const Finding check = CheckStore(backup);
+    if (check.verdict == Verdict::Good) {
       try {
-        SQLite::Database source(backup, SQLite::OPEN_READWRITE);
+        SQLite::Database source(backup, SQLite::OPEN_READONLY, kBusyMillis);
         CopyDatabase(source, file);
       } catch (const std::exception& e) {
         throw StoreError("cannot restore saved progress from " + backup.string() + " to " + file.string() +
@@ -178,9 +348,9 @@ void RestoreOrStartFresh(const fs::path& file, const fs::path& backup, std::stri
       out.notice = "Your saved progress was " + std::string(what) + " and has been restored from the last backup.";
       return;
     }
-    if (check == Check::Newer) throw StoreError("saved progress backup " + backup.string() + " was " + reason);
+    if (check.verdict != Verdict::Damaged) Refuse(backup, check);
     const fs::path aside = MoveAside(backup);
-    Debug::LogWarning("saved progress: the backup " + backup.string() + " is damaged too (" + reason +
+    Debug::LogWarning("saved progress: the backup " + backup.string() + " is damaged too (" + check.reason +
                       "); moved it to " + aside.string());
   }
   Debug::LogWarning("saved progress: no usable backup at " + backup.string() + "; starting a fresh store at " +
@@ -189,30 +359,29 @@ void RestoreOrStartFresh(const fs::path& file, const fs::path& backup, std::stri
                " and could not be restored; a new save has been started.";
 }
 
-// Opens (or creates) the store file for writing and proves that it can be written: a location that
-// cannot be written stops start-up here rather than losing every later write.
+// Opens the checked store file for writing and proves that it takes writes: a location that cannot be
+// written stops start-up here rather than losing every later write.
+//
+// Durability: rollback journal in DELETE mode with synchronous=EXTRA. A commit syncs the journal,
+// then the file, then deletes the journal and syncs the folder; deleting the journal is the commit,
+// and without that last folder sync (FULL) a power cut can bring the journal back, which would roll
+// the committed level result back out of the file.
 std::unique_ptr<SQLite::Database> OpenForWriting(const fs::path& file) {
   std::unique_ptr<SQLite::Database> db;
   try {
-    db = std::make_unique<SQLite::Database>(file, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-  } catch (const SQLite::Exception& e) {
-    throw StoreError("cannot open the saved progress file " + file.string() + ": " + e.what());
-  }
-  if (sqlite3_db_readonly(db->getHandle(), "main") == 1) {
-    throw StoreError("the saved progress file " + file.string() + " is read-only");
-  }
-  try {
-    db->exec("PRAGMA synchronous = FULL");
-    SQLite::Transaction transaction(*db, SQLite::TransactionBehavior::IMMEDIATE);
-    if (!db->tableExists("entries")) {
-      db->exec(kCreateSchema);
-      db->exec("PRAGMA application_id = " + std::to_string(kApplicationId));
+    db = std::make_unique<SQLite::Database>(file, SQLite::OPEN_READWRITE, kBusyMillis);
+    if (sqlite3_db_readonly(db->getHandle(), "main") == 1) {
+      throw StoreError("cannot use the saved progress file " + file.string() + ": it is read-only");
     }
+    db->exec("PRAGMA journal_mode = DELETE");
+    db->exec("PRAGMA synchronous = EXTRA");
+    SQLite::Transaction transaction(*db, SQLite::TransactionBehavior::IMMEDIATE);
     // Rewritten on every open: the write test that the location takes writes.
     db->exec("PRAGMA user_version = " + std::to_string(kSchemaVersion));
     transaction.commit();
   } catch (const SQLite::Exception& e) {
-    throw StoreError("cannot write the saved progress file " + file.string() + ": " + e.what());
+    throw StoreError("cannot write the saved progress file " + file.string() + ": " + Trouble(e) +
+                     "; nothing was changed");
   }
   return db;
 }
@@ -229,46 +398,45 @@ std::unique_ptr<Store> Store::Open(const fs::path& saveDir) {
 }
 
 std::unique_ptr<Store> Store::OpenIn(const fs::path& saveDir) {
-  std::error_code ec;
-  fs::create_directories(saveDir, ec);
-  if (ec || !fs::is_directory(saveDir)) {
-    throw StoreError("cannot create the save folder " + saveDir.string() + ": " +
-                     (ec ? ec.message() : std::string("not a folder")));
+  MakeSaveFolder(saveDir);
+  if (::access(saveDir.c_str(), W_OK | X_OK) != 0) {
+    throw StoreError("cannot use the save folder " + saveDir.string() + ": " + std::strerror(errno));
   }
   const fs::path file = saveDir / kFileName;
   const fs::path backup = saveDir / kBackupFileName;
 
-  if (fs::exists(file) && !fs::is_regular_file(file)) {
+  if (Exists(file) && !fs::is_regular_file(file)) {
     throw StoreError("the saved progress path " + file.string() + " is not a regular file");
+  }
+  if (const fs::path draft = WithSuffix(file, ".new"); Exists(draft)) {
+    Debug::LogWarning("saved progress: removing " + draft.string() + ", a new store whose creation was cut off");
+    RemoveWithSidecars(draft);
   }
 
   Recovery recovery;
-  if (fs::exists(file)) {
-    std::string reason;
-    const Check check = CheckStore(file, reason);
-    if (check == Check::Newer) throw StoreError("saved progress " + file.string() + " was " + reason);
-    if (check == Check::Damaged) {
+  if (Exists(file)) {
+    const Finding check = CheckStore(file);
+    if (check.verdict == Verdict::Newer || check.verdict == Verdict::Unusable) Refuse(file, check);
+    if (check.verdict == Verdict::Damaged) {
+      // An empty file with no backup beside it holds nothing to lose: what a start of an older build
+      // leaves when it is cut off while creating the store. It is kept, but nobody needs to be told.
+      const bool nothingLost = fs::file_size(file) == 0 && !Exists(backup);
       const fs::path aside = MoveAside(file);
-      Debug::LogWarning("saved progress: " + file.string() + " is damaged (" + reason + "); moved it to " +
+      Debug::LogWarning("saved progress: " + file.string() + " is damaged (" + check.reason + "); moved it to " +
                         aside.string());
-      RestoreOrStartFresh(file, backup, "damaged", recovery);
+      if (!nothingLost) RestoreOrStartFresh(file, backup, "damaged", recovery);
     }
-  } else if (fs::exists(backup)) {
+  } else if (Exists(backup)) {
     // A crash between moving a damaged file aside and restoring it leaves this (so does deleting the
     // file by hand); starting fresh here would replace the backup with an empty store on the next start.
     Debug::LogWarning("saved progress: " + file.string() + " is missing but a backup exists");
     RestoreOrStartFresh(file, backup, "missing", recovery);
   }
+  if (!Exists(file)) CreateFresh(file);
 
   std::unique_ptr<SQLite::Database> db = OpenForWriting(file);
-  try {
-    CopyDatabase(*db, backup);
-  } catch (const std::exception& e) {
-    // The store itself is fine; the previous backup, if any, stays in place.
-    Debug::LogWarning("saved progress: cannot write the backup " + backup.string() + ": " + e.what());
-  }
-
   std::unique_ptr<Store> store(new Store(std::move(db), file, backup));
+  store->RefreshBackup();
   store->recovered = recovery.happened;
   store->recoveryNotice = std::move(recovery.notice);
   Debug::Log("saved progress: " + file.string() + " (" + std::to_string(store->entries.size()) +
@@ -278,7 +446,7 @@ std::unique_ptr<Store> Store::OpenIn(const fs::path& saveDir) {
 
 std::unique_ptr<Store> Store::InMemory() {
   auto db = std::make_unique<SQLite::Database>(":memory:", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-  db->exec(kCreateSchema);
+  db->exec(CreateSchemaSql(NewStoreId()));
   return std::unique_ptr<Store>(new Store(std::move(db), {}, {}));
 }
 
@@ -357,6 +525,20 @@ void Store::DeleteAll() {
     Debug::LogError("saved progress: cannot delete all keys in " + path.string() + " (" + error +
                     "); retried with the next write");
   }
+}
+
+bool Store::RefreshBackup() {
+  if (backupPath.empty()) return true;
+  try {
+    CopyDatabase(*db, backupPath);
+  } catch (const std::exception& e) {
+    // The store itself is fine; the previous backup, if any, stays in place.
+    Debug::LogWarning("saved progress: cannot refresh the backup " + backupPath.string() + " (" + e.what() +
+                      "); the previous backup stays");
+    return false;
+  }
+  Debug::Log("saved progress: backup " + backupPath.string() + " refreshed");
+  return true;
 }
 
 std::string Store::TakeRecoveryNotice() { return std::exchange(recoveryNotice, std::string()); }

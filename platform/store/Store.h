@@ -1,15 +1,26 @@
 #pragma once
 // The saved-progress store: named 32-bit integers and named strings kept in one SQLite file.
 //
-// Every write is committed on its own, at once, with synchronous=FULL, so a crash or power cut loses
-// at most the write in flight. All entries are held in memory as well: reads never touch SQLite (the
-// game reads some keys every frame), and a value whose write failed (disk full) stays readable for the
-// session and is written again with the next write.
+// Every write is committed on its own, at once, durably (rollback journal, synchronous=EXTRA: the
+// folder is synced after the journal is deleted), so a crash or power cut loses at most the write in
+// flight. All entries are held in memory as well: reads never touch SQLite (the game reads some keys
+// every frame), and a value whose write failed (disk full) stays readable for the session and is
+// written again with the next write.
 //
-// Opening a file checks it (PRAGMA quick_check, and that it is a store of ours). A good file is copied
-// to "progress.sqlite.bak" with SQLite's backup API. A damaged one is moved aside to
-// "progress.sqlite.corrupt-<UTC time>", the backup is restored (or a fresh store begun when there is
-// no usable backup), every path involved is logged and the player is told once (TakeRecoveryNotice).
+// Opening tells damage from trouble:
+//   - damaged: not an SQLite file, failing PRAGMA quick_check, or not a store of ours (application id,
+//     entries table). The file is moved aside to "progress.sqlite.corrupt-<UTC time>", the backup
+//     "progress.sqlite.bak" is restored (or a fresh store begun when there is no usable backup), every
+//     path involved is logged and the player is told once (TakeRecoveryNotice);
+//   - trouble: a lock held by another program (waited for up to 2 s), no permission, a read-only file
+//     or file system, an I/O error, a store of a newer version. Open throws StoreError naming the file
+//     and the problem, and nothing in the folder is changed.
+// The file is checked through a read-only connection; a rollback journal beside it is replayed only
+// when it provably belongs to it (HotJournal), any other is set aside as "<file>-journal.foreign-…".
+// A new store is built under "progress.sqlite.new" and renamed into place.
+//
+// The backup is a checked copy, refreshed when the store opens and at every RefreshBackup (the game
+// calls it when a level's results are written), so a restore loses at most the run in progress.
 // Nothing is overwritten or deleted silently.
 #include <cstdint>
 #include <filesystem>
@@ -33,8 +44,9 @@ class Store {
   static constexpr const char* kFileName = "progress.sqlite";
   static constexpr const char* kBackupFileName = "progress.sqlite.bak";
 
-  // Opens (creating the folder and the file when absent) saveDir/progress.sqlite, recovering a damaged
-  // file as described above. Throws StoreError, naming the path, when the location cannot be written.
+  // Opens (creating the folder, mode 0700, and the file when absent) saveDir/progress.sqlite, recovering
+  // a damaged file as described above. Throws StoreError, naming the path, on any trouble. Does not
+  // lock the folder: the program holds a SaveFolderLock for that.
   static std::unique_ptr<Store> Open(const std::filesystem::path& saveDir);
   // A store that lives in memory only and starts empty; for tests.
   static std::unique_ptr<Store> InMemory();
@@ -57,6 +69,10 @@ class Store {
   void SetString(std::string_view key, std::string_view value);
   void DeleteKey(std::string_view key);
   void DeleteAll();
+
+  // Copies the store, checked, over the backup. False (and a log line) when that fails; the previous
+  // backup then stays. Does nothing for an in-memory store.
+  bool RefreshBackup();
 
   // True when this open found a damaged or foreign file and replaced it (from the backup or fresh).
   bool WasRecovered() const { return recovered; }

@@ -40,7 +40,7 @@ class ClipTest : public ::testing::Test {
     AudioClips::SetDataDir(dir);
   }
   ~ClipTest() override {
-    AudioClips::SetDataDir("data/audio");
+    AudioClips::SetDataDir({});
     fs::remove_all(dir);
   }
   void WriteFile(const std::string& name, const std::vector<std::uint8_t>& bytes) {

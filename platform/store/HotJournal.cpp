@@ -131,23 +131,39 @@ JournalReport HotJournal::Inspect(const fs::path& database, std::int32_t applica
   }
   if (PageSizeOf(dbPageOne->data()) != pageSize) return Foreign("the journal's page size differs from the file's");
 
-  // The original of page 1 among the records of the first (and, for our small writes, only) segment.
+  // The original of page 1, looked for as SQLite's rollback reads the journal: segment after segment,
+  // each a header on a sector boundary and its records; a record count of 0 in a hot journal means
+  // a segment that was never synced and holds nothing to roll back.
   const std::uint64_t recordSize = std::uint64_t{pageSize} + 8;
-  const std::uint64_t fitting = journal.size() > sectorSize ? (journal.size() - sectorSize) / recordSize : 0;
-  const std::uint64_t count = records == kRecordCountFromSize ? fitting : std::min<std::uint64_t>(records, fitting);
   std::optional<std::vector<unsigned char>> journalPageOne;
-  for (std::uint64_t i = 0; i < count && !journalPageOne; ++i) {
-    const std::uint64_t at = sectorSize + i * recordSize;
-    const auto number = journal.Read(at, 4);
-    if (!number) break;
-    if (BigEndian32(number->data()) != 1) continue;
-    auto record = journal.Read(at + 4, pageSize + 4);
-    if (!record) break;
-    std::uint32_t sum = nonce;
-    for (int k = static_cast<int>(pageSize) - 200; k > 0; k -= 200) sum += (*record)[static_cast<std::size_t>(k)];
-    if (sum != BigEndian32(record->data() + pageSize)) return Foreign("the journal's copy of page 1 fails its checksum");
-    record->resize(pageSize);
-    journalPageOne = std::move(record);
+  std::uint64_t segment = 0;
+  std::uint32_t segmentRecords = records;
+  std::uint32_t segmentNonce = nonce;
+  while (!journalPageOne) {
+    const std::uint64_t first = segment + sectorSize;
+    const std::uint64_t fitting = journal.size() > first ? (journal.size() - first) / recordSize : 0;
+    const std::uint64_t count =
+        segmentRecords == kRecordCountFromSize ? fitting : std::min<std::uint64_t>(segmentRecords, fitting);
+    for (std::uint64_t i = 0; i < count && !journalPageOne; ++i) {
+      const std::uint64_t at = first + i * recordSize;
+      const auto number = journal.Read(at, 4);
+      if (!number) break;
+      if (BigEndian32(number->data()) != 1) continue;
+      auto record = journal.Read(at + 4, pageSize + 4);
+      if (!record) break;
+      std::uint32_t sum = segmentNonce;
+      for (int k = static_cast<int>(pageSize) - 200; k > 0; k -= 200) sum += (*record)[static_cast<std::size_t>(k)];
+      if (sum != BigEndian32(record->data() + pageSize)) return Foreign("the journal's copy of page 1 fails its checksum");
+      record->resize(pageSize);
+      journalPageOne = std::move(record);
+    }
+    if (journalPageOne || segmentRecords == kRecordCountFromSize || count < segmentRecords) break;
+    // The next segment's header starts on the sector boundary after these records.
+    segment = (first + count * recordSize + sectorSize - 1) / sectorSize * sectorSize;
+    const auto next = journal.Read(segment, kHeaderFields);
+    if (!next || std::memcmp(next->data(), kJournalMagic, sizeof kJournalMagic) != 0) break;
+    segmentRecords = BigEndian32(next->data() + 8);
+    segmentNonce = BigEndian32(next->data() + 12);
   }
   if (!journalPageOne) return Foreign("the journal holds no copy of page 1, so no page of the file was written");
 

@@ -1,17 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "platform/core/Screen.h"
+#include "platform/core/Debug.h"
 #include "platform/store/PlayerPrefs.h"
+#include "platform/store/Store.h"
 #include "state/GameEnums.h"
 #include "state/GameManager.h"
 #include "state/GameStates.h"
 #include "state/GlobalVariables.h"
 #include "state/ProgressKeys.h"
 #include "state/TrainListObserver.h"
+#include "tests/platform/store/StoreFiles.h"
 #include "tests/state/StateFixture.h"
 
 namespace rx {
@@ -246,6 +250,54 @@ TEST_F(GameManagerTest, ADamagedTrainListCountsUnreadableFlagsAsLockedAndIsWritt
     owned.push_back(7);
     EXPECT_EQ(PlayerPrefs::GetString("TRAINS"), TrainsOwning(owned));
   }
+}
+
+// The balance is a signed 32-bit key that is never negative: every sum of coins stops at its ends
+// instead of wrapping round to a negative balance.
+TEST_F(GameManagerTest, CoinSumsSaturateAtTheStoredTypesLimits) {
+  struct Case {
+    int stored;
+    int reward;
+    int after;
+  };
+  constexpr int kMax = std::numeric_limits<int>::max();
+  const Case cases[] = {
+      {2500, 1000, 3500},
+      {kMax - 1000, 1000, kMax},
+      {kMax - 999, 1000, kMax},
+      {kMax, kMax, kMax},
+      {0, kMax, kMax},
+      {kMax, 0, kMax},
+      {100, -500, 0},    // never below zero either
+      {-40, 10, 0},      // a balance edited below zero by hand comes back to the range
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.stored << " + " << c.reward);
+    EXPECT_EQ(GameManager::SaturatedCoins(c.stored, c.reward), c.after);
+    PlayerPrefs::SetInt("sTotalCoinsAvaliable", c.stored);
+    EXPECT_EQ(GameManager::AddCoins(c.reward), c.after);
+    EXPECT_EQ(PlayerPrefs::GetInt("sTotalCoinsAvaliable"), c.after);
+  }
+}
+
+// A train bought is a checkpoint: a store damaged afterwards comes back with the train owned.
+TEST_F(GameManagerTest, ABoughtTrainSurvivesALaterDamagedStore) {
+  test::TempDir dir;
+  Debug::SetConsoleEnabled(false);
+  auto file = Store::Open(dir.path);
+  PlayerPrefs::SetStore(file.get());
+  GameManager* manager = StartManager();
+  manager->RequestToBuyTrain(2000, 6, GAME_STATE::TRAIN_SELECTION);
+  ASSERT_TRUE(manager->IsTrainOwned(6));
+  PlayerPrefs::SetStore(store.get());
+  file.reset();
+  test::WriteFile(dir.path / Store::kFileName, "damaged");
+
+  file = Store::Open(dir.path);
+  Debug::SetConsoleEnabled(true);
+  EXPECT_TRUE(file->WasRecovered());
+  EXPECT_EQ(file->GetString("TRAINS"), TrainsOwning({0, 6}));
+  EXPECT_EQ(file->GetInt("sTotalCoinsAvaliable"), 500);
 }
 
 TEST(TrainListEncodingTest, EncodeAndDecodeAsStored) {

@@ -54,7 +54,7 @@ Program::~Program() {
   renderer_.reset();
   window_.reset();
   if (audioStarted_) OpenAlDevice::Stop();
-  PlayerPrefs::SetStore(nullptr);
+  if (PlayerPrefs::CurrentStore() == store_.get()) PlayerPrefs::SetStore(nullptr);
   store_.reset();
   if (logOpened_) Debug::CloseLogFile();
 }

@@ -330,13 +330,14 @@ struct Recovery {
 };
 
 // The main file is damaged (already moved aside) or missing: put the backup in its place when it is
-// good, else leave the place empty for a fresh store. Throws StoreError when the backup cannot be read
-// or copied, because a fresh store would later replace that backup and lose the progress it holds.
-void RestoreOrStartFresh(const fs::path& file, const fs::path& backup, std::string_view what, Recovery& out) {
+// good (`backupCheck` is its finding, Good when there is none), else leave the place empty for a fresh
+// store. The caller has refused already when the backup exists but cannot be read: a fresh store would
+// later replace that backup and lose the progress it holds.
+void RestoreOrStartFresh(const fs::path& file, const fs::path& backup, const Finding& backupCheck,
+                         std::string_view what, Recovery& out) {
   out.happened = true;
   if (Exists(backup)) {
-    const Finding check = CheckStore(backup);
-    if (check.verdict == Verdict::Good) {
+    if (backupCheck.verdict == Verdict::Good) {
       try {
         SQLite::Database source(backup, SQLite::OPEN_READONLY, kBusyMillis);
         CopyDatabase(source, file);
@@ -348,15 +349,22 @@ void RestoreOrStartFresh(const fs::path& file, const fs::path& backup, std::stri
       out.notice = "Your saved progress was " + std::string(what) + " and has been restored from the last backup.";
       return;
     }
-    if (check.verdict != Verdict::Damaged) Refuse(backup, check);
     const fs::path aside = MoveAside(backup);
-    Debug::LogWarning("saved progress: the backup " + backup.string() + " is damaged too (" + check.reason +
+    Debug::LogWarning("saved progress: the backup " + backup.string() + " is damaged too (" + backupCheck.reason +
                       "); moved it to " + aside.string());
   }
   Debug::LogWarning("saved progress: no usable backup at " + backup.string() + "; starting a fresh store at " +
                     file.string());
   out.notice = "Your saved progress was " + std::string(what) +
                " and could not be restored; a new save has been started.";
+}
+
+// The backup's finding, refusing (before anything is moved) when it exists but cannot be used.
+Finding CheckBackup(const fs::path& backup) {
+  if (!Exists(backup)) return {};
+  Finding check = CheckStore(backup);
+  if (check.verdict == Verdict::Newer || check.verdict == Verdict::Unusable) Refuse(backup, check);
+  return check;
 }
 
 // Opens the checked store file for writing and proves that it takes writes: a location that cannot be
@@ -421,16 +429,17 @@ std::unique_ptr<Store> Store::OpenIn(const fs::path& saveDir) {
       // An empty file with no backup beside it holds nothing to lose: what a start of an older build
       // leaves when it is cut off while creating the store. It is kept, but nobody needs to be told.
       const bool nothingLost = fs::file_size(file) == 0 && !Exists(backup);
+      const Finding backupCheck = CheckBackup(backup);
       const fs::path aside = MoveAside(file);
       Debug::LogWarning("saved progress: " + file.string() + " is damaged (" + check.reason + "); moved it to " +
                         aside.string());
-      if (!nothingLost) RestoreOrStartFresh(file, backup, "damaged", recovery);
+      if (!nothingLost) RestoreOrStartFresh(file, backup, backupCheck, "damaged", recovery);
     }
   } else if (Exists(backup)) {
     // A crash between moving a damaged file aside and restoring it leaves this (so does deleting the
     // file by hand); starting fresh here would replace the backup with an empty store on the next start.
     Debug::LogWarning("saved progress: " + file.string() + " is missing but a backup exists");
-    RestoreOrStartFresh(file, backup, "missing", recovery);
+    RestoreOrStartFresh(file, backup, CheckBackup(backup), "missing", recovery);
   }
   if (!Exists(file)) CreateFresh(file);
 

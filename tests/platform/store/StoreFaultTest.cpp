@@ -392,6 +392,27 @@ TEST_P(StoreFaults, OnlyDamageIsReplacedAndTheRightValueSurvives) {
 INSTANTIATE_TEST_SUITE_P(Faults, StoreFaults, ::testing::ValuesIn(kFaults),
                          [](const auto& param) { return std::string(param.param.name); });
 
+// A damaged file is only moved aside once its replacement is known to be readable: with a backup that
+// cannot be read (no permission), moving it would leave nothing to restore and nothing in place.
+TEST_F(StoreFolder, ADamagedFileStaysWhileItsBackupCannotBeRead) {
+  MakeStore(dir.path);
+  WriteFile(FileIn(dir.path), "garbage");
+  fs::permissions(FileIn(dir.path), fs::perms::all);  // the ordinary user may write the damaged file
+  std::function<void()> undo = ChmodFor(dir.path / Store::kBackupFileName, fs::perms::none, dir.path);
+  const auto before = Snapshot(dir.path);
+
+  const Attempt attempt = OpenAsOrdinaryUser(dir.path);
+  const auto after = Snapshot(dir.path);
+  undo();
+
+  EXPECT_FALSE(attempt.opened);
+  EXPECT_NE(attempt.error.find((dir.path / Store::kBackupFileName).string()), std::string::npos) << attempt.error;
+  EXPECT_EQ(after, before);
+  const Attempt again = OpenHere(dir.path);
+  EXPECT_TRUE(again.recovered);
+  EXPECT_EQ(again.coins, kInBackup);
+}
+
 // --- New stores ----------------------------------------------------------------------------------
 
 // A start cut off while creating the very first store leaves a part-made draft, or (from an older

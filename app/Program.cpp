@@ -128,7 +128,6 @@ int Program::Start() {
     Application::SetRecordOnly(true);
   }
 
-
   const std::uint64_t seed = options_.seed ? *options_.seed : std::random_device{}();
   Random::InitState(seed);
   Debug::Log("random seed " + std::to_string(seed));

@@ -10,12 +10,15 @@
 // provably was written for this very file:
 //   - its header is whole (magic, sector size, a page size equal to the file's) and it records a
 //     database of at least one page;
-//   - it holds the original of page 1, with a valid checksum, carrying our application id and the same
-//     store id (the token in our schema text, see Store.cpp) as the file's own page 1;
+//   - among the records SQLite would replay (the synced segments) it holds the original of page 1,
+//     with a valid checksum, carrying our application id and the same store id (the token in our
+//     schema text, see Store.cpp) as the file's own page 1;
 //   - the file's change counter equals the journal's copy, or is one higher (the transaction had
 //     already written page 1 when it was cut off).
-// A transaction that had not yet journaled page 1 has not written any page of ours either (our writes
-// are far too small to spill SQLite's cache), so setting such a journal aside loses nothing.
+// Every write of ours journals page 1 (the change counter) before it writes any page of the file, and
+// is far too small to spill SQLite's cache early, so a journal without page 1 was never followed by a
+// write to the file and setting it aside loses nothing. (A large transaction of another program can
+// spill early; its journal is set aside too, so the file may keep part of that unfinished write.)
 #include <cstdint>
 #include <filesystem>
 #include <string>

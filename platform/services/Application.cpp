@@ -17,6 +17,7 @@ namespace {
 
 bool gRecordOnly = false;
 std::vector<std::string> gOpened;
+bool gQuit = false;
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
@@ -111,5 +112,14 @@ void Application::SetRecordOnly(bool recordOnly) { gRecordOnly = recordOnly; }
 bool Application::recordOnly() { return gRecordOnly; }
 const std::vector<std::string>& Application::OpenedURLs() { return gOpened; }
 void Application::ClearOpenedURLs() { gOpened.clear(); }
+
+void Application::Quit() {
+  Debug::Log("Quit requested");
+  gQuit = true;
+}
+
+bool Application::quitRequested() { return gQuit; }
+
+void Application::ClearQuit() { gQuit = false; }
 
 }  // namespace rx

@@ -1,6 +1,6 @@
 #pragma once
-// Platform services the game asks of the device. For now one: opening a web address in the desktop's
-// browser (the store page, the developer page, the social pages).
+// Platform services the game asks of the device: opening a web address in the desktop's browser (the
+// store page, the developer page, the social pages), and leaving the game.
 //
 // OpenURL accepts only http and https addresses without spaces or control characters. The address is
 // handed to `xdg-open` (the first one found in an absolute PATH entry) as one argument of a new process
@@ -29,6 +29,12 @@ class Application {
   static bool recordOnly();
   static const std::vector<std::string>& OpenedURLs();
   static void ClearOpenedURLs();
+
+  // Asks the program to end after the current frame (a player's "quit"). The main loop reads the
+  // request; ClearQuit forgets it (tests).
+  static void Quit();
+  static bool quitRequested();
+  static void ClearQuit();
 };
 
 }  // namespace rx

@@ -12,6 +12,8 @@ namespace rx {
 class Button final : public Selectable {
  public:
   UiEvent<const std::string&> onClick;
+  // Pressed by the back key when it is the topmost reachable one (a page's Back, a pop-up's No).
+  bool cancelButton = false;
 
   void OnPointerClick(const PointerEventData& e) override;
 };

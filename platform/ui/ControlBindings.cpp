@@ -1,5 +1,6 @@
 #include "platform/ui/ControlBindings.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/core/GameObject.h"
@@ -52,13 +53,32 @@ bool ControlBindings::SourceWentUp(const ControlBinding& b) const {
 
 int ControlBindings::PointerOf(size_t index) const { return EventSystem::kVirtualPointerBase + static_cast<int>(index); }
 
+bool ControlBindings::Used(Key key) const {
+  return std::find(usedKeys_.begin(), usedKeys_.end(), key) != usedKeys_.end();
+}
+
+bool ControlBindings::Used(PadButton button) const {
+  return std::find(usedPads_.begin(), usedPads_.end(), button) != usedPads_.end();
+}
+
+void ControlBindings::MarkUsed(const ControlBinding& b) {
+  if (b.source == ControlBinding::Source::Key) {
+    usedKeys_.push_back(b.key);
+  } else {
+    usedPads_.push_back(b.pad);
+  }
+}
+
 void ControlBindings::Run(float unscaledDt) {
+  usedKeys_.clear();
+  usedPads_.clear();
   for (size_t i = 0; i < table_.size(); ++i) {
     const ControlBinding& b = table_[i];
     // A press starts on the key's down edge only: a key already held when its control appears, or
     // held across a scene change, does nothing until it is pressed again.
     if (!active_[i].held && SourceWentDown(b)) Begin(i);
     if (!active_[i].held) continue;
+    MarkUsed(b);
     if (SourceHeld(b)) {
       Move(i, unscaledDt);
     } else {
@@ -74,6 +94,7 @@ void ControlBindings::Begin(size_t i) {
   if (b.action == ControlAction::Callback) {
     auto it = callbacks_.find(b.control);
     if (it != callbacks_.end()) {
+      MarkUsed(b);
       auto fn = it->second;  // the callback may rebind itself
       fn();
     }

@@ -64,6 +64,10 @@ class ControlBindings {
   void Run(float unscaledDt);
   // Lets go of everything held; a key still down acts again only after it is pressed again.
   void ReleaseAll();
+  // Whether a binding of this key or button acted this frame (pressed, moved or released a shown
+  // control, or called a callback). The UI focus leaves such keys alone.
+  bool Used(Key key) const;
+  bool Used(PadButton button) const;
 
  private:
   struct Active {
@@ -78,11 +82,14 @@ class ControlBindings {
   void Move(size_t index, float unscaledDt);
   void End(size_t index, bool click);
   int PointerOf(size_t index) const;
+  void MarkUsed(const ControlBinding& b);
 
   EventSystem& events_;
   std::vector<ControlBinding> table_;
   std::vector<Active> active_;
   std::map<std::string, std::function<void()>> callbacks_;
+  std::vector<Key> usedKeys_;       // this frame's
+  std::vector<PadButton> usedPads_;
 };
 
 }  // namespace rx

@@ -270,6 +270,7 @@ void EventSystem::OnInput() {
     RunScript(a);
   }
   bindings_.Run(static_cast<float>(Engine::Current().time().unscaledDeltaTime));
+  focus_.Run();
 }
 
 void EventSystem::OnSceneUnloaded() {
@@ -283,6 +284,7 @@ void EventSystem::OnSceneUnloaded() {
                                  [](const PointerState& p) { return p.id >= kVirtualPointerBase; }),
                   pointers_.end());
   scriptHolds_.clear();
+  focus_.Reset();
   nodes_.clear();
   nodesDirty_ = true;
 }

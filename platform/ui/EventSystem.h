@@ -19,7 +19,9 @@
 // button's label reaches the button. The events go to every enabled Behaviour on the press target.
 //
 // Key and controller bindings (ControlBindings) and the scenario runner press named controls through
-// virtual pointers (ids from kVirtualPointerBase) that hit the control directly, with the same events.
+// virtual pointers (ids from kVirtualPointerBase) that hit the control directly, with the same events;
+// so does the keyboard and controller focus over the other buttons (UiFocus), which runs after the
+// bindings.
 #include <deque>
 #include <string>
 #include <vector>
@@ -27,6 +29,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/ui/ControlBindings.h"
+#include "platform/ui/UiFocus.h"
 #include "platform/ui/UiLayout.h"
 
 namespace rx {
@@ -88,6 +91,9 @@ class EventSystem final : public EngineSystem {
   bool IsHeldByScript(const std::string& name) const;
 
   ControlBindings& bindings() { return bindings_; }
+  const ControlBindings& bindings() const { return bindings_; }
+  UiFocus& focus() { return focus_; }
+  const UiFocus& focus() const { return focus_; }
 
  private:
   struct PointerState {
@@ -131,6 +137,7 @@ class EventSystem final : public EngineSystem {
   std::vector<ScriptHold> scriptHolds_;
   int nextScriptPointer_ = 0;
   ControlBindings bindings_{*this};
+  UiFocus focus_{*this};
 };
 
 }  // namespace rx

@@ -1,5 +1,6 @@
 #include "platform/ui/UiDrawList.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -13,6 +14,9 @@
 namespace rx {
 namespace {
 
+// The keyboard and controller focus: a warm yellow that reads on light and dark panels alike.
+constexpr Vec4 kFocusColor{1.0f, 0.82f, 0.16f, 1.0f};
+
 // Screen placement of a node's rect: an upright rect of the scaled size about the mapped centre,
 // turned by the map's rotation. (A mirrored element is drawn unmirrored.)
 void Place(const UiFrame& f, DrawCmd2D& cmd, float& pixelsPerUnitY) {
@@ -24,6 +28,25 @@ void Place(const UiFrame& f, DrawCmd2D& cmd, float& pixelsPerUnitY) {
   cmd.pos = centre - cmd.size * 0.5f;
   cmd.rotationDeg = m.Determinant() >= 0.0f ? std::atan2(m.x.y, m.x.x) * kRad2Deg : std::atan2(m.y.y, m.y.x) * kRad2Deg - 90.0f;
   pixelsPerUnitY = sy;
+}
+
+// A frame just outside a rect: four bars `thickness` pixels wide, upright (focus frames are drawn
+// around upright buttons).
+void AddFrame(DrawList2D& out, const DrawCmd2D& around, float thickness, const Vec4& color) {
+  const Vec2 p = around.pos - Vec2(thickness);
+  const Vec2 s = around.size + Vec2(2.0f * thickness);
+  const Vec4 bars[4] = {{p.x, p.y, s.x, thickness},
+                        {p.x, p.y + s.y - thickness, s.x, thickness},
+                        {p.x, p.y, thickness, s.y},
+                        {p.x + s.x - thickness, p.y, thickness, s.y}};
+  for (const Vec4& b : bars) {
+    DrawCmd2D cmd;
+    cmd.kind = DrawCmd2D::Kind::Rect;
+    cmd.pos = Vec2(b.x, b.y);
+    cmd.size = Vec2(b.z, b.w);
+    cmd.color = color;
+    out.cmds.push_back(std::move(cmd));
+  }
 }
 
 Vec4 TintOf(const Graphic* g, const std::vector<std::pair<const Graphic*, Vec4>>& tints) {
@@ -42,6 +65,7 @@ void BuildUiDrawList(DrawList2D& out) {
   if (!events) return;
   std::vector<UiNode> nodes;
   events->CollectShown(nodes);
+  const GameObject* focused = events->focus().focused();
   // Tints of control graphics: a control is visited before its target graphic (itself or a child).
   std::vector<std::pair<const Graphic*, Vec4>> tints;
   for (const UiNode& node : nodes) {
@@ -89,6 +113,12 @@ void BuildUiDrawList(DrawList2D& out) {
         cmd.outline = text->outline;
         out.cmds.push_back(std::move(cmd));
       }
+    }
+    if (node.object == focused) {
+      DrawCmd2D box;
+      float ppu = 1.0f;
+      Place(node.frame, box, ppu);
+      AddFrame(out, box, std::max(3.0f, 5.0f * ppu), kFocusColor);
     }
   }
 }

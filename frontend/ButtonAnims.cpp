@@ -8,7 +8,21 @@ namespace rx {
 void ButtonAnims::Start() {
   _buttons.clear();
   for (MoveUIBase* element : GetComponentsInChildren<MoveUIBase>()) _buttons.emplace_back(element);
+  started_ = true;
   if (mb_IsOnStart) CallAllAnims();
+}
+
+void ButtonAnims::OnEnable() {
+  // The first enable comes before Start, which collects the elements and plays the show itself.
+  if (!started_ || !showOnEnable) return;
+  ResetAll();
+  CallAllAnims();
+}
+
+void ButtonAnims::ResetAll() {
+  for (const Ref<MoveUIBase>& element : _buttons) {
+    if (MoveUIBase* e = element.get()) e->ResetToHidden();
+  }
 }
 
 void ButtonAnims::CallAllAnims() {

@@ -10,6 +10,7 @@ namespace rx {
 
 void MoveUIBase::Awake() {
   Transform* t = transform();
+  madeScale_ = t->localScale();
   if (_val == 0.0f) _val = t->localScale().x - 0.5f;
   if (addValue == 0) addValue = 1;
   if (alphaVal == 0.0f) alphaVal = 1.0f;
@@ -78,13 +79,15 @@ void MoveUIBase::Call() {
 
 void MoveUIBase::Reverse() {
   GameObject* go = gameObject();
-  // The hidden place after a hide is always 1 unit off, whatever addValue was.
+  // The hidden place after a hide is 1 unit off unless reverseOffset says otherwise, whatever
+  // addValue was.
+  const float off = reverseOffset == 0 ? 1.0f : static_cast<float>(reverseOffset);
   if (xDir) {
-    const float x = left ? _val - 1.0f : _val + 1.0f;
+    const float x = left ? _val - off : _val + off;
     Configure(Tween::MoveTo(go, Vec3(x, 0.0f, 0.0f), time), revdelay).Local().Axes(Axis::X);
   }
   if (yDir) {
-    const float y = up ? _val + 1.0f : _val - 1.0f;
+    const float y = up ? _val + off : _val - off;
     Configure(Tween::MoveTo(go, Vec3(0.0f, y, 0.0f), time), revdelay).Local().Axes(Axis::Y);
   }
   if (alphaFade) {
@@ -105,6 +108,26 @@ void MoveUIBase::Reverse() {
 void MoveUIBase::CallWithReverse() {
   Call();
   Invoke(&MoveUIBase::Reverse, time + 1.0f);
+}
+
+void MoveUIBase::ResetToHidden() {
+  GameObject* go = gameObject();
+  Tween::Stop(go);
+  CancelInvoke(&MoveUIBase::Reverse);
+  Transform* t = transform();
+  t->SetLocalScale(madeScale_);
+  Vec3 p = t->localPosition();
+  const float add = static_cast<float>(addValue == 0 ? 1 : addValue);
+  if (xDir) p.x = left ? _val - add : _val + add;
+  if (yDir) p.y = up ? _val + add : _val - add;
+  if (xDir || yDir) t->SetLocalPosition(p);
+  if (alphaFade) {
+    if (IsText) {
+      TextFade(0.0f);
+    } else {
+      SpriteFade(0.0f);
+    }
+  }
 }
 
 void MoveUIBase::TextFade(float alpha) {

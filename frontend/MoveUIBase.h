@@ -5,7 +5,9 @@
 // (the hide delay `revdelay`), the ease `effectType` and the loop `loopType`.
 //
 // Positions are the element's local position in its canvas (canvas units); the hidden place is
-// `addValue` units off the shown one on creation, and 1 unit off after a Reverse.
+// `addValue` units off the shown one on creation, and `reverseOffset` units (1 unless set) off after a
+// Reverse. ResetToHidden puts an element back where it waited on creation, so a page that opens again
+// can slide in again.
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/tween/Ease.h"
@@ -35,6 +37,8 @@ class MoveUIBase : public Behaviour {
   bool IsText = false;
   // 0 means 1 (canvas units).
   int addValue = 0;
+  // How far a hide slides the element off its shown place; 0 means 1 (canvas units).
+  int reverseOffset = 0;
   // Seconds; 0 means 1.
   float time = 0.0f;
   float delay = 0.0f;
@@ -58,6 +62,9 @@ class MoveUIBase : public Behaviour {
   void Reverse();
   // Slide in, then hide after time + 1 s.
   void CallWithReverse();
+  // Stops the element's tweens and puts it at once where it waited on creation: off its place by
+  // addValue, at the scale it was made with, a fading element transparent.
+  void ResetToHidden();
 
   // Fade steps: keep the colour, replace the alpha.
   void TextFade(float alpha);
@@ -70,6 +77,8 @@ class MoveUIBase : public Behaviour {
  private:
   Tween Configure(Tween tween, float startDelay) const;
   float CurrentAlpha() const;
+
+  Vec3 madeScale_{1.0f};
 };
 
 }  // namespace rx

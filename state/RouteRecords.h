@@ -17,7 +17,7 @@ namespace rx {
 class Collider;
 class TrackChangeHandler;
 class OnTriggerFunctionalities;
-struct Material;
+class SkyMaterial;
 
 struct LevelInfo {
   int _LevelNo = 0;           // level number
@@ -88,7 +88,7 @@ struct UIObject {
 struct EnvironmentInfo {
   Ref<GameObject> environmentObject;
   Ref<GameObject> particleEffect;
-  std::shared_ptr<Material> skyBox;  // an asset, shared like textures and sprites
+  std::shared_ptr<SkyMaterial> skyBox;  // the sky look, an asset shared like textures and sprites
 };
 
 }  // namespace rx

@@ -554,4 +554,45 @@ std::vector<Template> MakeTrainTemplates(const TrainCatalog& catalog, bool doors
   return templates;
 }
 
+GameObject* BuildDisplayTrain(const TrainTemplateDef& def) {
+  const std::shared_ptr<TrainParts> parts = BuildParts(def);
+  const TrainDef& d = def.train;
+  const float engineLen = EngineLength(d);
+  const float coachLen = CoachLength(d);
+  GameObject* root = GameObject::Create("DisplayTrain_" + d.name);
+  // Two axles under each end of a car, as the driven train's wheel sets stand.
+  auto wheels = [&](GameObject* car, float length) {
+    for (float end : {1.0f, -1.0f}) {
+      for (float dz : {-0.95f, 0.95f}) {
+        GameObject* axle = MakeMeshObject("WheelSet", car->transform(), parts->wheelSet);
+        axle->transform()->SetLocalPosition(Vec3(0.0f, d.wheelRadius, end * (length * 0.5f - kBogieInset) + dz));
+      }
+    }
+  };
+  GameObject* engine = GameObject::Create("Engine", root->transform());
+  MakeMeshObject("EngineBody", engine->transform(), parts->engine);
+  wheels(engine, engineLen);
+  const float half = engineLen * 0.5f;
+  if (d.engineShape == "steam") {
+    for (float side : {-1.0f, 1.0f}) {
+      for (int k = 0; k < 3; ++k) {
+        GameObject* w = MakeMeshObject("DriverWheel", engine->transform(), parts->bigWheel);
+        w->transform()->SetLocalPosition(Vec3(side * 1.1f, 0.78f, half - 2.6f - static_cast<float>(k) * 1.75f));
+      }
+    }
+  }
+  GameObject* lamps = MakeMeshObject("Lamps", engine->transform(), parts->lamps, parts->lampMaterial);
+  lamps->transform()->SetLocalPosition(
+      Vec3(0.0f, d.engineShape == "highspeed" ? 1.4f : 1.7f, d.engineShape == "highspeed" ? half + 0.02f : half + 0.06f));
+  float offset = -(half + kCarGap + coachLen * 0.5f);
+  for (int c = 1; c <= d.coachCount; ++c) {
+    GameObject* coach = GameObject::Create("Coach" + std::to_string(c), root->transform());
+    coach->transform()->SetLocalPosition(Vec3(0.0f, 0.0f, offset));
+    MakeMeshObject("CoachBody", coach->transform(), parts->coach);
+    wheels(coach, coachLen);
+    offset -= coachLen + kCarGap;
+  }
+  return root;
+}
+
 }  // namespace rx

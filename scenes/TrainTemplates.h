@@ -23,6 +23,10 @@ Template MakeTrainTemplate(const TrainTemplateDef& def, bool doorsOnLeft = false
 // One template per train, indexed by train id.
 std::vector<Template> MakeTrainTemplates(const TrainCatalog& catalog, bool doorsOnLeft = false);
 
+// A train only to look at (the menus): the bodies, wheel sets and lamps of `def` with no physics and no
+// game component, nose towards +Z, the engine's middle at the origin and the rail tops at height 0.
+GameObject* BuildDisplayTrain(const TrainTemplateDef& def);
+
 // Height of the platform tops above the rail tops; the door points stand at this height.
 inline constexpr float kPlatformTop = 0.75f;
 // Door points stand this far from the train's centre line (on the platform, beyond its edge).

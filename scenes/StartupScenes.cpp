@@ -1,0 +1,106 @@
+#include "scenes/StartupScenes.h"
+
+#include "frontend/DontDestroy.h"
+#include "frontend/MoveUIBase.h"
+#include "frontend/ButtonAnims.h"
+#include "frontend/TitlePageHandler.h"
+#include "frontend/XMLMenu.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/UiBuild.h"
+#include "scenes/MenuIcons.h"
+#include "scenes/MenuWidgets.h"
+#include "state/GameManager.h"
+#include "state/GlobalVariables.h"
+#include "state/SoundController.h"
+
+namespace rx {
+namespace {
+
+void PlainCamera(const Vec4& background) {
+  GameObject* go = GameObject::Create("Main Camera");
+  go->tag = "MainCamera";
+  auto* camera = go->AddComponent<Camera>();
+  camera->clearFlags = CameraClearFlags::SolidColor;
+  camera->backgroundColor = background;
+}
+
+// A fade-in of a text or an image when the scene opens (the canvas's group plays it at start).
+MoveUIBase* FadeIn(GameObject* go, bool text, float delay, float seconds) {
+  auto* fade = go->AddComponent<MoveUIBase>();
+  fade->alphaFade = true;
+  fade->IsText = text;
+  fade->delay = delay;
+  fade->time = seconds;
+  if (text) {
+    if (Text* t = go->GetComponent<Text>()) fade->_textColor = t->color;
+  } else if (Image* i = go->GetComponent<Image>()) {
+    // An image fades from clear to the alpha it was given.
+    fade->alphaVal = i->color.a;
+    i->color.a = 0.0f;
+  }
+  return fade;
+}
+
+void PlayAtStart(Canvas* canvas) { canvas->gameObject()->AddComponent<ButtonAnims>()->mb_IsOnStart = true; }
+
+// A band right across the screen between two heights (fractions of the screen).
+void Band(Canvas* canvas, const char* name, float from, float to, const Vec4& color) {
+  MakePanel(canvas, name, UiPlace{{0.0f, from}, {1.0f, to}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f}}, color)->raycastTarget = false;
+}
+
+}  // namespace
+
+void CreatePersistentManagers() {
+  SoundController::CheckForSoundEnable();
+  if (GameManager::Instance()) return;
+  BuildScope scope;
+  GameObject* go = GameObject::Create("GameManager");
+  go->AddComponent<DontDestroy>();
+  go->AddComponent<GameManager>();
+}
+
+void BuildStartUpScene(Scene&) {
+  GlobalVariables::mCurrentScene = eCURRENT_SCENE::Menu;
+  CreatePersistentManagers();
+  PlainCamera(Vec4(0.04f, 0.05f, 0.08f, 1.0f));
+  Canvas* canvas = MakeCanvas("SplashCanvas", 0);
+  PlayAtStart(canvas);
+  MakePanel(canvas, "Backdrop", UiPlace::Fill(), Vec4(0.04f, 0.05f, 0.08f, 1.0f));
+  Image* mark = MakeImage(canvas, "MakerMark", UiPlace::Centered({150, 150}, {0, 80}), MenuIcons::Get("play"), MenuLook::kGold);
+  mark->raycastTarget = false;
+  FadeIn(mark->gameObject(), false, 0.1f, 0.8f);
+  Text* maker = MenuLabel(canvas, "MakerName", UiPlace::Centered({900, 70}, {0, -40}), "RAIL EXPRESS GAMES", 48);
+  FadeIn(maker->gameObject(), true, 0.3f, 0.8f);
+  Text* line = MenuLabel(canvas, "MakerLine", UiPlace::Centered({900, 40}, {0, -96}), "presents", 26, MenuLook::kMuted,
+                         TextAlign::MiddleCenter, false);
+  FadeIn(line->gameObject(), true, 0.6f, 0.8f);
+  GameObject::Create("Splash")->AddComponent<XMLMenu>();
+}
+
+void BuildTitleScene(Scene&) {
+  GlobalVariables::mCurrentScene = eCURRENT_SCENE::Menu;
+  CreatePersistentManagers();
+  PlainCamera(Vec4(0.22f, 0.42f, 0.72f, 1.0f));
+  Canvas* canvas = MakeCanvas("TitleCanvas", 0);
+  PlayAtStart(canvas);
+  // Sky over a pale horizon and fields, the line running across them.
+  Band(canvas, "Sky", 0.0f, 1.0f, Vec4(0.22f, 0.42f, 0.72f, 1.0f));
+  Band(canvas, "Horizon", 0.0f, 0.42f, Vec4(0.62f, 0.78f, 0.9f, 1.0f));
+  Band(canvas, "Fields", 0.0f, 0.3f, Vec4(0.38f, 0.58f, 0.28f, 1.0f));
+  Band(canvas, "Rails", 0.21f, 0.23f, Vec4(0.3f, 0.28f, 0.26f, 1.0f));
+
+  Text* title = MenuLabel(canvas, "Title", UiPlace::Centered({1100, 150}, {0, 90}), "RAIL EXPRESS", 120, MenuLook::kGold);
+  FadeIn(title->gameObject(), true, 0.0f, 0.6f);
+  Text* tag = MenuLabel(canvas, "Tagline", UiPlace::Centered({1000, 44}, {0, -4}), "Thirty lines. One driver. Every stop on time.",
+                        30, MenuLook::kWhite, TextAlign::MiddleCenter, false);
+  FadeIn(tag->gameObject(), true, 0.3f, 0.6f);
+  Text* tap = MenuLabel(canvas, "TapToStart", UiPlace::At(UiAnchor::Bottom, {0, 70}, {700, 44}), "Tap to start", 30);
+  FadeIn(tap->gameObject(), true, 0.6f, 0.8f)->loopType = LoopType::PingPong;
+
+  auto* page = GameObject::Create("TitlePage")->AddComponent<TitlePageHandler>();
+  page->loadTime = kTitleSeconds;
+  page->sceneName = "GameUI";
+}
+
+}  // namespace rx

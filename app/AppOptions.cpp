@@ -39,7 +39,7 @@ int ParseCommandLine(int argc, const char* const* argv, AppOptions& options, std
   std::string seed;
 
   auto* sceneOption =
-      cli.add_option("--scene", options.scene, "Scene to start in (default: level 1 until the game's menus exist)");
+      cli.add_option("--scene", options.scene, "Scene to start in (default: the start-up scene, then the title and the main menu)");
   std::string level, train;
   auto* levelOption = cli.add_option("--level", level, "Start level N as the level page would (single player)")
                           ->type_name("N");

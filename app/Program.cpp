@@ -33,6 +33,7 @@
 #include "scenes/GameContent.h"
 #include "scenes/LevelBuilder.h"
 #include "scenes/LevelDataDir.h"
+#include "scenes/StartupScenes.h"
 #include "state/GlobalVariables.h"
 #include "state/ProgressKeys.h"
 
@@ -62,10 +63,11 @@ Program::~Program() {
 int Program::Start() {
   RegisterGameContent();
   RegisterScenes();
-  // Without --scene the game starts a level (--level, else DefaultScene) as the level page does.
-  const bool levelStart = options_.scene.empty();
-  const int level = options_.level > 0 ? options_.level : 1;
-  const std::string scene = levelStart ? (options_.level > 0 ? LevelScene(level) : DefaultScene()) : options_.scene;
+  // No flag opens build position 0, as a player's launch does; --level starts a level as the level
+  // page would, --scene any scene.
+  const bool levelStart = options_.scene.empty() && options_.level > 0;
+  const int level = options_.level;
+  const std::string scene = !options_.scene.empty() ? options_.scene : (levelStart ? LevelScene(level) : DefaultScene());
   if (levelStart && SceneRegistry::IndexOf(scene) < 0) {
     std::string known;
     for (int n : LevelNumbers()) known += (known.empty() ? "" : ", ") + std::to_string(n);
@@ -149,10 +151,18 @@ int Program::Start() {
   Icons::texture();  // draw the icon set now rather than on the first frame that shows one
   engine_ = std::make_unique<Engine>();
   if (renderer_) engine_->System<RenderSystem>().SetDrawHook([this] { Draw(); });
-  // The phone's back key (Escape, pad B) asks whether to leave the level, while in one.
+  // The phone's back key (Escape, pad B): in a level it asks whether to leave; elsewhere it presses
+  // the screen's topmost cancel button (a page's Back, a pop-up's No, the main menu's quit).
   EventSystem::Current().bindings().SetCallback("Back", [] {
-    if (GamePlayManager* manager = GamePlayManager::Instance()) manager->EnableExitPopUp();
+    if (GamePlayManager* manager = GamePlayManager::Instance()) {
+      manager->EnableExitPopUp();
+    } else {
+      EventSystem::Current().focus().PressCancel();
+    }
   });
+  // The game manager and the sound setting exist before the first scene, whichever it is, so a first
+  // launch writes its defaults even when a flag opens a level.
+  CreatePersistentManagers();
   if (!engine_->LoadSceneNow(scene)) {
     Fail("scene '" + scene + "' could not be built");
     return kExitFailure;
@@ -227,7 +237,7 @@ int Program::Run() {
   using Clock = std::chrono::steady_clock;
   Clock::time_point last = Clock::now();
   float dt = kFixedFrame;
-  for (int i = 0; (frames == 0 || i < frames) && !gStop; ++i) {
+  for (int i = 0; (frames == 0 || i < frames) && !gStop && !Application::quitRequested(); ++i) {
     const bool lastFrame = frames > 0 && i == frames - 1;
     const Clock::time_point begin = Clock::now();
     if (!StepFrame(dt, lastFrame && !options_.screenshot.empty())) break;

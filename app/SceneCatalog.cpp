@@ -2,9 +2,12 @@
 
 #include <charconv>
 
+#include "frontend/MenuModes.h"
 #include "platform/core/SceneManager.h"
+#include "scenes/FrontEndScenes.h"
 #include "scenes/LevelBuilder.h"
 #include "scenes/TestScene.h"
+#include "state/GlobalVariables.h"
 
 namespace rx::app {
 
@@ -12,13 +15,13 @@ void RegisterScenes() {
   static bool done = false;
   if (done) return;
   done = true;
-  // The game's own scenes come first, so that they hold the lowest build positions.
+  // Start-up (build positions 0 and 1), the menu, the loading page and the selection pages.
+  RegisterFrontEndScenes();
   RegisterLevelScenes();
   SceneRegistry::Register(kTestSceneName, BuildTestScene);
 }
 
-// The scene the game opens on when no --scene or --level flag names one: level 1.
-std::string DefaultScene() { return LevelScene(1); }
+std::string DefaultScene() { return SceneRegistry::NameAt(0); }
 
 std::string LevelScene(int number) { return "Level" + std::to_string(number); }
 
@@ -37,6 +40,14 @@ std::vector<int> LevelNumbers() {
 std::vector<std::string> SceneNames() {
   std::vector<std::string> names;
   for (int i = 0; i < SceneRegistry::Count(); ++i) names.push_back(SceneRegistry::NameAt(i));
+  return names;
+}
+
+std::vector<std::string> ComingSoonScenes() {
+  std::vector<std::string> names;
+  for (const std::string& n : {std::string(MenuModes::kRaceScene), GlobalVariables::loadScene}) {
+    if (SceneRegistry::IndexOf(n) < 0) names.push_back(n);
+  }
   return names;
 }
 

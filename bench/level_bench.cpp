@@ -168,6 +168,7 @@ void BM_Level1RenderedFrame(benchmark::State& state) {
     AppOptions options;
     options.mute = true;
     options.seed = 1;
+    options.level = 1;
     options.frames = 1;  // no waiting for the display's refresh
     options.saveDir = saves.string();
     Program program(options);

@@ -240,7 +240,7 @@ void GamePlayManager::OnRetryClick() {
 void GamePlayManager::OnHomeClick() {
   FinishPendingResult();
   Time::SetTimeScale(1.0f);
-  GlobalVariables::sSceneToBeLoaded = "MenuScene";
+  GlobalVariables::sSceneToBeLoaded = "GameUI";
   SceneManager::LoadScene("GameUI");
 }
 

@@ -45,6 +45,7 @@ class GameWindowTest : public ::testing::Test {
     AppOptions options;
     options.mute = true;
     options.seed = 11;
+    options.level = 1;
     options.saveDir = (dir / "saves").string();
     program = std::make_unique<Program>(options);
   }

@@ -229,7 +229,8 @@ TEST_F(DispatcherTest, LevelControllerTable) {
       {S::LevelComplete, "Home", {}, [](T& t, P b, P a) {
          Clicked(b, a);
          Loaded(t, "GameUI");
-         EXPECT_EQ(GlobalVariables::sSceneToBeLoaded, "MenuScene");
+         // Every name written there is a scene the game has.
+         EXPECT_EQ(GlobalVariables::sSceneToBeLoaded, "GameUI");
        }},
       {S::LevelComplete, "Share", {}, backToResult},
       {S::LevelComplete, "Fshare", {}, [](T&, P b, P a) { OnlyClicked(b, a, {"share clicked "}); }},

@@ -188,14 +188,15 @@ TEST_F(RailexpressTest, RunsHeadlessAndWritesAScreenshotWithAWindow) {
   EXPECT_EQ(png->height, 360);
 }
 
-// Without --scene the game starts a level as the level page would: level 1 with train 0 unless
-// --level and --train say otherwise. A script run starts the same way, so a script can look.
+// --level starts a level as the level page would, with train 0 unless --train says otherwise. A script
+// run starts the same way, so a script can look.
 TEST_F(RailexpressTest, StartsALevelInSinglePlayerModeWithTheChosenTrain) {
   struct Case {
     std::vector<std::string> args;
     int level, train;
   };
-  const std::vector<Case> cases = {{{}, 1, 0}, {{"--level", "2", "--train", "3"}, 2, 3}, {{"--train", "24"}, 1, 24}};
+  const std::vector<Case> cases = {
+      {{"--level", "1"}, 1, 0}, {{"--level", "2", "--train", "3"}, 2, 3}, {{"--level", "1", "--train", "24"}, 1, 24}};
   for (const Case& c : cases) {
     const std::filesystem::path script = dir / "start.script";
     std::ofstream(script) << "expect scene == Level" << c.level << "\n"
@@ -209,6 +210,25 @@ TEST_F(RailexpressTest, StartsALevelInSinglePlayerModeWithTheChosenTrain) {
     args.insert(args.end(), {"--headless", "--save-dir", (dir / "saves").string(), "--script", script.string()});
     Outcome o = Run(args, {{"DISPLAY", ""}});
     EXPECT_EQ(o.code, 0) << "level " << c.level << " train " << c.train << ": " << o.err;
+  }
+}
+
+// Without a flag the game opens build position 0, as a player's launch does, with the game manager
+// already there: a fresh store gets its first-run defaults. A flag's scene gets them too.
+TEST_F(RailexpressTest, AFirstLaunchOpensTheStartUpSceneAndWritesTheDefaults) {
+  const std::vector<std::vector<std::string>> starts = {{}, {"--scene", "GameUI"}, {"--level", "1"}};
+  int run = 0;
+  for (const std::vector<std::string>& start : starts) {
+    const std::filesystem::path script = dir / "first.script";
+    std::ofstream(script) << "expect pref:PlayerPref == -1\n"
+                          << "expect pref:sTotalCoinsAvaliable == 2500\n"
+                          << "expect active:GameManager == true\n";
+    if (start.empty()) std::ofstream(script, std::ios::app) << "expect scene == StartUp\n";
+    std::vector<std::string> args = start;
+    const std::string saves = (dir / ("fresh" + std::to_string(run++))).string();
+    args.insert(args.end(), {"--headless", "--save-dir", saves, "--script", script.string()});
+    Outcome o = Run(args, {{"DISPLAY", ""}});
+    EXPECT_EQ(o.code, 0) << o.err;
   }
 }
 

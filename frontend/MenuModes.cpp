@@ -23,16 +23,19 @@ void MenuModes::SetRace() {
   GlobalVariables::isMultiPlayerMode = true;
 }
 
-void MenuModes::PlayFromTrainSelection() {
+bool MenuModes::PlayFromTrainSelection() {
   if (GlobalVariables::isEndlessMode) {
+    if (SceneRegistry::IndexOf(GlobalVariables::loadScene) < 0) return false;
     GlobalVariables::sSceneToBeLoaded = GlobalVariables::loadScene;
-    SceneManager::LoadScene(kLoadingScene);
-  } else if (GlobalVariables::isSinglePlayerMode) {
-    GlobalVariables::sSceneToBeLoaded = kLevelSelectionScene;
-    SceneManager::LoadScene(kLoadingScene);
-  } else {
-    SceneManager::LoadScene(kRaceScene);
+    return SceneManager::LoadScene(kLoadingScene);
   }
+  if (GlobalVariables::isSinglePlayerMode) {
+    GlobalVariables::sSceneToBeLoaded = kLevelSelectionScene;
+    return SceneManager::LoadScene(kLoadingScene);
+  }
+  // Not single-player: a race, as train selection's Play has it.
+  if (SceneRegistry::IndexOf(kRaceScene) < 0) return false;
+  return SceneManager::LoadScene(kRaceScene);
 }
 
 }  // namespace rx

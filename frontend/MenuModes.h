@@ -20,8 +20,9 @@ class MenuModes {
   static void SetEndless();
   static void SetRace();
 
-  // Train selection's Play: stores the next scene and opens it as the mode asks.
-  static void PlayFromTrainSelection();
+  // Train selection's Play: stores the next scene and opens it as the mode asks. False, and nothing
+  // changes, when the mode's scene is not in the game yet.
+  static bool PlayFromTrainSelection();
 };
 
 }  // namespace rx

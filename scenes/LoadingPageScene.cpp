@@ -34,7 +34,7 @@ void BuildLoadingScene(Scene&) {
   const char* tip = kTips[static_cast<size_t>(Random::Range(0, static_cast<int>(kTips.size()) - 1))];
   MenuLabel(canvas, "Tip", UiPlace::Centered({1000, 44}, {0, 20}), tip, 28, kWhite, TextAlign::MiddleCenter, false);
 
-  Image* track = MakePanel(canvas, "ProgressTrack", UiPlace::At(UiAnchor::Bottom, {0, 110}, {760, 30}), kPanelSoft, 15.0f);
+  Image* track = MakePanel(canvas, "ProgressTrack", UiPlace::At(UiAnchor::Bottom, {0, 110}, {760, 30}), Vec4(1, 1, 1, 0.14f), 15.0f);
   track->raycastTarget = false;
   Image* bar = MakePanel(track, "ProgressBar", UiPlace::Fill(3.0f), kGold, 12.0f);
   bar->type = ImageType::Filled;

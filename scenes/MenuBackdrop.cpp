@@ -113,11 +113,13 @@ void BuildCountryside(const ThemeDef& t) {
     hills.Add(UnitSphere(), TRS(Vec3(x, -r * 0.55f, 420.0f + 80.0f * u(rng)), QuatIdentity(), Vec3(r * 2.2f, r * 1.4f, r * 1.6f)),
               hillColours[static_cast<size_t>(i) % hillColours.size()]);
   }
-  GameObject* treeObj = MakeMeshObject("Trees", nullptr, trees.Build("MenuTrees"), nullptr, SceneryLayer::kTrees);
-  (void)treeObj;
-  MakeMeshObject("Houses", nullptr, houses.Build("MenuHouses"), nullptr, SceneryLayer::kHouses);
-  GameObject* hillObj = MakeMeshObject("Hills", nullptr, hills.Build("MenuHills"));
-  if (auto* r = hillObj->GetComponent<MeshRenderer>()) r->castShadows = false;
+  // Only the line, the station and the train cast shadows: the countryside's would cost the software
+  // renderer a frame's worth of time and fall where the pages cover them anyway.
+  for (GameObject* go : {MakeMeshObject("Trees", nullptr, trees.Build("MenuTrees"), nullptr, SceneryLayer::kTrees),
+                         MakeMeshObject("Houses", nullptr, houses.Build("MenuHouses"), nullptr, SceneryLayer::kHouses),
+                         MakeMeshObject("Hills", nullptr, hills.Build("MenuHills"))}) {
+    if (auto* r = go->GetComponent<MeshRenderer>()) r->castShadows = false;
+  }
 }
 
 Behaviour* BuildTrain(int trainIndex) {

@@ -125,6 +125,9 @@ std::vector<IconDef> Definitions() {
       {"photo",
        [](P p) { return Union({Cut(Box(p, {64, 64}, 48, 48, 16), Box(p, {64, 64}, 38, 38, 9)), Ring(p, {64, 64}, 18, 10),
                                Circle(p, {90, 90}, 6)}); }},
+      // The round plate of the menu's buttons, kept clear of the cell's edge so that a scaled-down
+      // plate never picks up its neighbour's pixels.
+      {"circle", [](P p) { return Circle(p, {64, 64}, 60); }},
       {"back",
        [](P p) { return Union({Segment(p, {30, 64}, {104, 64}, 16), Segment(p, {30, 64}, {64, 98}, 16),
                                Segment(p, {30, 64}, {64, 30}, 16)}); }},

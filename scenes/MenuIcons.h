@@ -4,7 +4,7 @@
 // into one texture when first asked for.
 //
 // Names: "gear", "cart", "gift", "trophy", "podium", "share", "power", "infinity", "flag", "grid",
-// "user", "thumb", "video", "photo", "back".
+// "user", "thumb", "video", "photo", "circle" (the round plate of the menu's buttons), "back".
 #include <memory>
 #include <string_view>
 #include <vector>

@@ -114,7 +114,7 @@ void BuildRateAndShare(Menu& m) {
   GameObject* rate = nullptr;
   RectTransform* panel = MenuPopUpPanel(m.popUpCanvas, "RatePanel", {620, 380}, "ENJOYING RAIL EXPRESS?", kBlue, &rate);
   Body(panel, "Text", UiPlace::Stretch(40, 140, 40, 100), "Tell other drivers what you think with a rating in the store.");
-  MenuWideButton(panel, "RateButtonYes", UiPlace::At(UiAnchor::Bottom, {-140, 40}, {240, 76}), "star", "RATE NOW", kGold,
+  MenuWideButton(panel, "RateButtonYes", UiPlace::At(UiAnchor::Bottom, {-140, 40}, {240, 76}), nullptr, "RATE NOW", kGold,
                  click);
   MarkCancel(MenuWideButton(panel, "RateButtonNo", UiPlace::At(UiAnchor::Bottom, {140, 40}, {240, 76}), nullptr, "LATER",
                             kGrey, click));
@@ -122,7 +122,7 @@ void BuildRateAndShare(Menu& m) {
   GameObject* share = nullptr;
   panel = MenuPopUpPanel(m.popUpCanvas, "SharePanel", {620, 380}, "SHARE THE GAME", kGreen, &share);
   Body(panel, "Text", UiPlace::Stretch(40, 140, 40, 100), "Rail Express is free in the app store: tell your friends to look it up!");
-  MenuWideButton(panel, "ShareButtonYes", UiPlace::At(UiAnchor::Bottom, {-140, 40}, {240, 76}), "share", "OK", kGreen, click);
+  MenuWideButton(panel, "ShareButtonYes", UiPlace::At(UiAnchor::Bottom, {-140, 40}, {240, 76}), nullptr, "OK", kGreen, click);
   MarkCancel(MenuWideButton(panel, "ShareButtonNo", UiPlace::At(UiAnchor::Bottom, {140, 40}, {240, 76}), nullptr, "CLOSE",
                             kGrey, click));
   m.rateAndShare->RateNShare = {rate, share};
@@ -183,7 +183,7 @@ void BuildMainMenu(Menu& m) {
   const std::array<Tile, 3> tiles{{
       {"BTN_ENDLESS", -320.0f, {270, 240}, "infinity", "ENDLESS", endless ? "Drive without end" : "Coming soon",
        endless ? kBlue : kGrey, 0.12f},
-      {"BTN_PLAY", 0.0f, {310, 280}, "play", "LEVELS", "30 routes to drive", kGreen, 0.05f},
+      {"BTN_PLAY", 0.0f, {310, 280}, "play", "LEVELS", "Routes and stations", kGreen, 0.05f},
       {"BTN_RACE", 320.0f, {270, 240}, "flag", "RACE", race ? "Beat the rival train" : "Coming soon", race ? kOrange : kGrey,
        0.19f},
   }};
@@ -259,7 +259,7 @@ void BuildSettings(Menu& m) {
   handler->BTN_SOUND_ON = MenuIcons::Get("sound_on");
   handler->BTN_SOUND_OFF = MenuIcons::Get("sound_off");
   MenuWideButton(panel, "BTN_SHARE", UiPlace::At(UiAnchor::Bottom, {0, 140}, {460, 84}), "share", "SHARE THE GAME", kGreen, click);
-  MenuWideButton(panel, "BTN_MORE_GAMES", UiPlace::At(UiAnchor::Bottom, {0, 36}, {460, 84}), "grid", "MORE GAMES", kPlate, click);
+  MenuWideButton(panel, "BTN_MORE_GAMES", UiPlace::At(UiAnchor::Bottom, {0, 36}, {460, 84}), "grid", "MORE GAMES", kGrey, click);
 
   RateShareWhen(m, handler, "BTN_SHARE", 1);
   OpenWhen(handler, "BTN_MORE_GAMES", m.content.links.developerPage);

@@ -51,6 +51,7 @@ void Note(Canvas* canvas, const std::string& text, float y) {
   t->wrap = true;
 }
 
+// The mode as train selection's Play reads it.
 const char* ModeName() {
   if (GlobalVariables::isEndlessMode) return "Endless";
   if (GlobalVariables::isSinglePlayerMode) return "Levels";
@@ -82,7 +83,10 @@ void BuildTrainSelectionPlaceholder(Scene&) {
                                 : std::string("your train");
   MenuLabel(canvas, "TrainName", UiPlace::Centered({900, 80}, {0, 110}), train, 56, kGold);
   MenuLabel(canvas, "Mode", UiPlace::Centered({900, 40}, {0, 50}), std::string("Mode: ") + ModeName(), 28);
-  Note(canvas, "The train yard opens in a coming update. Until then this train takes you out.", -30);
+  Text* note = MenuLabel(canvas, "Note", UiPlace::Centered({1000, 90}, {0, -30}),
+                         "The train yard opens in a coming update. Until then this train takes you out.", 26, kMuted,
+                         TextAlign::MiddleCenter, false);
+  note->wrap = true;
 
   auto used = std::make_shared<bool>(false);
   Button* back = MenuRoundButton(canvas, "BTN_BACK", UiPlace::At(UiAnchor::TopLeft, {28, -28}, {84, 84}), "back", kPlate,
@@ -97,8 +101,16 @@ void BuildTrainSelectionPlaceholder(Scene&) {
                            SceneManager::LoadScene(MenuModes::kMenuScene);
                          }));
   coins->text = MenuPageBase::FormatCoins(PlayerPrefs::GetInt(ProgressKeys::kTotalCoinsAvaliable));
+  Ref<Text> noteRef(note);
   MenuWideButton(canvas, "BTN_PLAY", UiPlace::At(UiAnchor::Bottom, {0, 70}, {380, 96}), "play", "PLAY", kGreen,
-                 Once(used, [] { MenuModes::PlayFromTrainSelection(); }));
+                 [used, noteRef](const std::string&) {
+                   if (*used) return;
+                   if (MenuModes::PlayFromTrainSelection()) {
+                     *used = true;
+                   } else if (Text* t = noteRef.get()) {
+                     t->text = GlobalVariables::isEndlessMode ? "Endless mode is coming soon." : "Races are coming soon.";
+                   }
+                 });
 }
 
 void BuildLevelSelectionPlaceholder(Scene&) {

@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UiBuild.h"
+#include "scenes/MenuBackdrop.h"
 #include "scenes/MenuIcons.h"
 #include "scenes/MenuWidgets.h"
 #include "state/GameManager.h"
@@ -44,11 +45,6 @@ MoveUIBase* FadeIn(GameObject* go, bool text, float delay, float seconds) {
 
 void PlayAtStart(Canvas* canvas) { canvas->gameObject()->AddComponent<ButtonAnims>()->mb_IsOnStart = true; }
 
-// A band right across the screen between two heights (fractions of the screen).
-void Band(Canvas* canvas, const char* name, float from, float to, const Vec4& color) {
-  MakePanel(canvas, name, UiPlace{{0.0f, from}, {1.0f, to}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f}}, color)->raycastTarget = false;
-}
-
 }  // namespace
 
 void CreatePersistentManagers() {
@@ -81,21 +77,26 @@ void BuildStartUpScene(Scene&) {
 void BuildTitleScene(Scene&) {
   GlobalVariables::mCurrentScene = eCURRENT_SCENE::Menu;
   CreatePersistentManagers();
-  PlainCamera(Vec4(0.22f, 0.42f, 0.72f, 1.0f));
+  // The menu's countryside, seen low from beside the line, with the train already on its way.
+  const MenuBackdrop backdrop = BuildMenuBackdrop(GlobalVariables::i_CurrentTrainSelected);
+  if (backdrop.trainMover) backdrop.trainMover->SetEnabled(true);
+  GameObject* cam = GameObject::Create("Main Camera");
+  cam->tag = "MainCamera";
+  cam->transform()->SetPosition(Vec3(-26.0f, 3.2f, -14.0f));
+  cam->transform()->LookAt(Vec3(4.0f, 3.4f, 4.0f));
+  auto* camera = cam->AddComponent<Camera>();
+  camera->fieldOfView = 52.0f;
+  camera->farClipPlane = 1400.0f;
+
   Canvas* canvas = MakeCanvas("TitleCanvas", 0);
   PlayAtStart(canvas);
-  // Sky over a pale horizon and fields, the line running across them.
-  Band(canvas, "Sky", 0.0f, 1.0f, Vec4(0.22f, 0.42f, 0.72f, 1.0f));
-  Band(canvas, "Horizon", 0.0f, 0.42f, Vec4(0.62f, 0.78f, 0.9f, 1.0f));
-  Band(canvas, "Fields", 0.0f, 0.3f, Vec4(0.38f, 0.58f, 0.28f, 1.0f));
-  Band(canvas, "Rails", 0.21f, 0.23f, Vec4(0.3f, 0.28f, 0.26f, 1.0f));
-
-  Text* title = MenuLabel(canvas, "Title", UiPlace::Centered({1100, 150}, {0, 90}), "RAIL EXPRESS", 120, MenuLook::kGold);
+  Text* title = MenuLabel(canvas, "Title", UiPlace::At(UiAnchor::Top, {0, -70}, {1100, 150}), "RAIL EXPRESS", 120,
+                          MenuLook::kGold);
   FadeIn(title->gameObject(), true, 0.0f, 0.6f);
-  Text* tag = MenuLabel(canvas, "Tagline", UiPlace::Centered({1000, 44}, {0, -4}), "Thirty lines. One driver. Every stop on time.",
-                        30, MenuLook::kWhite, TextAlign::MiddleCenter, false);
+  Text* tag = MenuLabel(canvas, "Tagline", UiPlace::At(UiAnchor::Top, {0, -218}, {1000, 44}), "Every stop on time.", 32,
+                        MenuLook::kWhite, TextAlign::MiddleCenter, false);
   FadeIn(tag->gameObject(), true, 0.3f, 0.6f);
-  Text* tap = MenuLabel(canvas, "TapToStart", UiPlace::At(UiAnchor::Bottom, {0, 70}, {700, 44}), "Tap to start", 30);
+  Text* tap = MenuLabel(canvas, "TapToStart", UiPlace::At(UiAnchor::Bottom, {0, 50}, {700, 44}), "Tap to start", 32);
   FadeIn(tap->gameObject(), true, 0.6f, 0.8f)->loopType = LoopType::PingPong;
 
   auto* page = GameObject::Create("TitlePage")->AddComponent<TitlePageHandler>();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frontend/MenuModes.h"
+#include "platform/audio/AudioClips.h"
 #include "frontend/MenuPageBase.h"
 #include "frontend/UIHandler.h"
 #include "platform/core/GameObject.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/UiBuild.h"
 #include "scenes/MenuWidgets.h"
+#include "scenes/SoundControllerTemplate.h"
 #include "scenes/StartupScenes.h"
 #include "scenes/TrainTemplates.h"
 #include "state/GlobalVariables.h"
@@ -33,6 +35,7 @@ Canvas* Page(const std::string& canvasName, const std::string& title) {
   Canvas* canvas = MakeCanvas(canvasName, 0);
   MakePanel(canvas, "Backdrop", UiPlace::Fill(), Vec4(0.12f, 0.2f, 0.3f, 1.0f));
   PageTitle(canvas, title);
+  SoundControllerTemplate(ClipNames::kMenuBG)();
   return canvas;
 }
 

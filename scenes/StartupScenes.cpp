@@ -5,11 +5,13 @@
 #include "frontend/ButtonAnims.h"
 #include "frontend/TitlePageHandler.h"
 #include "frontend/XMLMenu.h"
+#include "platform/audio/AudioClips.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UiBuild.h"
 #include "scenes/MenuBackdrop.h"
 #include "scenes/MenuIcons.h"
+#include "scenes/SoundControllerTemplate.h"
 #include "scenes/MenuWidgets.h"
 #include "state/GameManager.h"
 #include "state/GlobalVariables.h"
@@ -99,6 +101,7 @@ void BuildTitleScene(Scene&) {
   Text* tap = MenuLabel(canvas, "TapToStart", UiPlace::At(UiAnchor::Bottom, {0, 50}, {700, 44}), "Tap to start", 32);
   FadeIn(tap->gameObject(), true, 0.6f, 0.8f)->loopType = LoopType::PingPong;
 
+  SoundControllerTemplate(ClipNames::kMenuBG)();  // the menu music starts with the title
   auto* page = GameObject::Create("TitlePage")->AddComponent<TitlePageHandler>();
   page->loadTime = kTitleSeconds;
   page->sceneName = "GameUI";

@@ -4,8 +4,8 @@
 // Build position 0, "StartUp": the splash screen (XMLMenu) with the maker's name, and the game's
 // persistent manager; 3 s later, or at a key or a tap, it opens build position 1. Where the ad manager
 // will live too.
-// Build position 1, "TitlePage": the title page (TitlePageHandler, `sceneName` "GameUI"), which opens
-// the menu scene after its `loadTime`, or at a key or a tap.
+// Build position 1, "TitlePage": the title over the menu's countryside with the menu music; its
+// TitlePageHandler (`sceneName` "GameUI") opens the menu scene after `loadTime`, or at a key or a tap.
 #include "platform/core/SceneManager.h"
 
 namespace rx {

@@ -104,19 +104,18 @@ bool UiFocus::Move(Vec2 direction) {
     focus_ = DefaultButton(buttons);
     return true;
   }
-  // The nearest button ahead, a sideways step counting double, so that "down" prefers the button
-  // below over one far off to the side that is a little lower.
+  // The button ahead that is both near and in line: the largest (distance ahead) / (distance)², so
+  // a button straight below wins over a nearer one far off to the side.
   const Vec2 origin = CentreOf(from);
   GameObject* best = nullptr;
-  float bestScore = std::numeric_limits<float>::max();
+  float bestScore = 0.0f;
   for (GameObject* b : buttons) {
     if (b == from) continue;
     const Vec2 d = CentreOf(b) - origin;
     const float ahead = glm::dot(d, direction);
     if (ahead <= 1.0f) continue;
-    const float side = std::fabs(d.x * direction.y - d.y * direction.x);
-    const float score = ahead + 2.0f * side;
-    if (score < bestScore) {
+    const float score = ahead / glm::dot(d, d);
+    if (score > bestScore) {
       bestScore = score;
       best = b;
     }

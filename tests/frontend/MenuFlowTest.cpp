@@ -198,7 +198,8 @@ TEST_F(MenuFlowTest, TheLoadingPageWaitsTwoSecondsThenFillsItsBarAsTheSceneLoads
     const float progress = op->progress;
     Settle(1.0f / 60.0f);
     ++frames;
-    if (loading.get()) EXPECT_NEAR(bar->fillAmount, std::min(1.0f, progress + LoadingPage::kProgressLead), 1e-5f);
+    if (!loading.get()) break;  // the new scene is in
+    EXPECT_NEAR(bar->fillAmount, std::min(1.0f, progress + LoadingPage::kProgressLead), 1e-5f);
   }
   EXPECT_GT(frames, 2);
   EXPECT_EQ(scene(), "LevelSelectionPage");

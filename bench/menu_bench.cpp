@@ -27,6 +27,7 @@
 #include "platform/core/Engine.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/Store.h"
+#include "scenes/GameContent.h"
 #include "scenes/StartupScenes.h"
 
 namespace rx::app {
@@ -45,6 +46,7 @@ void BM_LoadMenuScene(benchmark::State& state) {
   Debug::SetConsoleEnabled(false);
   auto store = Store::InMemory();
   PlayerPrefs::SetStore(store.get());
+  RegisterGameContent();
   RegisterScenes();
   std::vector<double> ms;
   {
@@ -73,6 +75,7 @@ void BM_MenuPageSwitchHeadless(benchmark::State& state) {
   Debug::SetConsoleEnabled(false);
   auto store = Store::InMemory();
   PlayerPrefs::SetStore(store.get());
+  RegisterGameContent();
   RegisterScenes();
   {
     Engine engine;

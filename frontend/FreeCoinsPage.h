@@ -30,6 +30,8 @@ class FreeCoinsPage : public Behaviour {
   std::string photoPageUrl;
 
   static FreeCoinsPage* Instance();
+  // Puts this class's statics back to their process-start values (ResetGameStatics calls this).
+  static void ResetStatics() { instance_ = {}; }
 
   void Start() override;
   void Update() override;

@@ -27,6 +27,8 @@ class LoadingPage : public Behaviour {
   Ref<GameObject> backButton;
 
   static LoadingPage* Instance();
+  // Puts this class's statics back to their process-start values (ResetGameStatics calls this).
+  static void ResetStatics() { instance_ = {}; }
 
   void Start() override;
   void Update() override;

@@ -33,6 +33,8 @@ class MenuPageHandler : public MenuPageBase {
   static constexpr const char* kRaceComingSoon = "Races are coming soon";
 
   static MenuPageHandler* Instance();
+  // Puts this class's statics back to their process-start values (ResetGameStatics calls this).
+  static void ResetStatics() { instance_ = {}; }
 
   void Awake() override;
   void Start() override;

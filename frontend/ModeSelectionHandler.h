@@ -20,6 +20,8 @@ class ModeSelectionHandler : public MenuPageBase {
   static constexpr float kButtonLoadSeconds = 0.3f;
 
   static ModeSelectionHandler* Instance();
+  // Puts this class's statics back to their process-start values (ResetGameStatics calls this).
+  static void ResetStatics() { instance_ = {}; }
 
   void OnEnable() override;
   void Update() override;

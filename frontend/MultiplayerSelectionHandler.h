@@ -20,6 +20,8 @@ class MultiplayerSelectionHandler : public MenuPageBase {
   Ref<MenuPopUp> notice;
 
   static MultiplayerSelectionHandler* Instance();
+  // Puts this class's statics back to their process-start values (ResetGameStatics calls this).
+  static void ResetStatics() { instance_ = {}; }
 
   void OnEnable() override;
 

@@ -20,6 +20,8 @@ class RateAndShareVelmora : public Behaviour {
   std::string storePageUrl;
 
   static RateAndShareVelmora* Instance();
+  // Puts this class's statics back to their process-start values (ResetGameStatics calls this).
+  static void ResetStatics() { instance_ = {}; }
 
   void OnClick(const std::string& _click);
   // What the scene's buttons use to open a panel (0 rate, 1 share).

@@ -20,6 +20,8 @@ class SettingPageHandler : public MenuPageBase {
   std::shared_ptr<Sprite> BTN_SOUND_OFF;
 
   static SettingPageHandler* Instance();
+  // Puts this class's statics back to their process-start values (ResetGameStatics calls this).
+  static void ResetStatics() { instance_ = {}; }
 
   void OnEnable() override;
 

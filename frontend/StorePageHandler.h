@@ -13,6 +13,8 @@ namespace rx {
 class StorePageHandler : public MenuPageBase {
  public:
   static StorePageHandler* Instance();
+  // Puts this class's statics back to their process-start values (ResetGameStatics calls this).
+  static void ResetStatics() { instance_ = {}; }
 
   void OnEnable() override;
 

@@ -38,6 +38,8 @@ class UIHandler : public Behaviour {
 
   // The switcher of the loaded menu scene; null elsewhere.
   static UIHandler* Instance();
+  // Puts this class's statics back to their process-start values (ResetGameStatics calls this).
+  static void ResetStatics() { instance_ = {}; }
 
   void Start() override;
 

@@ -1,6 +1,15 @@
 #include "level/GameStatics.h"
 
 #include "camera/CameraSmoothFollowWithRotation.h"
+#include "frontend/FreeCoinsPage.h"
+#include "frontend/LoadingPage.h"
+#include "frontend/MenuPageHandler.h"
+#include "frontend/ModeSelectionHandler.h"
+#include "frontend/MultiplayerSelectionHandler.h"
+#include "frontend/RateAndShareVelmora.h"
+#include "frontend/SettingPageHandler.h"
+#include "frontend/StorePageHandler.h"
+#include "frontend/UIHandler.h"
 #include "level/GamePlayManager.h"
 #include "level/GameTimerHandler.h"
 #include "level/InstructionHandler.h"
@@ -42,7 +51,16 @@ void ResetGameStatics() {
   TrainMovementScript::ResetStatics();
   // camera/
   CameraSmoothFollowWithRotation::ResetStatics();
-  // frontend/ holds no statics.
+  // frontend/
+  UIHandler::ResetStatics();
+  MenuPageHandler::ResetStatics();
+  SettingPageHandler::ResetStatics();
+  StorePageHandler::ResetStatics();
+  ModeSelectionHandler::ResetStatics();
+  MultiplayerSelectionHandler::ResetStatics();
+  FreeCoinsPage::ResetStatics();
+  RateAndShareVelmora::ResetStatics();
+  LoadingPage::ResetStatics();
 }
 
 }  // namespace rx

@@ -3,6 +3,7 @@
 #include "scenes/GameClips.h"
 #include "scenes/GameControls.h"
 #include "scenes/GameIcons.h"
+#include "scenes/MenuIcons.h"
 
 namespace rx {
 
@@ -10,6 +11,7 @@ void RegisterGameContent() {
   RegisterGameControls();
   RegisterGameClips();
   RegisterGameIcons();
+  RegisterMenuIcons();
 }
 
 }  // namespace rx

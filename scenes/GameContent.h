@@ -1,6 +1,6 @@
 #pragma once
 // The game's content that the engine layer holds by name: the key and controller bindings
-// (GameControls.h), the synthesised clips (GameClips.h) and the icon set (GameIcons.h).
+// (GameControls.h), the synthesised clips (GameClips.h) and the icon sets (GameIcons.h, MenuIcons.h).
 
 namespace rx {
 

@@ -8,7 +8,6 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiBuild.h"
-#include "scenes/MenuIcons.h"
 #include "scenes/MenuWidgets.h"
 
 namespace rx {

@@ -1,23 +1,13 @@
 #pragma once
-// The icons of the menu pages that the game's own icon set (platform/render/Icons.h) does not hold,
-// drawn the same way: white on transparent, 128 × 128 pixels, tinted by whatever shows them. Drawn
-// into one texture when first asked for.
+// The icons of the menu pages, added to the program's icon atlas (Icons) beside the game's own
+// (GameIcons.h), drawn the same way: white on transparent, tinted by whatever shows them.
 //
 // Names: "gear", "cart", "gift", "trophy", "podium", "share", "power", "infinity", "flag", "grid",
-// "user", "thumb", "video", "photo", "circle" (the round plate of the menu's buttons), "back".
-#include <memory>
-#include <string_view>
-#include <vector>
-
-#include "platform/render/Texture.h"
-
+// "user", "thumb", "video", "photo", "back", and "plate" (the round plate of the menu's buttons, kept
+// clear of its cell's edge so that a plate drawn small never picks up its neighbour's pixels).
 namespace rx {
 
-class MenuIcons {
- public:
-  // The sprite of that name, or the game's icon of that name; null when neither has it.
-  static std::shared_ptr<Sprite> Get(std::string_view name);
-  static const std::vector<std::string>& Names();
-};
+// Registers every icon above with the atlas. Calling it again does nothing.
+void RegisterMenuIcons();
 
 }  // namespace rx

@@ -15,10 +15,10 @@
 #include "frontend/StorePageHandler.h"
 #include "frontend/UIHandler.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/Icons.h"
 #include "platform/render/SkyMaterial.h"
 #include "platform/services/Application.h"
 #include "platform/ui/Button.h"
-#include "scenes/MenuIcons.h"
 #include "scenes/MenuWidgets.h"
 
 namespace rx {
@@ -218,7 +218,7 @@ void BuildMainMenu(Menu& m) {
   // The gift panel leads to the free coins; the quit prompt asks first.
   GameObject* gift = nullptr;
   RectTransform* panel = MenuPopUpPanel(m.popUpCanvas, "GiftPanel", {640, 400}, "A GIFT FOR YOU", kGold, &gift);
-  Image* coin = MakeImage(panel, "Coins", UiPlace::At(UiAnchor::Top, {0, -104}, {90, 90}), MenuIcons::Get("coin"), kGold);
+  Image* coin = MakeImage(panel, "Coins", UiPlace::At(UiAnchor::Top, {0, -104}, {90, 90}), Icons::Get("coin"), kGold);
   coin->raycastTarget = false;
   Body(panel, "Text", UiPlace::Stretch(40, 130, 40, 200), "Earn up to 1,500 free coins: like, subscribe and follow us.");
   MenuWideButton(panel, "BTN_FREECOINS", UiPlace::At(UiAnchor::Bottom, {0, 40}, {340, 80}), "coin", "GET COINS", kGreen, click);
@@ -256,8 +256,8 @@ void BuildSettings(Menu& m) {
   Button* sound = MenuRoundButton(panel, "BTN_SOUND", UiPlace::At(UiAnchor::TopRight, {-60, -46}, {108, 108}), "sound_on",
                                   kBlue, click);
   handler->BTN_SOUND = sound->transform()->Find("Icon")->gameObject()->GetComponent<Image>();
-  handler->BTN_SOUND_ON = MenuIcons::Get("sound_on");
-  handler->BTN_SOUND_OFF = MenuIcons::Get("sound_off");
+  handler->BTN_SOUND_ON = Icons::Get("sound_on");
+  handler->BTN_SOUND_OFF = Icons::Get("sound_off");
   MenuWideButton(panel, "BTN_SHARE", UiPlace::At(UiAnchor::Bottom, {0, 140}, {460, 84}), "share", "SHARE THE GAME", kGreen, click);
   MenuWideButton(panel, "BTN_MORE_GAMES", UiPlace::At(UiAnchor::Bottom, {0, 36}, {460, 84}), "grid", "MORE GAMES", kGrey, click);
 
@@ -285,7 +285,7 @@ void BuildStore(Menu& m) {
     const float x = -total * 0.5f + width * 0.5f + static_cast<float>(i) * (width + gap);
     Image* card = MakePanel(page, "CoinPack" + std::to_string(i + 1), UiPlace::Centered({width, 270}, {x, 40}), kPanel, 22.0f);
     SlideIn(card->gameObject(), {0.0f, -700.0f}, 0.04f * static_cast<float>(i), 0.45f);
-    Image* coin = MakeImage(card, "Coin", UiPlace::At(UiAnchor::Top, {0, -22}, {92, 92}), MenuIcons::Get("coin"), kGold);
+    Image* coin = MakeImage(card, "Coin", UiPlace::At(UiAnchor::Top, {0, -22}, {92, 92}), Icons::Get("coin"), kGold);
     coin->raycastTarget = false;
     MenuLabel(card, "Amount", UiPlace::At(UiAnchor::Top, {0, -124}, {width - 20, 48}), MenuPageBase::FormatCoins(packs[i].coins), 36,
               kGold);
@@ -378,7 +378,7 @@ void BuildFreeCoins(Menu& m) {
     Image* row = MakePanel(page, std::string("Offer") + std::to_string(i + 1),
                            UiPlace::Centered({820, 112}, {0, 110.0f - 136.0f * static_cast<float>(i)}), kPanel, 24.0f);
     SlideIn(row->gameObject(), {i % 2 == 0 ? -1400.0f : 1400.0f, 0.0f}, 0.05f * static_cast<float>(i), 0.5f);
-    Image* icon = MakeImage(row, "Icon", UiPlace::At(UiAnchor::Left, {28, 0}, {64, 64}), MenuIcons::Get(o.icon), o.plate);
+    Image* icon = MakeImage(row, "Icon", UiPlace::At(UiAnchor::Left, {28, 0}, {64, 64}), Icons::Get(o.icon), o.plate);
     icon->raycastTarget = false;
     MenuLabel(row, "Text", UiPlace::At(UiAnchor::Left, {116, 12}, {420, 44}), o.text, 28, kWhite, TextAlign::MiddleLeft);
     MenuLabel(row, "Reward", UiPlace::At(UiAnchor::Left, {116, -24}, {420, 32}), "+500 coins", 24, kGold, TextAlign::MiddleLeft,

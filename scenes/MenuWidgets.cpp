@@ -8,8 +8,8 @@
 #include "frontend/MoveUIBase.h"
 #include "frontend/UIButtonClickAnimation.h"
 #include "platform/core/Engine.h"
+#include "platform/render/Icons.h"
 #include "platform/ui/Button.h"
-#include "scenes/MenuIcons.h"
 
 namespace rx {
 namespace {
@@ -20,7 +20,7 @@ Button* Pressable(Button* b) {
 }
 
 Image* Icon(UiParent parent, const char* icon, const UiPlace& place, Vec4 color = MenuLook::kWhite) {
-  Image* i = MakeImage(parent, "Icon", place, MenuIcons::Get(icon), color);
+  Image* i = MakeImage(parent, "Icon", place, Icons::Get(icon), color);
   i->raycastTarget = false;
   return i;
 }
@@ -37,7 +37,7 @@ Text* MenuLabel(UiParent parent, const std::string& name, const UiPlace& place, 
 
 Button* MenuRoundButton(UiParent parent, const std::string& name, const UiPlace& place, const char* icon, Vec4 plate,
                         ClickFn onClick) {
-  Button* b = Pressable(MakeButton(parent, name, place, "", MenuIcons::Get("circle"), plate, std::move(onClick)));
+  Button* b = Pressable(MakeButton(parent, name, place, "", Icons::Get("plate"), plate, std::move(onClick)));
   const float size = std::min(place.size.x, place.size.y);
   Icon(b, icon, UiPlace::Centered({size * 0.56f, size * 0.56f}));
   return b;
@@ -123,7 +123,7 @@ Text* CoinPill(UiParent parent, const std::string& name, const UiPlace& place, c
   pill->raycastTarget = false;
   const float h = place.size.y;
   Image* coin = MakeImage(pill, "Coin", UiPlace::At(UiAnchor::Left, {h * 0.12f, 0.0f}, {h * 0.8f, h * 0.8f}),
-                          MenuIcons::Get("coin"), MenuLook::kGold);
+                          Icons::Get("coin"), MenuLook::kGold);
   coin->raycastTarget = false;
   const float right = plusName.empty() ? h * 0.4f : h * 1.05f;
   Text* amount = MenuLabel(pill, "Amount", UiPlace::Stretch(h * 1.05f, 0, right, 0), "0", static_cast<int>(h * 0.46f),
@@ -131,7 +131,7 @@ Text* CoinPill(UiParent parent, const std::string& name, const UiPlace& place, c
   if (!plusName.empty()) {
     // A plus sign of two bars on a green disc.
     Button* plus = Pressable(MakeButton(pill, plusName, UiPlace::At(UiAnchor::Right, {-h * 0.08f, 0.0f}, {h * 0.84f, h * 0.84f}),
-                                        "", MenuIcons::Get("circle"), MenuLook::kGreen, std::move(onPlus)));
+                                        "", Icons::Get("plate"), MenuLook::kGreen, std::move(onPlus)));
     MakePanel(plus, "Bar", UiPlace::Centered({h * 0.46f, h * 0.12f}), MenuLook::kWhite, 2.0f)->raycastTarget = false;
     MakePanel(plus, "Bar2", UiPlace::Centered({h * 0.12f, h * 0.46f}), MenuLook::kWhite, 2.0f)->raycastTarget = false;
   }

@@ -38,7 +38,7 @@ using ClickFn = std::function<void(const std::string&)>;
 Text* MenuLabel(UiParent parent, const std::string& name, const UiPlace& place, const std::string& text, int size,
                 Vec4 color = MenuLook::kWhite, TextAlign align = TextAlign::MiddleCenter, bool bold = true);
 
-// A round plate with an icon (MenuIcons' or the game's), an optional caption under it.
+// A round plate with an icon of the atlas (Icons: the game's and the menu's).
 Button* MenuRoundButton(UiParent parent, const std::string& name, const UiPlace& place, const char* icon, Vec4 plate,
                         ClickFn onClick);
 // A pill with an optional icon at the left and a caption.

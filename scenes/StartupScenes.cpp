@@ -1,18 +1,18 @@
 #include "scenes/StartupScenes.h"
 
+#include "frontend/ButtonAnims.h"
 #include "frontend/DontDestroy.h"
 #include "frontend/MoveUIBase.h"
-#include "frontend/ButtonAnims.h"
 #include "frontend/TitlePageHandler.h"
 #include "frontend/XMLMenu.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Icons.h"
 #include "platform/ui/UiBuild.h"
 #include "scenes/MenuBackdrop.h"
-#include "scenes/MenuIcons.h"
-#include "scenes/SoundControllerTemplate.h"
 #include "scenes/MenuWidgets.h"
+#include "scenes/SoundControllerTemplate.h"
 #include "state/GameManager.h"
 #include "state/GlobalVariables.h"
 #include "state/SoundController.h"
@@ -65,7 +65,7 @@ void BuildStartUpScene(Scene&) {
   Canvas* canvas = MakeCanvas("SplashCanvas", 0);
   PlayAtStart(canvas);
   MakePanel(canvas, "Backdrop", UiPlace::Fill(), Vec4(0.04f, 0.05f, 0.08f, 1.0f));
-  Image* mark = MakeImage(canvas, "MakerMark", UiPlace::Centered({150, 150}, {0, 80}), MenuIcons::Get("play"), MenuLook::kGold);
+  Image* mark = MakeImage(canvas, "MakerMark", UiPlace::Centered({150, 150}, {0, 80}), Icons::Get("play"), MenuLook::kGold);
   mark->raycastTarget = false;
   FadeIn(mark->gameObject(), false, 0.1f, 0.8f);
   Text* maker = MenuLabel(canvas, "MakerName", UiPlace::Centered({900, 70}, {0, -40}), "RAIL EXPRESS GAMES", 48);

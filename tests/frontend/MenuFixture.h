@@ -1,7 +1,7 @@
 #pragma once
-// The menu scenes on a headless engine with a fresh store: the front-end scenes registered in build
-// order, a stand-in for "Level1", the game manager created as the program creates it, and helpers to
-// press buttons as a finger or a key would.
+// The menu scenes on a headless engine with a fresh store: the game's content (keys, icons, clips)
+// and the front-end scenes registered in build order, a stand-in for "Level1", the game manager
+// created as the program creates it, and helpers to press buttons as a finger or a key would.
 #include <string>
 
 #include "frontend/UIHandler.h"
@@ -11,6 +11,7 @@
 #include "platform/services/Application.h"
 #include "platform/ui/EventSystem.h"
 #include "scenes/FrontEndScenes.h"
+#include "scenes/GameContent.h"
 #include "scenes/StartupScenes.h"
 #include "state/GameStates.h"
 #include "state/GlobalVariables.h"
@@ -21,6 +22,7 @@ namespace rx::test {
 class MenuFixture : public EngineFixture {
  public:
   MenuFixture() {
+    RegisterGameContent();
     GlobalVariables::ResetToDefaults();
     GameStates::ResetToDefaults();
     Application::SetRecordOnly(true);

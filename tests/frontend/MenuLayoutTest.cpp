@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "app/FontMetrics.h"
 #include "frontend/ModeSelectionHandler.h"
 #include "frontend/MenuPageHandler.h"
 #include "platform/core/Screen.h"
-#include "platform/sdl/TextMetrics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiLayout.h"
@@ -51,7 +51,7 @@ class MenuLayoutTest : public MenuFixture {
  protected:
   static void SetUpTestSuite() {
     std::string error;
-    metrics = TextMetrics::Open(error);
+    metrics = app::FontMetrics::Open(error);
     ASSERT_NE(metrics, nullptr) << error;
   }
   static void TearDownTestSuite() { metrics.reset(); }
@@ -69,7 +69,7 @@ class MenuLayoutTest : public MenuFixture {
         float ppu = 1.0f;
         const ScreenRect r = RectOnScreen(go, &ppu);
         const Vec2 size = r.max - r.min;
-        const TextMetrics::Block block =
+        const app::FontMetrics::Block block =
             metrics->Layout(text->text, static_cast<float>(text->fontSize) * ppu, text->bold, text->wrap, size.x);
         EXPECT_LE(block.width, size.x + 0.5f) << where << ": \"" << text->text << "\" (" << go->name << ") is too wide";
         EXPECT_LE(block.height, size.y + 0.5f) << where << ": \"" << text->text << "\" (" << go->name << ") is too tall";
@@ -151,7 +151,7 @@ class MenuLayoutTest : public MenuFixture {
     CheckShown(size + " LoadingPage");
   }
 
-  static inline std::unique_ptr<TextMetrics> metrics;
+  static inline std::unique_ptr<app::FontMetrics> metrics;
 };
 
 TEST_F(MenuLayoutTest, EveryScreenFitsAFourByThreeScreen) {

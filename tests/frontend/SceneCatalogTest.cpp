@@ -12,6 +12,7 @@
 #include "frontend/UIHandler.h"
 #include "platform/core/SceneManager.h"
 #include "platform/services/Application.h"
+#include "scenes/GameContent.h"
 #include "scenes/MenuContent.h"
 #include "scenes/StartupScenes.h"
 #include "state/GlobalVariables.h"
@@ -23,6 +24,7 @@ namespace {
 class SceneCatalogTest : public test::EngineFixture {
  protected:
   SceneCatalogTest() {
+    RegisterGameContent();
     GlobalVariables::ResetToDefaults();
     Application::SetRecordOnly(true);
     RegisterScenes();

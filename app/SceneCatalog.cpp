@@ -7,6 +7,7 @@
 #include "scenes/FrontEndScenes.h"
 #include "scenes/LevelBuilder.h"
 #include "scenes/TestScene.h"
+#include "scenes/TrainSelectionScene.h"
 #include "state/GlobalVariables.h"
 
 namespace rx::app {
@@ -17,6 +18,7 @@ void RegisterScenes() {
   done = true;
   // Start-up (build positions 0 and 1), the menu, the loading page and the selection pages.
   RegisterFrontEndScenes();
+  SceneRegistry::Register(MenuModes::kTrainSelectionScene, BuildTrainSelectionScene);
   RegisterLevelScenes();
   SceneRegistry::Register(kTestSceneName, BuildTestScene);
 }

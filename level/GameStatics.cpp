@@ -2,6 +2,7 @@
 
 #include "camera/CameraSmoothFollowWithRotation.h"
 #include "frontend/FreeCoinsPage.h"
+#include "frontend/TrainSelectionHandler.h"
 #include "frontend/LoadingPage.h"
 #include "frontend/MenuPageHandler.h"
 #include "frontend/ModeSelectionHandler.h"
@@ -61,6 +62,7 @@ void ResetGameStatics() {
   FreeCoinsPage::ResetStatics();
   RateAndShareVelmora::ResetStatics();
   LoadingPage::ResetStatics();
+  TrainSelectionHandler::ResetStatics();
 }
 
 }  // namespace rx

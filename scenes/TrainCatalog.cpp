@@ -1,6 +1,7 @@
 #include "scenes/TrainCatalog.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "platform/core/Debug.h"
@@ -30,7 +31,7 @@ void ReadTrain(ContentReader& r, const Json& j, const std::string& path, TrainTe
   TrainDef& d = t.train;
   r.CheckKeys(j, path, {"name", "price", "topSpeed", "coaches", "engine", "livery", "colors", "engineMass", "coachMass",
                         "wheelMass", "wheelRadius", "torqueConstant", "maxAngularVelocity", "doorOpenX", "doorOpenZ",
-                        "doorOpenTime"});
+                        "doorOpenTime", "secondsTo40"});
   if (r.Read(j, path, "name", d.name, Need::Required) && d.name.empty()) r.Error(CR::Join(path, "name"), "must not be empty");
   r.Read(j, path, "price", d.price, {0, kMaxPrice}, Need::Required);
   r.Read(j, path, "topSpeed", d.topSpeed, {60, 260}, Need::Required);
@@ -62,6 +63,18 @@ void ReadTrain(ContentReader& r, const Json& j, const std::string& path, TrainTe
   r.Read(j, path, "doorOpenZ", d.doorOpenZ, {0, 1});
   r.Read(j, path, "doorOpenTime", d.doorOpenTime, {0.1, 3});
   r.Read(j, path, "torqueConstant", d.torqueConstant, {1, kMaxTorqueConstant});
+  // How briskly the train pulls away: the torque that reaches speed 40 in about this many seconds.
+  // The speed grows with the square of the time under a torque that builds up linearly, so the time
+  // to a speed goes with one over the square root of the torque.
+  float secondsTo40 = 0.0f;
+  if (r.Read(j, path, "secondsTo40", secondsTo40, {8, 30})) {
+    if (j.contains("torqueConstant")) {
+      r.Error(CR::Join(path, "secondsTo40"), "give either secondsTo40 or torqueConstant, not both");
+    } else {
+      const float scale = TrainDef::kSecondsToSpeed40 / secondsTo40;
+      d.torqueConstant = static_cast<int>(std::lround(static_cast<float>(d.TunedTorqueConstant()) * scale * scale));
+    }
+  }
   // The wheels' speed limit must not hold the train below its top speed.
   if (d.maxAngularVelocity > 0.0f && d.maxAngularVelocity * d.wheelRadius < d.TopVelocity()) {
     r.Error(CR::Join(path, "maxAngularVelocity"), "caps the train at " + FormatNumber(d.maxAngularVelocity * d.wheelRadius) +

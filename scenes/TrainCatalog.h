@@ -10,7 +10,9 @@
 //                     "coach": "#dcd8cc", "coachTrim": "#c8281e", "window": "#26303c" } },
 //       … ] }
 // Optional per train: engineMass, coachMass, wheelMass, wheelRadius, torqueConstant,
-// maxAngularVelocity, doorOpenX, doorOpenZ, doorOpenTime (TrainDef's defaults and tuning otherwise).
+// maxAngularVelocity, doorOpenX, doorOpenZ, doorOpenTime (TrainDef's defaults and tuning otherwise), and
+// secondsTo40 (8 … 30: the torque constant tuned to reach speed 40 in about that many seconds at full
+// throttle; not together with torqueConstant).
 #include <string>
 #include <vector>
 

@@ -99,6 +99,13 @@ void GameManager::RequestToBuyTrain(int buyCost, int _trainID, GAME_STATE _gStat
     Debug::LogWarning(fmt::format("Train {} can't be bought for {} from page {}", _trainID, buyCost, ToString(_gState)));
     return;
   }
+  // A train already owned is never paid for again: a second tap on Buy that arrives after the first
+  // purchase (the page acts on a tap a moment after it) finds the train owned and changes nothing.
+  KeepTrainListWhole();
+  if (IsTrainOwned(_trainID)) {
+    Debug::Log(fmt::format("Train {} is owned already; nothing to pay", _trainID));
+    return;
+  }
   int balance = PlayerPrefs::GetInt(ProgressKeys::kTotalCoinsAvaliable);
   if (balance < buyCost) {
     Debug::Log(fmt::format("Not enough coins for train {}: {} of {}", _trainID, balance, buyCost));

@@ -60,7 +60,8 @@ class GameManager : public Behaviour {
   // (`_gState` TRAIN_SELECTION); then the loaded train-selection page refreshes.
   void SetCurrentValueToDB(int pIndex, GAME_STATE _gState);
   // Buys train `_trainID` for `buyCost` coins; refused silently (a log line only) when the balance is
-  // short. Nothing is charged unless the train can be marked owned.
+  // short, and when the train is owned already (a train is paid for once). Nothing is charged unless
+  // the train can be marked owned.
   void RequestToBuyTrain(int buyCost, int _trainID, GAME_STATE _gState);
   // Marks the train owned without payment (video and share unlocks).
   void RequestToUnlockTrain(int _trainID, GAME_STATE _gState);

@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Screen.h"
 #include "platform/input/Input.h"
+#include "platform/services/Application.h"
 
 namespace rx {
 namespace {
@@ -23,6 +24,9 @@ void SetContextAttributes(int samples) {
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
 }
+
+// The clipboard belongs to SDL's video subsystem, so it is offered while a window is open.
+bool WriteClipboard(const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; }
 
 }  // namespace
 
@@ -87,10 +91,12 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
   w->SetVsync(options.vsync);
   w->UpdateSize();
   w->input_.OpenControllers();
+  Application::InstallClipboard(&WriteClipboard);
   return w;
 }
 
 Window::~Window() {
+  if (window_) Application::InstallClipboard(nullptr);
   input_.CloseControllers();
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);

@@ -18,6 +18,8 @@ namespace {
 bool gRecordOnly = false;
 std::vector<std::string> gOpened;
 bool gQuit = false;
+Application::ClipboardWriter gClipboard = nullptr;
+std::vector<std::string> gClipboardTexts;
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
@@ -112,6 +114,27 @@ void Application::SetRecordOnly(bool recordOnly) { gRecordOnly = recordOnly; }
 bool Application::recordOnly() { return gRecordOnly; }
 const std::vector<std::string>& Application::OpenedURLs() { return gOpened; }
 void Application::ClearOpenedURLs() { gOpened.clear(); }
+
+bool Application::SetClipboardText(std::string_view text) {
+  if (gRecordOnly) {
+    gClipboardTexts.emplace_back(text);
+    return true;
+  }
+  if (!gClipboard) {
+    Debug::LogWarning("SetClipboardText: no clipboard in this run");
+    return false;
+  }
+  if (!gClipboard(std::string(text))) {
+    Debug::LogWarning("SetClipboardText: the clipboard refused the text");
+    return false;
+  }
+  gClipboardTexts.emplace_back(text);
+  return true;
+}
+
+void Application::InstallClipboard(ClipboardWriter writer) { gClipboard = writer; }
+const std::vector<std::string>& Application::ClipboardTexts() { return gClipboardTexts; }
+void Application::ClearClipboardTexts() { gClipboardTexts.clear(); }
 
 void Application::Quit() {
   Debug::Log("Quit requested");

@@ -1,0 +1,220 @@
+#include "scenes/TrainSelectionScene.h"
+
+#include <fmt/format.h>
+
+#include <memory>
+#include <string>
+
+#include "camera/TrainSelectionCamera.h"
+#include "frontend/CenterBaseRotation.h"
+#include "frontend/MenuPageBase.h"
+#include "frontend/SelectionTrainScript.h"
+#include "frontend/TrainSelectionHandler.h"
+#include "platform/audio/AudioClips.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Meshes.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiBuild.h"
+#include "scenes/LevelBuilder.h"
+#include "scenes/LevelMeshes.h"
+#include "scenes/LevelTheme.h"
+#include "scenes/MenuContent.h"
+#include "scenes/MenuWidgets.h"
+#include "scenes/SoundControllerTemplate.h"
+#include "scenes/StartupScenes.h"
+#include "scenes/TrainFigures.h"
+#include "scenes/TrainTemplates.h"
+#include "state/GlobalVariables.h"
+
+namespace rx {
+namespace {
+
+using namespace MenuLook;
+
+const ThemeDef& Theme() {
+  static const ThemeDef fallback;
+  const ThemeLoad& themes = GameThemes();
+  const ThemeDef* meadow = themes.Find("meadow");
+  return meadow ? *meadow : (themes.themes.empty() ? fallback : themes.themes.front());
+}
+
+void BuildYard(const ThemeDef& t, int trains) {
+  RenderSettings& look = RenderSettings::Current();
+  look.fog = true;
+  look.fogColor = t.fogColor;
+  look.fogStartDistance = 120.0f;
+  look.fogEndDistance = 700.0f;
+  look.ambientSkyColor = t.ambientSky;
+  look.ambientGroundColor = t.ambientGround;
+  look.ambientIntensity = t.ambientIntensity;
+  GameObject* sun = GameObject::Create("Directional Light");
+  sun->transform()->SetRotation(FromEuler(Vec3(42.0f, -40.0f, 0.0f)));
+  auto* light = sun->AddComponent<Light>();
+  light->type = LightType::Directional;
+  light->color = t.sunColor;
+  light->intensity = t.sunIntensity;
+  light->shadows = LightShadows::Soft;
+  light->shadowStrength = 0.55f;
+
+  GameObject* ground = GameObject::Create("Ground");
+  auto* r = ground->AddComponent<MeshRenderer>(Meshes::Plane(Vec2(1600.0f, 1600.0f)), MakeMaterial(t.ground, "YardGround"));
+  r->castShadows = false;
+
+  // One track under every train, merged into a single mesh: ballast, sleepers and rails.
+  MeshBuilder yard;
+  const float from = -130.0f;
+  const float to = 30.0f;
+  for (int i = 0; i < trains; ++i) {
+    const float x = static_cast<float>(i) * kTrainSpacing;
+    yard.Box(Vec3(x, -0.08f, (from + to) * 0.5f), Vec3(4.0f, 0.16f, to - from), t.ballast);
+    for (float z = from; z <= to; z += 1.5f) yard.Box(Vec3(x, 0.02f, z), Vec3(2.6f, 0.1f, 0.3f), t.sleeper);
+    for (float side : {-0.75f, 0.75f}) yard.Box(Vec3(x + side, 0.1f, (from + to) * 0.5f), Vec3(0.08f, 0.14f, to - from), t.rail);
+    // Buffer stops at the front of each track.
+    yard.Box(Vec3(x, 0.7f, to - 0.4f), Vec3(3.0f, 0.5f, 0.5f), Vec4(0.75f, 0.12f, 0.1f, 1.0f));
+  }
+  MakeMeshObject("YardTracks", nullptr, yard.Build("YardTracks"));
+
+  // The turntable before the row: a pit and a turning deck with its own short track.
+  MeshBuilder pit;
+  pit.Add(UnitCylinder(), TRS(Vec3(0.0f, -0.05f, 0.0f), QuatIdentity(), Vec3(24.0f, 0.1f, 24.0f)), Shade(t.ballast, 0.7f));
+  GameObject* table = MakeMeshObject("TurntablePit", nullptr, pit.Build("TurntablePit"));
+  table->transform()->SetPosition(Vec3(-34.0f, 0.0f, 12.0f));
+  MeshBuilder deck;
+  deck.Box(Vec3(0.0f, 0.1f, 0.0f), Vec3(3.6f, 0.2f, 23.0f), Shade(t.sleeper, 1.1f));
+  for (float side : {-0.75f, 0.75f}) deck.Box(Vec3(side, 0.27f, 0.0f), Vec3(0.08f, 0.14f, 23.0f), t.rail);
+  deck.Box(Vec3(0.0f, 1.2f, 11.0f), Vec3(1.2f, 2.4f, 1.2f), Vec4(0.85f, 0.68f, 0.2f, 1.0f));
+  GameObject* turn = MakeMeshObject("CenterBase", table->transform(), deck.Build("TurntableDeck"));
+  turn->AddComponent<CenterBaseRotation>();
+}
+
+// The information panel of one train: its figures as worked out from its definition.
+GameObject* InfoPanel(Canvas* canvas, int index, const TrainTemplateDef& def) {
+  const TrainFigures figures = WorkOutTrainFigures(def.train);
+  GameObject* panel = MakePanel(canvas, "TrainInfo" + std::to_string(index), UiPlace::At(UiAnchor::Left, {40, 10}, {380, 300}),
+                                kPanelSoft, 18.0f)
+                          ->gameObject();
+  MenuLabel(panel, "TrainName", UiPlace::At(UiAnchor::Top, {0, -16}, {350, 50}), def.train.name, 34, kGold);
+  auto row = [&](const char* name, const std::string& label, const std::string& value, float y) {
+    MenuLabel(panel, std::string(name) + "Label", UiPlace::At(UiAnchor::TopLeft, {22, y}, {200, 36}), label, 24, kMuted,
+              TextAlign::MiddleLeft, false);
+    MenuLabel(panel, name, UiPlace::At(UiAnchor::TopRight, {-22, y}, {150, 36}), value, 26, kWhite, TextAlign::MiddleRight);
+  };
+  row("TopSpeed", "Top speed", std::to_string(figures.topSpeed), -80.0f);
+  row("Acceleration", "0 to 40", fmt::format("{:.1f} s", figures.secondsTo40), -124.0f);
+  row("Coaches", "Coaches", std::to_string(def.train.coachCount), -168.0f);
+  row("Engine", "Engine", def.train.engineShape, -212.0f);
+  MenuLabel(panel, "Ownership", UiPlace::At(UiAnchor::Bottom, {0, 16}, {340, 40}), "", 28, kGreen);
+  return panel;
+}
+
+}  // namespace
+
+void BuildTrainSelectionScene(Scene&) {
+  GlobalVariables::mCurrentScene = eCURRENT_SCENE::TrainSelection;
+  CreatePersistentManagers();
+  SoundControllerTemplate(ClipNames::kMenuBG)();
+  const TrainCatalog& catalog = GameTrains();
+  const int count = static_cast<int>(catalog.trains.size());
+  const ThemeDef& theme = Theme();
+  BuildYard(theme, count);
+
+  // The camera first: the page finds it when it starts.
+  GameObject* staticPose = GameObject::Create("TrainSelectionStaticPos");
+  staticPose->transform()->SetPosition(Vec3(-12.0f, 6.0f, 30.0f));
+  GameObject* cam = GameObject::Create("Main Camera");
+  cam->tag = "MainCamera";
+  cam->transform()->SetPosition(Vec3(-12.0f, 6.0f, 30.0f));
+  cam->transform()->LookAt(Vec3(0.0f, 2.0f, 0.0f));
+  auto* camera = cam->AddComponent<Camera>();
+  camera->fieldOfView = 50.0f;
+  camera->clearFlags = CameraClearFlags::Skybox;
+  auto* view = cam->AddComponent<TrainSelectionCamera>();
+  view->_StaticPos = staticPose->transform();
+
+  // The row: train i on its own track, nose at the buffer stops, with its camera anchor beside and in
+  // front of the cab and the point the camera looks at on the engine.
+  std::vector<Ref<SelectionTrainScript>> scripts;
+  for (int i = 0; i < count; ++i) {
+    const TrainTemplateDef& def = catalog.trains[static_cast<size_t>(i)];
+    GameObject* slot = GameObject::Create("SelectionTrain" + std::to_string(i));
+    slot->transform()->SetPosition(Vec3(static_cast<float>(i) * kTrainSpacing, 0.0f, 0.0f));
+    GameObject* train = BuildDisplayTrain(def);
+    const float nose = EngineLength(def.train) * 0.5f;
+    train->transform()->SetParent(slot->transform(), false);
+    train->transform()->SetLocalPosition(Vec3(0.0f, 0.0f, 26.0f - nose));
+    GameObject* anchor = GameObject::Create("TrainFrontViewCameraPos", slot->transform());
+    anchor->transform()->SetLocalPosition(Vec3(7.5f, 3.4f, 40.0f));
+    GameObject* look = GameObject::Create("TrainEngineTarget", slot->transform());
+    look->transform()->SetLocalPosition(Vec3(0.0f, 2.0f, 22.0f - nose));
+    auto* script = slot->AddComponent<SelectionTrainScript>();
+    script->TrainFrontViewCameraPos = anchor->transform();
+    script->TrainEngineTarget = look->transform();
+    script->_startPos = anchor->transform()->localPosition();
+    scripts.emplace_back(script);
+  }
+
+  Canvas* canvas = MakeCanvas("TrainSelectionCanvas", 0);
+  view->trainSelectionUI = canvas->gameObject();
+  auto* page = canvas->gameObject()->AddComponent<TrainSelectionHandler>();
+  page->_cameraScr = view;
+  page->_selectionTrainScrs = scripts;
+  page->shareAddress = GameMenuContent().menu.links.gamePage;
+  Ref<TrainSelectionHandler> ref(page);
+  ClickFn click = [ref](const std::string& name) {
+    if (TrainSelectionHandler* p = ref.get()) p->OnClick(name);
+  };
+
+  PageTitle(canvas, "CHOOSE YOUR TRAIN");
+  for (int i = 0; i < count; ++i) {
+    const TrainTemplateDef& def = catalog.trains[static_cast<size_t>(i)];
+    page->TrainCost.push_back(def.train.price);
+    page->TEX_TRAIN_INFO.emplace_back(InfoPanel(canvas, i, def));
+  }
+
+  Button* back = MenuRoundButton(canvas, "BTN_BACK", UiPlace::At(UiAnchor::TopLeft, {28, -28}, {84, 84}), "back", kPlate, click);
+  back->cancelButton = true;
+  page->_totalCoins = CoinPill(canvas, "CoinsPill", UiPlace::At(UiAnchor::TopRight, {-28, -34}, {250, 64}), "TEX_COINS_PLUS", click);
+  page->BTN_LEFT_ARROW =
+      MenuRoundButton(canvas, "BTN_LEFT_ARROW", UiPlace::At(UiAnchor::Left, {440, -180}, {96, 96}), "back", kPlate, click)->gameObject();
+  page->BTN_RIGHT_ARROW =
+      MenuRoundButton(canvas, "BTN_RIGHT_ARROW", UiPlace::At(UiAnchor::Right, {-40, -180}, {96, 96}), "next", kPlate, click)
+          ->gameObject();
+  page->BTN_PLAY = MenuWideButton(canvas, "BTN_PLAY", UiPlace::At(UiAnchor::Bottom, {0, 40}, {340, 92}), "play", "PLAY", kGreen, click)
+                       ->gameObject();
+  Button* buy = MenuWideButton(canvas, "BTN_BUY", UiPlace::At(UiAnchor::Bottom, {0, 40}, {340, 92}), "coin", "BUY", kOrange, click);
+  page->BTN_BUY = buy->gameObject();
+  page->_trainCost = MenuLabel(buy, "TrainPrice", UiPlace::At(UiAnchor::Top, {0, 36}, {300, 36}), "", 28, kGold);
+  page->TEX_LOCK =
+      MakePanel(canvas, "TEX_LOCK", UiPlace::At(UiAnchor::Bottom, {0, 150}, {0, 0}), Vec4(0.0f))->gameObject();
+  MenuRoundButton(page->TEX_LOCK.get(), "LockIcon", UiPlace::Centered({80, 80}, {0, 0}), "lock", kGrey, {})->interactable = false;
+  page->BTN_UNLOCK_FB = MenuWideButton(canvas, "BTN_UNLOCK_FB", UiPlace::At(UiAnchor::BottomRight, {-40, 40}, {300, 80}), "share",
+                                       "SHARE TO UNLOCK", kBlue, click, 22)
+                            ->gameObject();
+  Button* video = MenuWideButton(canvas, "BTN_VideoUnlock", UiPlace::At(UiAnchor::BottomRight, {-40, 136}, {300, 80}), "video", "",
+                                 kGreen, click, 20);
+  page->BTN_VideoUnlock = video->gameObject();
+  Text* notice = MenuLabel(canvas, "Notice", UiPlace::At(UiAnchor::Bottom, {0, 210}, {900, 40}), "", 26, kWhite);
+  page->noticeText = notice;
+  GameObject* noMoney = MenuLabel(canvas, "NotEnoughMoney", UiPlace::At(UiAnchor::Bottom, {0, 250}, {600, 40}),
+                                  "Not enough coins", 26, kRed)
+                            ->gameObject();
+  page->notEnoughMoneyText = noMoney;
+
+  GameObject* popup = nullptr;
+  RectTransform* panel = MenuPopUpPanel(canvas, "SharePopUp", {620, 340}, "SHARE TO UNLOCK", kBlue, &popup);
+  MenuLabel(panel, "ShareText", UiPlace::At(UiAnchor::Top, {0, -90}, {560, 110}),
+            "Share Rail Express with a friend: we copy the game's address for you to paste. The train on show is yours.",
+            24, kWhite, TextAlign::MiddleCenter, false)
+      ->wrap = true;
+  MenuWideButton(panel, "BTN_share_FB", UiPlace::At(UiAnchor::Bottom, {-140, 30}, {250, 76}), "share", "COPY LINK", kGreen, click, 22);
+  Button* close =
+      MenuWideButton(panel, "BTN_close_FB", UiPlace::At(UiAnchor::Bottom, {140, 30}, {250, 76}), "back", "CLOSE", kGrey, click, 22);
+  close->cancelButton = true;
+  page->sharepopup = popup;
+}
+
+}  // namespace rx

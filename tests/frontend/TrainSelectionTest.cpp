@@ -1,0 +1,222 @@
+// The train-selection page as the game builds it: the buttons of the shown train, buying, the video
+// and share unlocks, the arrows at both ends, Play by mode, and the camera's neighbour reset and drag.
+#include <gtest/gtest.h>
+
+#include "camera/TrainSelectionCamera.h"
+#include "frontend/MenuModes.h"
+#include "frontend/TrainSelectionHandler.h"
+#include "platform/core/SceneManager.h"
+#include "platform/services/Application.h"
+#include "platform/store/PlayerPrefs.h"
+#include "scenes/TrainSelectionScene.h"
+#include "state/GameManager.h"
+#include "state/ProgressKeys.h"
+#include "tests/frontend/MenuFixture.h"
+
+namespace rx::test {
+namespace {
+
+class TrainSelectionTest : public MenuFixture {
+ protected:
+  TrainSelectionTest() {
+    SceneRegistry::Register(MenuModes::kTrainSelectionScene, BuildTrainSelectionScene);
+    SceneRegistry::Register(MenuModes::kLevelSelectionScene, [](Scene& s) { s.Create("LevelMapStandIn"); });
+  }
+  ~TrainSelectionTest() override { TrainSelectionHandler::rewardedVideo = nullptr; }
+  void OpenPage() {
+    Open(MenuModes::kTrainSelectionScene);
+    Step(0.3f);
+  }
+  TrainSelectionHandler& page() { return *TrainSelectionHandler::Instance(); }
+  // A tap on a button of the page and the click delay.
+  void Click(const std::string& name) {
+    page().OnClick(name);
+    Step(0.4f);
+  }
+  void ShowTrain(int index) {
+    while (GlobalVariables::i_CurrentTrainSelected < index) Click("BTN_RIGHT_ARROW");
+  }
+  bool Active(const Ref<GameObject>& go) { return go && go->activeInHierarchy(); }
+  int Coins() { return PlayerPrefs::GetInt(ProgressKeys::kTotalCoinsAvaliable); }
+};
+
+TEST_F(TrainSelectionTest, OpensOnTrainZeroWithPlayOnly) {
+  GlobalVariables::i_CurrentTrainSelected = 7;
+  OpenPage();
+  EXPECT_EQ(GlobalVariables::i_CurrentTrainSelected, 0);
+  EXPECT_TRUE(Active(page().BTN_PLAY));
+  EXPECT_FALSE(Active(page().BTN_BUY));
+  EXPECT_FALSE(Active(page().TEX_LOCK));
+  EXPECT_FALSE(Active(page().BTN_LEFT_ARROW));
+  EXPECT_TRUE(Active(page().BTN_RIGHT_ARROW));
+  EXPECT_TRUE(Active(page().TEX_TRAIN_INFO[0]));
+  EXPECT_FALSE(Active(page().TEX_TRAIN_INFO[1]));
+}
+
+TEST_F(TrainSelectionTest, ArrowsStopAtBothEnds) {
+  OpenPage();
+  Click("BTN_LEFT_ARROW");
+  EXPECT_EQ(GlobalVariables::i_CurrentTrainSelected, 0);
+  ShowTrain(24);
+  EXPECT_FALSE(Active(page().BTN_RIGHT_ARROW));
+  EXPECT_TRUE(Active(page().BTN_LEFT_ARROW));
+  Click("BTN_RIGHT_ARROW");
+  EXPECT_EQ(GlobalVariables::i_CurrentTrainSelected, 24);
+  Step(0.3f);
+  EXPECT_TRUE(Active(page().TEX_LOCK));
+  EXPECT_TRUE(Active(page().TEX_TRAIN_INFO[24]));
+}
+
+TEST_F(TrainSelectionTest, BuyNeedsTheWholePriceAndPaysOnce) {
+  OpenPage();
+  ShowTrain(5);
+  const int price = page().TrainCost[5];
+  struct Case {
+    int coins;
+    bool bought;
+  };
+  for (Case c : {Case{price - 1, false}, Case{price, true}}) {
+    SCOPED_TRACE(c.coins);
+    PlayerPrefs::SetInt(ProgressKeys::kTotalCoinsAvaliable, c.coins);
+    // A double tap: the second tap comes while the first still waits, a third after the purchase.
+    page().OnClick("BTN_BUY");
+    page().OnClick("BTN_BUY");
+    Step(0.4f);
+    Click("BTN_BUY");
+    EXPECT_EQ(Coins(), c.bought ? 0 : c.coins);
+    EXPECT_EQ(GameManager::Instance()->IsTrainOwned(5), c.bought);
+    EXPECT_EQ(Active(page().BTN_PLAY), c.bought);
+    EXPECT_EQ(Active(page().BTN_BUY), !c.bought);
+    EXPECT_FALSE(Active(page().notEnoughMoneyText));
+  }
+  Step(0.3f);
+  EXPECT_FALSE(Active(page().TEX_LOCK));
+}
+
+TEST_F(TrainSelectionTest, AnOwnedTrainIsNeverChargedAgain) {
+  GameManager* manager = GameManager::Instance();
+  PlayerPrefs::SetInt(ProgressKeys::kTotalCoinsAvaliable, 50000);
+  manager->RequestToBuyTrain(6000, 2, GAME_STATE::TRAIN_SELECTION);
+  manager->RequestToBuyTrain(6000, 2, GAME_STATE::TRAIN_SELECTION);
+  EXPECT_EQ(Coins(), 44000);
+  manager->RequestToBuyTrain(100, 0, GAME_STATE::TRAIN_SELECTION);
+  EXPECT_EQ(Coins(), 44000);
+}
+
+class CountingVideo : public RewardedVideo {
+ public:
+  bool ready = true;
+  bool IsRewardedVideoAvailable() override { return ready; }
+  void ShowRewardedVideo(std::function<void()> onEarned) override { onEarned(); }
+};
+
+TEST_F(TrainSelectionTest, VideosCountDownToTheUnlock) {
+  CountingVideo video;
+  TrainSelectionHandler::rewardedVideo = &video;
+  OpenPage();
+  ShowTrain(2);
+  ASSERT_TRUE(Active(page().BTN_VideoUnlock));
+  Text* label = page().BTN_VideoUnlock->GetComponentInChildren<Text>(true);
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text, "Watch 5 videos \n to unlock");
+  for (int left = 4; left >= 1; --left) {
+    Click("BTN_VideoUnlock");
+    EXPECT_EQ(label->text, "Watch " + std::to_string(left) + " videos \n to unlock");
+    EXPECT_FALSE(GameManager::Instance()->IsTrainOwned(2));
+  }
+  Click("BTN_VideoUnlock");
+  EXPECT_TRUE(GameManager::Instance()->IsTrainOwned(2));
+  EXPECT_FALSE(Active(page().BTN_VideoUnlock));
+  EXPECT_TRUE(Active(page().BTN_PLAY));
+  // Train 4 keeps its button while its own counter is above 0, whatever train 3's says.
+  PlayerPrefs::SetInt(TrainSelectionHandler::videosKey2, 0);
+  ShowTrain(4);
+  EXPECT_TRUE(Active(page().BTN_VideoUnlock));
+  ShowTrain(5);
+  EXPECT_FALSE(Active(page().BTN_VideoUnlock));
+}
+
+TEST_F(TrainSelectionTest, WithoutAVideoTheButtonSaysSo) {
+  OpenPage();
+  ShowTrain(3);
+  Click("BTN_VideoUnlock");
+  EXPECT_EQ(PlayerPrefs::GetInt(TrainSelectionHandler::videosKey2, 7), 7);
+  ASSERT_TRUE(Active(Ref<GameObject>(page().noticeText->gameObject())));
+  EXPECT_EQ(page().noticeText->text, "No video is available right now.");
+}
+
+TEST_F(TrainSelectionTest, ShareCopiesTheAddressAndUnlocksTheTrainShownThreeSecondsLater) {
+  Application::ClearClipboardTexts();
+  OpenPage();
+  ShowTrain(9);
+  Click("BTN_UNLOCK_FB");
+  Step(1.0f);
+  ASSERT_TRUE(Active(page().sharepopup));
+  Click("BTN_share_FB");
+  EXPECT_FALSE(Active(page().sharepopup));
+  ASSERT_EQ(Application::ClipboardTexts().size(), 1u);
+  EXPECT_EQ(Application::ClipboardTexts()[0].rfind("https://", 0), 0u);
+  Click("BTN_RIGHT_ARROW");
+  Step(3.0f);
+  EXPECT_FALSE(GameManager::Instance()->IsTrainOwned(9));
+  EXPECT_TRUE(GameManager::Instance()->IsTrainOwned(10));
+}
+
+TEST_F(TrainSelectionTest, PlayLeadsOnByMode) {
+  struct Case {
+    void (*mode)();
+    const char* scene;
+    const char* stored;
+  };
+  for (Case c : {Case{&MenuModes::SetLevels, MenuModes::kLoadingScene, MenuModes::kLevelSelectionScene},
+                 Case{&MenuModes::SetRace, MenuModes::kTrainSelectionScene, nullptr}}) {
+    c.mode();
+    GlobalVariables::sSceneToBeLoaded = "";
+    OpenPage();
+    Click("BTN_PLAY");
+    EXPECT_EQ(scene(), c.scene);
+    if (c.stored) EXPECT_EQ(GlobalVariables::sSceneToBeLoaded, c.stored);
+  }
+  // A race with no race scene in the game: the page stays and says so.
+  EXPECT_EQ(page().noticeText->text, "Races are coming soon.");
+}
+
+TEST_F(TrainSelectionTest, BackAndCoinsReturnToTheirMenuPages) {
+  for (auto [button, index] : {std::pair{"BTN_BACK", 0}, std::pair{"TEX_COINS_PLUS", 2}}) {
+    OpenPage();
+    Click(button);
+    EXPECT_EQ(scene(), "GameUI");
+    Step(0.5f);
+    EXPECT_EQ(MenuFixture::page(), index);
+  }
+}
+
+TEST_F(TrainSelectionTest, CameraDragStaysInItsBandAndNeighboursGoBack) {
+  OpenPage();
+  Step(1.2f);
+  auto* camera = static_cast<TrainSelectionCamera*>(page()._cameraScr.get());
+  ASSERT_TRUE(page().mb_IsCameraRotationEnable);
+  SelectionTrainScript* first = page()._selectionTrainScrs[0].get();
+  const Vec3 start = first->_startPos;
+  // A drag from the middle far to the right and down: clamped to +3 sideways and to the band's top.
+  camera->_startTouchPoint = Vec3(640.0f, 360.0f, 0.0f);
+  camera->_currentTouchPoint = Vec3(640.0f + 1000.0f, 360.0f - 1000.0f, 0.0f);
+  camera->CalculatePosChange();
+  const Vec3 moved = first->TrainFrontViewCameraPos->localPosition();
+  EXPECT_FLOAT_EQ(moved.x, start.x + 3.0f);
+  EXPECT_FLOAT_EQ(moved.y, start.y + 3.0f);
+  // A drag that starts in the top tenth moves nothing.
+  camera->_startTouchPoint = Vec3(640.0f, 700.0f, 0.0f);
+  camera->_currentTouchPoint = Vec3(100.0f, 100.0f, 0.0f);
+  camera->CalculatePosChange();
+  EXPECT_EQ(first->TrainFrontViewCameraPos->localPosition(), moved);
+  // Stepping to train 1 puts train 0's viewpoint back.
+  Click("BTN_RIGHT_ARROW");
+  EXPECT_EQ(first->TrainFrontViewCameraPos->localPosition(), start);
+  EXPECT_FALSE(page().mb_IsCameraRotationEnable);
+  Step(1.0f);
+  EXPECT_TRUE(page().mb_IsCameraRotationEnable);
+}
+
+}  // namespace
+}  // namespace rx::test

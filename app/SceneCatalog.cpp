@@ -6,6 +6,7 @@
 #include "platform/core/SceneManager.h"
 #include "scenes/FrontEndScenes.h"
 #include "scenes/LevelBuilder.h"
+#include "scenes/LevelSelectionScene.h"
 #include "scenes/TestScene.h"
 #include "scenes/TrainSelectionScene.h"
 #include "state/GlobalVariables.h"
@@ -19,6 +20,7 @@ void RegisterScenes() {
   // Start-up (build positions 0 and 1), the menu, the loading page and the selection pages.
   RegisterFrontEndScenes();
   SceneRegistry::Register(MenuModes::kTrainSelectionScene, BuildTrainSelectionScene);
+  SceneRegistry::Register(MenuModes::kLevelSelectionScene, BuildLevelSelectionScene);
   RegisterLevelScenes();
   SceneRegistry::Register(kTestSceneName, BuildTestScene);
 }

@@ -2,6 +2,7 @@
 
 #include "camera/CameraSmoothFollowWithRotation.h"
 #include "frontend/FreeCoinsPage.h"
+#include "frontend/LevelSelectionHandler.h"
 #include "frontend/TrainSelectionHandler.h"
 #include "frontend/LoadingPage.h"
 #include "frontend/MenuPageHandler.h"
@@ -63,6 +64,7 @@ void ResetGameStatics() {
   RateAndShareVelmora::ResetStatics();
   LoadingPage::ResetStatics();
   TrainSelectionHandler::ResetStatics();
+  LevelSelectionHandler::ResetStatics();
 }
 
 }  // namespace rx

@@ -135,7 +135,7 @@ TEST_F(MenuWindowTest, EveryPageIsDrawnOverTheBackdrop) {
     const char* scene;
     std::vector<std::string> buttons;
   } scenes[] = {{"StartUp", {}}, {"TitlePage", {}}, {"TrainSelectionPage", {"BTN_PLAY", "BTN_BACK"}},
-                {"LevelSelectionPage", {"LevelButton1", "BTN_BACK"}}, {"LoadingPage", {}}};
+                {"LevelSelectionPage", {"Back", "TEX_COINS_PLUS"}}, {"LoadingPage", {}}};
   for (Vec2 size : {Vec2(1280, 720), Vec2(2400, 1080), Vec2(1024, 768)}) {
     const std::string tag = std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y));
     Open(static_cast<int>(size.x), static_cast<int>(size.y));

@@ -166,7 +166,8 @@ void LevelSelectionHandler::Start() {
   SetLockForImages();
   Invoke(&Page::AutomaticLevelStep, kAutoLevelSeconds);
   MakeItLarge();
-  focusedLevel_ = std::clamp(GlobalVariables::iCurrentLevel, 1, std::max(1, static_cast<int>(_LevelsButton.size())));
+  // The focus starts where the map opens: on the newest open level.
+  focusedLevel_ = std::clamp(UnlockedCount(), 1, std::max(1, static_cast<int>(_LevelsButton.size())));
   BindKeys(true);
 }
 

@@ -295,8 +295,8 @@ void BuildLevelSelectionScene(Scene&) {
   GameObject* ring = WorldSprite("LevelFocus", Icons::Get("map_ring"), ButtonPlace(1), kButtonSize * 1.3f, kWhite)->gameObject();
   ring->SetActive(false);
 
-  // The camera and its drag handle, opening on the current level.
-  const int current = std::clamp(GlobalVariables::iCurrentLevel, 1, kLevels);
+  // The camera and its drag handle, opening on the newest open level, where the player goes on.
+  const int current = std::clamp(LevelSelectionHandler::UnlockedCount(), 1, kLevels);
   GameObject* handle = GameObject::Create("LevelMapHandle");
   handle->transform()->SetPosition(Vec3(std::clamp(ButtonPlace(current).x, 0.0f, mapEnd), 1.0f, kCameraZ));
   GameObject* cam = GameObject::Create("Main Camera");

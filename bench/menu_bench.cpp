@@ -1,6 +1,8 @@
 // The menu scene "GameUI" measured the way the game runs it.
 //   BM_LoadMenuScene          building the menu scene with its backdrop and pages, headless
 //                             (budget 50 ms; counters mean_ms and p99_ms)
+//   BM_LoadLevelMapScene      building the level map "LevelSelectionPage" with its thirty buttons, theme
+//                             pictures and panels, headless (budget 50 ms; counters mean_ms and p99_ms)
 //   BM_MenuPageSwitchHeadless the switch and the frame after it, headless (the game's own share)
 //   BM_MenuPageSwitchFrames   in a window at 1280 × 720 (offscreen when there is no display): every
 //                             frame from a page switch until its slides are over, one switch per
@@ -68,6 +70,34 @@ void BM_LoadMenuScene(benchmark::State& state) {
   state.counters["p99_ms"] = Percentile(ms, 0.99);
 }
 BENCHMARK(BM_LoadMenuScene)->Unit(benchmark::kMillisecond);
+
+void BM_LoadLevelMapScene(benchmark::State& state) {
+  Debug::SetConsoleEnabled(false);
+  auto store = Store::InMemory();
+  PlayerPrefs::SetStore(store.get());
+  RegisterGameContent();
+  RegisterScenes();
+  std::vector<double> ms;
+  {
+    Engine engine;
+    CreatePersistentManagers();
+    // The content files and the icon sheets are read and drawn once per process, before any page.
+    engine.LoadSceneNow("LevelSelectionPage");
+    for (auto _ : state) {
+      const Clock::time_point begin = Clock::now();
+      if (!engine.LoadSceneNow("LevelSelectionPage")) {
+        state.SkipWithError("LevelSelectionPage could not be built");
+        break;
+      }
+      engine.Tick(kFrame);  // the page's start: the map drawn from the stored progress
+      ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+    }
+  }
+  PlayerPrefs::SetStore(nullptr);
+  state.counters["mean_ms"] = ms.empty() ? 0.0 : std::accumulate(ms.begin(), ms.end(), 0.0) / static_cast<double>(ms.size());
+  state.counters["p99_ms"] = Percentile(ms, 0.99);
+}
+BENCHMARK(BM_LoadLevelMapScene)->Unit(benchmark::kMillisecond);
 
 // The game's own work in the frame of a page switch, headless: the switch and the frame that wakes the
 // new page and starts its slides.

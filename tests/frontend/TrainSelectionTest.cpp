@@ -175,7 +175,9 @@ TEST_F(TrainSelectionTest, PlayLeadsOnByMode) {
     OpenPage();
     Click("BTN_PLAY");
     EXPECT_EQ(scene(), c.scene);
-    if (c.stored) EXPECT_EQ(GlobalVariables::sSceneToBeLoaded, c.stored);
+    if (c.stored) {
+      EXPECT_EQ(GlobalVariables::sSceneToBeLoaded, c.stored);
+    }
   }
   // A race with no race scene in the game: the page stays and says so.
   EXPECT_EQ(page().noticeText->text, "Races are coming soon.");

@@ -10,6 +10,7 @@
 
 #include "app/NoticeToast.h"
 #include "app/SceneCatalog.h"
+#include "platform/ads/AdNetwork.h"
 #include "level/GamePlayManager.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/core/Debug.h"
@@ -30,6 +31,8 @@
 #include "platform/store/Store.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UiDrawList.h"
+#include "services/AdManager.h"
+#include "scenes/AdContent.h"
 #include "scenes/GameContent.h"
 #include "scenes/LevelBuilder.h"
 #include "scenes/LevelDataDir.h"
@@ -51,6 +54,8 @@ void Fail(const std::string& message) { std::cerr << "railexpress: " << message 
 Program::Program(AppOptions options) : options_(std::move(options)) {}
 
 Program::~Program() {
+  // The networks hold the adverts' objects: they go before the engine does.
+  AdNetworks::Clear();
   engine_.reset();
   renderer_.reset();
   window_.reset();
@@ -162,6 +167,10 @@ int Program::Start() {
   });
   // The game manager and the sound setting exist before the first scene, whichever it is, so a first
   // launch writes its defaults even when a flag opens a level.
+  // The house adverts, unless the run wants none at all: a scenario or the autoplay runs without
+  // adverts, like --no-ads, so nothing covers the screen it drives.
+  AdManager::SetNoAdsForRun(options_.noAds || !options_.script.empty() || !options_.autoplay.empty());
+  InstallHouseAdverts();
   CreatePersistentManagers();
   if (!engine_->LoadSceneNow(scene)) {
     Fail("scene '" + scene + "' could not be built");

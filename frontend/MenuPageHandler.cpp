@@ -33,7 +33,8 @@ const std::array<Row, 17> kRows{{
     {"BTN_MORE_GAMES", [](MenuPageHandler& p) { Application::OpenURL(p.moreGamesUrl); }},
     {"BTN_GIFT", [](MenuPageHandler& p) { MenuPopUp::Show(p.giftbox.get()); }},
     {"BTN_GIFTCLOSE", [](MenuPageHandler& p) { MenuPopUp::Hide(p.giftbox.get()); }},
-    {"BTN_ACHIEVEMENT", [](MenuPageHandler& p) { LogOnly(p, "BTN_ACHIEVEMENT"); }},
+    // The achievements are the game's own, kept on this device (services/Achievements.h).
+    {"BTN_ACHIEVEMENT", [](MenuPageHandler&) { ToPage(UIHandler::kAchievements); }, true},
     {"BTN_LEADERBOARD", [](MenuPageHandler& p) { LogOnly(p, "BTN_LEADERBOARD"); }},
     {"BTN_SIGN_IN", [](MenuPageHandler& p) { LogOnly(p, "BTN_SIGN_IN"); }},
     {"BTN_RATEUS", [](MenuPageHandler& p) { LogOnly(p, "BTN_RATEUS"); }},

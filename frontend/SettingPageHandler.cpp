@@ -5,6 +5,7 @@
 #include "frontend/UIHandler.h"
 #include "platform/core/Debug.h"
 #include "platform/store/PlayerPrefs.h"
+#include "services/AdManager.h"
 #include "state/GlobalVariables.h"
 #include "state/SoundController.h"
 
@@ -30,11 +31,16 @@ void ToggleSound() {
   SoundController::CheckForSoundEnable();
 }
 
-const std::array<Row, 5> kRows{{
+const std::array<Row, 6> kRows{{
     {"BTN_SOUND",
      [](SettingPageHandler& p) {
        ToggleSound();
        p.ShowSoundState();
+     }},
+    {"BTN_ADVERTS",
+     [](SettingPageHandler& p) {
+       AdManager::SetAdvertsSetting(!AdManager::AdvertsSetting());
+       p.ShowAdvertsState();
      }},
     {"TEX_COINS_PLUS", [](SettingPageHandler&) { ToPage(UIHandler::kStore); }, true},
     {"BTN_BACK", [](SettingPageHandler&) { ToPage(UIHandler::kMainMenu); }, true},
@@ -50,6 +56,7 @@ std::span<const MenuRow<SettingPageHandler>> SettingPageHandler::Rows() { return
 
 void SettingPageHandler::OnEnable() {
   ShowSoundState();
+  ShowAdvertsState();
   ShowCoins();
 }
 
@@ -58,6 +65,11 @@ void SettingPageHandler::ShowSoundState() {
   if (!image) return;
   const bool muted = PlayerPrefs::GetInt(GlobalVariables::sSoundsString) == kMuted;
   image->sprite = muted ? BTN_SOUND_OFF : BTN_SOUND_ON;
+}
+
+void SettingPageHandler::ShowAdvertsState() {
+  // The stored setting, whatever --no-ads does to this run.
+  if (Text* label = advertsState.get()) label->text = AdManager::AdvertsSetting() ? "ON" : "OFF";
 }
 
 bool SettingPageHandler::LeavesPage(const std::string& _click) const {

@@ -18,14 +18,15 @@ namespace rx {
 
 class UIHandler : public Behaviour {
  public:
-  // Page ids. The first four are the ones the other scenes ask for; the race-selection page and the
-  // free-coins panel are this scene's own.
+  // Page ids. The first four are the ones the other scenes ask for; the race-selection page, the
+  // free-coins panel and the achievements page are this scene's own.
   static constexpr int kMainMenu = 0;
   static constexpr int kSettings = 1;
   static constexpr int kStore = 2;
   static constexpr int kModeSelection = 3;
   static constexpr int kRaceSelection = 4;
   static constexpr int kFreeCoins = 5;
+  static constexpr int kAchievements = 6;
 
   // One record per page object; several objects may share an id.
   std::vector<UIObject> _UIObject;

@@ -9,6 +9,7 @@
 #include "level/GameTimerHandler.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Time.h"
+#include "services/AdManager.h"
 #include "state/GlobalVariables.h"
 #include "state/SoundController.h"
 #include "train/TrainCollisionHandler.h"
@@ -22,11 +23,14 @@ using gameplay::Sound;
 
 namespace {
 
-// Stand-ins for the ad facade (AdManager): the only places the level asks for an advert. They show
-// nothing.
-void ShowInterstitialAdvert() {}
-void ShowRewardedAdvert() {}
-void ShowMoreGamesPage() {}
+// The only places the level asks the ad facade for something; a level opened without the start-up
+// scene has no AdManager and shows nothing.
+void ShowInterstitialAdvert() {
+  if (AdManager* ads = AdManager::Instance()) ads->ShowInterstitial();
+}
+void ShowMoreGamesPage() {
+  if (AdManager* ads = AdManager::Instance()) ads->ShowMoregames();
+}
 
 e_INSTRUCTION_STATE Step() { return GlobalVariables::mInsState; }
 
@@ -136,8 +140,8 @@ constexpr ButtonRow kLevelControllerRows[] = {
      }},
     {eGAME_STATE::LevelFailed, "ReverseBtn", NoTutorial,
      [](GamePlayManager& level) {
-       // The level restarts whether or not a video was shown.
-       ShowRewardedAdvert();
+       // A rewarded video here would grant nothing (the level restarts whatever happens), so the
+       // player is not asked to watch one.
        level.OnRetryClick();
        Click();
      }},

@@ -20,6 +20,7 @@
 #include "platform/store/PlayerPrefs.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Text.h"
+#include "services/Achievements.h"
 #include "state/GlobalVariables.h"
 #include "state/ProgressKeys.h"
 #include "state/SoundController.h"
@@ -77,6 +78,7 @@ void GamePlayManager::OnLevelCompleted() {
     PlayerPrefs::SetInt(GlobalVariables::sTotalUnlockedLevels, GlobalVariables::iNextLevelToUnlock);
     Debug::Log("Unlocked" + std::to_string(GlobalVariables::iNextLevelToUnlock));
   }
+  Achievements::Check(GlobalVariables::iCurrentLevel);
   EnabledLevelCompletePopUp();
 }
 

@@ -1,6 +1,7 @@
 #include "level/GameStatics.h"
 
 #include "camera/CameraSmoothFollowWithRotation.h"
+#include "frontend/AchievementsPageHandler.h"
 #include "frontend/FreeCoinsPage.h"
 #include "frontend/LevelSelectionHandler.h"
 #include "frontend/TrainSelectionHandler.h"
@@ -17,6 +18,9 @@
 #include "level/InstructionHandler.h"
 #include "level/LevelData.h"
 #include "level/LevelEnabler.h"
+#include "services/AchievementToast.h"
+#include "services/AdManager.h"
+#include "services/AdNetworkAdapter.h"
 #include "state/EngineSoundFlags.h"
 #include "state/GameManager.h"
 #include "state/GameStates.h"
@@ -65,6 +69,11 @@ void ResetGameStatics() {
   LoadingPage::ResetStatics();
   TrainSelectionHandler::ResetStatics();
   LevelSelectionHandler::ResetStatics();
+  AchievementsPageHandler::ResetStatics();
+  // services/
+  AdManager::ResetStatics();
+  AdNetworkAdapter::ResetStatics();
+  AchievementToast::ResetStatics();
 }
 
 }  // namespace rx

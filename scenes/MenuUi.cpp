@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "frontend/AchievementsPageHandler.h"
 #include "frontend/ButtonAnims.h"
 #include "frontend/FreeCoinsPage.h"
 #include "frontend/MenuPageHandler.h"
@@ -20,6 +21,7 @@
 #include "platform/services/Application.h"
 #include "platform/ui/Button.h"
 #include "scenes/MenuWidgets.h"
+#include "services/Achievements.h"
 
 namespace rx {
 namespace {
@@ -236,7 +238,6 @@ void BuildMainMenu(Menu& m) {
   // What the scene hangs on the buttons the game's own menu leaves to a diagnostic line.
   RateShareWhen(m, handler, "BTN_RATEUS", 0);
   OpenWhen(handler, "BTN_FACEBOOK", m.content.links.socialPage);
-  NoticeWhen(handler, "BTN_ACHIEVEMENT", "Achievements are not offered in this version", m.notice);
   NoticeWhen(handler, "BTN_LEADERBOARD", "Leaderboards are not offered in this version", m.notice);
   NoticeWhen(handler, "BTN_SIGN_IN", "Signing in is not offered in this version", m.notice);
 }
@@ -258,8 +259,13 @@ void BuildSettings(Menu& m) {
   handler->BTN_SOUND = sound->transform()->Find("Icon")->gameObject()->GetComponent<Image>();
   handler->BTN_SOUND_ON = Icons::Get("sound_on");
   handler->BTN_SOUND_OFF = Icons::Get("sound_off");
-  MenuWideButton(panel, "BTN_SHARE", UiPlace::At(UiAnchor::Bottom, {0, 140}, {460, 84}), "share", "SHARE THE GAME", kGreen, click);
-  MenuWideButton(panel, "BTN_MORE_GAMES", UiPlace::At(UiAnchor::Bottom, {0, 36}, {460, 84}), "grid", "MORE GAMES", kGrey, click);
+  MenuLabel(panel, "AdvertsLabel", UiPlace::At(UiAnchor::TopLeft, {60, -150}, {300, 84}), "Adverts", 36, kWhite,
+            TextAlign::MiddleLeft);
+  Button* adverts = MenuWideButton(panel, "BTN_ADVERTS", UiPlace::At(UiAnchor::TopRight, {-60, -154}, {160, 76}), nullptr, "ON",
+                                   kBlue, click);
+  if (Transform* t = adverts->transform()->Find("Text")) handler->advertsState = t->gameObject()->GetComponent<Text>();
+  MenuWideButton(panel, "BTN_SHARE", UiPlace::At(UiAnchor::Bottom, {-120, 36}, {220, 84}), "share", "SHARE", kGreen, click);
+  MenuWideButton(panel, "BTN_MORE_GAMES", UiPlace::At(UiAnchor::Bottom, {120, 36}, {220, 84}), "grid", "MORE", kGrey, click);
 
   RateShareWhen(m, handler, "BTN_SHARE", 1);
   OpenWhen(handler, "BTN_MORE_GAMES", m.content.links.developerPage);
@@ -392,6 +398,34 @@ void BuildFreeCoins(Menu& m) {
   SlideIn(note->gameObject(), {0.0f, -300.0f}, 0.1f);
 }
 
+void BuildAchievements(Menu& m) {
+  GameObject* page = MenuPageRoot(m.pagesCanvas, "AchievementsPage");
+  auto* handler = page->AddComponent<AchievementsPageHandler>();
+  ClickFn click = ClickOf<AchievementsPageHandler>(handler);
+  AddPage(m, page, UIHandler::kAchievements);
+  SlideIn(PageTitle(page, "ACHIEVEMENTS")->gameObject(), {0.0f, 260.0f});
+  BackButton(page, "BTN_BACK", click);
+  // Two columns of five rows.
+  const std::vector<AchievementInfo>& all = Achievements::All();
+  const size_t perColumn = (all.size() + 1) / 2;
+  for (size_t i = 0; i < all.size(); ++i) {
+    const float x = i < perColumn ? -300.0f : 300.0f;
+    const float y = 150.0f - 92.0f * static_cast<float>(i % perColumn);
+    Image* row = MakePanel(page, "Achievement" + std::to_string(i + 1), UiPlace::Centered({580, 80}, {x, y - 20}), kPanel, 20.0f);
+    row->raycastTarget = false;
+    SlideIn(row->gameObject(), {i < perColumn ? -1400.0f : 1400.0f, 0.0f}, 0.03f * static_cast<float>(i % perColumn), 0.45f);
+    Image* badge = MakeImage(row, "Badge", UiPlace::At(UiAnchor::Left, {16, 0}, {56, 56}), Icons::Get("trophy"), kGrey);
+    badge->raycastTarget = false;
+    MenuLabel(row, "Title", UiPlace::At(UiAnchor::Left, {88, 14}, {330, 36}), all[i].title, 26, kWhite, TextAlign::MiddleLeft);
+    MenuLabel(row, "How", UiPlace::At(UiAnchor::Left, {88, -18}, {330, 28}), all[i].how, 20, kMuted, TextAlign::MiddleLeft, false);
+    Text* state = MenuLabel(row, "State", UiPlace::At(UiAnchor::Right, {-16, 0}, {140, 40}), "LOCKED", 22, kGrey,
+                            TextAlign::MiddleRight);
+    handler->states.push_back(state);
+    handler->badges.push_back(badge);
+  }
+  handler->summary = Body(page, "AchievementsSummary", UiPlace::At(UiAnchor::Bottom, {0, 40}, {700, 40}), "", 24);
+}
+
 SkyMaterialPtr Sky(const char* name, Vec4 zenith, Vec4 horizon, Vec4 ground, float exponent) {
   auto sky = std::make_shared<SkyMaterial>();
   sky->name = name;
@@ -416,6 +450,7 @@ void BuildMenuUi(const MenuContentDef& content) {
   BuildModeSelection(m);
   BuildRaceSelection(m);
   BuildFreeCoins(m);
+  BuildAchievements(m);
 
   GameObject* go = GameObject::Create("UIHandler");
   auto* pages = go->AddComponent<UIHandler>();

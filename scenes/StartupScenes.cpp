@@ -10,9 +10,14 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Icons.h"
 #include "platform/ui/UiBuild.h"
+#include "scenes/AdContent.h"
 #include "scenes/MenuBackdrop.h"
+#include "scenes/MenuContent.h"
 #include "scenes/MenuWidgets.h"
 #include "scenes/SoundControllerTemplate.h"
+#include "services/AdManager.h"
+#include "services/AdNetworkAdapter.h"
+#include "services/MobileAdsController.h"
 #include "state/GameManager.h"
 #include "state/GlobalVariables.h"
 #include "state/SoundController.h"
@@ -51,11 +56,29 @@ void PlayAtStart(Canvas* canvas) { canvas->gameObject()->AddComponent<ButtonAnim
 
 void CreatePersistentManagers() {
   SoundController::CheckForSoundEnable();
-  if (GameManager::Instance()) return;
+  if (!GameManager::Instance()) {
+    BuildScope scope;
+    GameObject* go = GameObject::Create("GameManager");
+    go->AddComponent<DontDestroy>();
+    go->AddComponent<GameManager>();
+  }
+  CreateAdServices();
+}
+
+void CreateAdServices() {
+  if (AdManager::Instance()) return;
+  const AdSettingsDef& settings = GameAdContent().settings;
   BuildScope scope;
-  GameObject* go = GameObject::Create("GameManager");
-  go->AddComponent<DontDestroy>();
-  go->AddComponent<GameManager>();
+  GameObject* go = GameObject::Create("AdManager");
+  auto* adapter = go->AddComponent<AdNetworkAdapter>();
+  adapter->adAppKey = settings.appKey;
+  auto* mobile = go->AddComponent<MobileAdsController>();
+  mobile->testDeviceIds = settings.testDevices;
+  auto* ads = go->AddComponent<AdManager>();
+  ads->PackageName = settings.packageName;
+  ads->rewardnum = settings.rewardnum;
+  ads->storeDetailsUrl = settings.storeDetailsPage;
+  ads->developerPageUrl = GameMenuContent().menu.links.developerPage;
 }
 
 void BuildStartUpScene(Scene&) {

@@ -78,7 +78,7 @@ void GamePlayManager::OnLevelCompleted() {
     PlayerPrefs::SetInt(GlobalVariables::sTotalUnlockedLevels, GlobalVariables::iNextLevelToUnlock);
     Debug::Log("Unlocked" + std::to_string(GlobalVariables::iNextLevelToUnlock));
   }
-  Achievements::Check(GlobalVariables::iCurrentLevel);
+  Achievements::OnLevelCompleted(GlobalVariables::iCurrentLevel, unlockedStars);
   EnabledLevelCompletePopUp();
 }
 

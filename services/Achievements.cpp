@@ -1,5 +1,7 @@
 #include "services/Achievements.h"
 
+#include <algorithm>
+
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/store/PlayerPrefs.h"
@@ -37,11 +39,8 @@ bool Reached(eACHIEVEMENTSTAG tag, int completedLevel) {
       }
       return true;
     case eACHIEVEMENTSTAG::Collect_50_Stars:
-    case eACHIEVEMENTSTAG::Collect_100_Stars: {
-      int total = 0;
-      for (int level = 1; level <= kLevels; ++level) total += StoredStars(level);
-      return total >= (tag == eACHIEVEMENTSTAG::Collect_50_Stars ? 50 : 100);
-    }
+    case eACHIEVEMENTSTAG::Collect_100_Stars:
+      return PlayerPrefs::GetInt(Achievements::kStarsCollectedKey) >= (tag == eACHIEVEMENTSTAG::Collect_50_Stars ? 50 : 100);
   }
   return false;
 }
@@ -58,8 +57,8 @@ const std::vector<AchievementInfo>& Achievements::All() {
       {eACHIEVEMENTSTAG::Unlock_Level_31, "End of the Line", "Complete level 30"},
       {eACHIEVEMENTSTAG::Unlock_AllTrains, "Full Depot", "Own all 25 trains"},
       {eACHIEVEMENTSTAG::Complete_All_Levels_With_3_Stars, "Perfect Service", "Earn 3 stars in every level"},
-      {eACHIEVEMENTSTAG::Collect_50_Stars, "Star Collector", "Collect 50 stars"},
-      {eACHIEVEMENTSTAG::Collect_100_Stars, "Star Hoarder", "Collect 100 stars"},
+      {eACHIEVEMENTSTAG::Collect_50_Stars, "Star Collector", "Collect 50 stars over all runs"},
+      {eACHIEVEMENTSTAG::Collect_100_Stars, "Star Hoarder", "Collect 100 stars over all runs"},
   };
   return all;
 }
@@ -72,6 +71,12 @@ int Achievements::EarnedCount() {
   int n = 0;
   for (const AchievementInfo& a : All()) n += Earned(a.tag) ? 1 : 0;
   return n;
+}
+
+std::vector<eACHIEVEMENTSTAG> Achievements::OnLevelCompleted(int level, int stars) {
+  const int collected = PlayerPrefs::GetInt(kStarsCollectedKey);
+  if (stars > 0) PlayerPrefs::SetInt(kStarsCollectedKey, collected + std::min(stars, 3));
+  return Check(level);
 }
 
 std::vector<eACHIEVEMENTSTAG> Achievements::Check(int completedLevel) {

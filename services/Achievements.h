@@ -6,8 +6,9 @@
 //   Unlock_Level_31                    level 30, the last, is completed (no level 31 exists)
 //   Unlock_AllTrains                   all 25 trains are owned
 //   Complete_All_Levels_With_3_Stars   every level 1 … 30 holds 3 stars
-//   Collect_50_Stars, Collect_100_Stars the stored best stars of all levels add up to 50, 100
-// The level calls Check when a level is completed; the ad manager checks at every scene change, which
+//   Collect_50_Stars, Collect_100_Stars 50, 100 stars collected over every completed run (kept under
+//                                      kStarsCollectedKey; a level's best is 3, so replays count)
+// The level calls OnLevelCompleted when a level is completed; the ad manager checks at every scene change, which
 // catches trains bought or unlocked on the selection pages.
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@ class Achievements {
  public:
   Achievements() = delete;
   static constexpr int kCount = 10;
+  static constexpr const char* kStarsCollectedKey = "AchievementStarsCollected";
 
   // Every achievement, in the tags' order.
   static const std::vector<AchievementInfo>& All();
@@ -36,6 +38,8 @@ class Achievements {
   // Earns every achievement whose moment has come and that is not yet earned, with a toast for each;
   // `completedLevel` is the level just completed (0 for none). Returns the tags earned now.
   static std::vector<eACHIEVEMENTSTAG> Check(int completedLevel = 0);
+  // Adds the run's stars to the collected count, then Check(level).
+  static std::vector<eACHIEVEMENTSTAG> OnLevelCompleted(int level, int stars);
 };
 
 }  // namespace rx

@@ -83,11 +83,8 @@ TEST_F(MenuDispatchTest, MainMenu) {
       {0, "BTN_STORE", onPage(UIHandler::kStore)},
       {0, "BTN_MORE_GAMES", [](MenuDispatchTest& t) { EXPECT_TRUE(t.Opened(Links().developerPage)); }},
       {0, "BTN_GIFT", [](MenuDispatchTest& t) { EXPECT_TRUE(t.Active("GiftPanel")); }},
-      {0, "BTN_ACHIEVEMENT",
-       [&](MenuDispatchTest& t) {
-         logged("BTN_ACHIEVEMENT")(t);
-         EXPECT_EQ(t.NoticeText(), "Achievements are not offered in this version");
-       }},
+      // The game's own achievements have a page.
+      {0, "BTN_ACHIEVEMENT", onPage(UIHandler::kAchievements)},
       {0, "BTN_LEADERBOARD", logged("BTN_LEADERBOARD")},
       {0, "BTN_SIGN_IN", logged("BTN_SIGN_IN")},
       {0, "BTN_RATEUS",

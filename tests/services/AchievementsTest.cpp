@@ -24,6 +24,10 @@ void Runs(int runs, int stars) {
   for (int i = 0; i < runs; ++i) Achievements::OnLevelCompleted(1, stars);
 }
 
+void MoreStars(int n) {
+  PlayerPrefs::SetInt(Achievements::kStarsCollectedKey, PlayerPrefs::GetInt(Achievements::kStarsCollectedKey) + n);
+}
+
 TEST_F(AchievementsTest, EachIsEarnedAtItsMomentOnceAndKeptAcrossARestart) {
   using A = eACHIEVEMENTSTAG;
   struct Case {
@@ -49,8 +53,9 @@ TEST_F(AchievementsTest, EachIsEarnedAtItsMomentOnceAndKeptAcrossARestart) {
       {A::Unlock_Level_31, [] {}, [] {}, 30},
       {A::Unlock_AllTrains, trains(24), trains(25)},
       {A::Complete_All_Levels_With_3_Stars, [] { Stars(29, 3); }, [] { Stars(30, 3); }},
-      {A::Collect_50_Stars, [] { Runs(16, 3); }, [] { Runs(1, 2); }},
-      {A::Collect_100_Stars, [] { Runs(33, 3); }, [] { Runs(1, 1); }},
+      // Completed runs add up (16 × 3 = 48, 33 × 3 = 99); the last stars come in by the count.
+      {A::Collect_50_Stars, [] { Runs(16, 3); }, [] { MoreStars(2); }},
+      {A::Collect_100_Stars, [] { Runs(33, 3); }, [] { MoreStars(1); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Achievements::Key(c.tag));

@@ -5,6 +5,7 @@
 
 #include "level/GamePlayManager.h"
 #include "platform/core/SceneManager.h"
+#include "platform/services/Application.h"
 #include "platform/store/PlayerPrefs.h"
 #include "tests/level/LevelFixture.h"
 #include "tests/services/AdFixture.h"
@@ -31,9 +32,9 @@ TEST_F(AdServicesTest, ASecondAdManagerDestroysItselfAndSchedulesNothing) {
   AdManager* first = MakeAds();
   Step(1.1f);
   EXPECT_EQ(scene(), "Title") << "the first one leads on to build position 1 after 1 s";
-  AdManager* second = MakeAds();
+  Ref<AdManager> second(MakeAds());
   StepFrames(1);
-  EXPECT_FALSE(Ref<AdManager>(second)) << "a later one destroys its own object";
+  EXPECT_FALSE(second) << "a later one destroys its own object";
   EXPECT_EQ(AdManager::Instance(), first);
   Step(1.5f);
   EXPECT_EQ(scene(), "Title") << "and schedules no scene change";

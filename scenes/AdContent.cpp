@@ -95,7 +95,11 @@ const AdContentLoad& GameAdContent() {
 void InstallHouseAdverts() {
   const AdContentLoad& content = GameAdContent();
   if (!content.ok()) return;
-  AdNetworks::Install(AdNetworkSlot::Main, std::make_shared<HouseAdNetwork>(content.cards));
+  auto main = std::make_shared<HouseAdNetwork>(content.cards);
+  // Between the main menu's bottom rows of round buttons (they end 510 units from the left edge and
+  // start 318 from the right), on every screen at least 1280 units wide.
+  main->bannerPlace = UiPlace::At(UiAnchor::Bottom, {100.0f, 4.0f}, {400.0f, 56.0f});
+  AdNetworks::Install(AdNetworkSlot::Main, main);
   AdNetworks::Install(AdNetworkSlot::MobileAds, std::make_shared<HouseAdNetwork>(content.cards));
 }
 

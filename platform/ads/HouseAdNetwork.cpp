@@ -194,7 +194,7 @@ void HouseAdNetwork::DisplayBanner() {
           ->raycastTarget = false;
     }
   }
-  MakeText(strip, "Text", UiPlace::Stretch(place.size.y + 4, 0, 70, 0), card->title, 22, kWhite, TextAlign::MiddleLeft)
+  MakeText(strip, "Text", UiPlace::Stretch(place.size.y + 4, 0, 70, 0), card->title, 19, kWhite, TextAlign::MiddleLeft)
       ->raycastTarget = false;
   MakeText(strip, "AdTag", UiPlace::At(UiAnchor::Right, {-10, 0}, {60, 30}), "AD", 18, kGold)->raycastTarget = false;
   banner_ = canvas->gameObject();

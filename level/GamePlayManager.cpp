@@ -4,6 +4,7 @@
 #include "level/GamePlayManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "camera/CameraSmoothFollowWithRotation.h"
@@ -24,6 +25,7 @@
 #include "state/GlobalVariables.h"
 #include "state/ProgressKeys.h"
 #include "state/SoundController.h"
+#include "train/PatternManager.h"
 #include "train/TrainBreakScript.h"
 #include "train/TrainMovementScript.h"
 
@@ -139,6 +141,12 @@ void GamePlayManager::SetDataOnStart() {
     GlobalVariables::iCurrentLevel = info._LevelNo;
     if (!GlobalVariables::isEndlessMode) {
       if (GameTimerHandler* timer = GameTimerHandler::Instance()) timer->UpdateTime(info._LevelSec);
+    }
+  }
+  if (GlobalVariables::isEndlessMode) {
+    // The endless scene's own countdown is the time for every leg from one station to the next.
+    if (GameTimerHandler* timer = GameTimerHandler::Instance()) {
+      endlessLegSeconds_ = static_cast<int>(std::ceil(timer->mf_LevelCompleteTimer));
     }
   }
   if (_scrLevelData) {
@@ -367,8 +375,10 @@ void GamePlayManager::OnStaticCameraExit() {
 }
 
 void GamePlayManager::OnTunnelEnterTrain(bool entered) {
-  // The camera and the tunnel flag only: an endless section's tunnel effect (PatternManager::
-  // RequestToEnableEffect at its currentPatternId) is not switched here.
+  // On the endless track the section's weather stops inside a tunnel and is drawn again outside.
+  if (PatternManager* patterns = PatternManager::Instance()) {
+    patterns->RequestToEnableEffect(patterns->currentPatternId, entered);
+  }
   isTrainOnTunnel = entered;
   if (entered) {
     GlobalVariables::mCameraMode = e_CAMERA_MODE::FreeHandView;

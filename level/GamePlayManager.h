@@ -36,6 +36,7 @@ class ButtonAnims;
 class Canvas;
 class Image;
 class LevelData;
+class PatternScript;
 class Rigidbody;
 class Slider;
 class Text;
@@ -321,12 +322,17 @@ class GamePlayManager : public Behaviour, public EngineSoundFlags {
   Routine HideBoardedPassengers(std::vector<Ref<GameObject>> figures);
   // Stops still to make (element 0 of the level's records); 0 without records.
   int LevelStopsLeft() const;
+  // The endless section under the train, or null outside the endless mode's scene.
+  PatternScript* CurrentSection() const;
 
   // Scoring (GamePlayManagerScoring.cpp).
   // One step of the star animation; `next` runs when its tween ends.
   void AnimateStar(GameObject* star, void (GamePlayManager::*next)());
   // Pays and shows a result still waiting out its 0.9 s, before the level is left.
   void FinishPendingResult();
+  // An endless run's distance figure is stored when it beats the best so far
+  // (ProgressKeys::kBestEndlessDistance); nothing outside the endless mode.
+  void RecordEndlessDistance();
 
   // Outcomes (GamePlayManagerOutcomes.cpp).
   void StopTimeForExitPopUp();
@@ -338,6 +344,9 @@ class GamePlayManager : public Behaviour, public EngineSoundFlags {
   bool failedForGood_ = false;
   // SetXPandStarsCount is due and has not run yet.
   bool resultPending_ = false;
+  // The endless mode's time for one leg (s): the countdown the scene starts with, given afresh at
+  // every station.
+  int endlessLegSeconds_ = 0;
 
   static inline InstanceCache<GamePlayManager> instance_;
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "level/GamePlayManagerHelpers.h"
 #include "level/LevelEnabler.h"
@@ -14,6 +15,8 @@
 #include "state/GlobalVariables.h"
 #include "state/LevelManager.h"
 #include "state/SoundController.h"
+#include "train/PatternManager.h"
+#include "train/PatternScript.h"
 #include "train/TrackChangeHandler.h"
 #include "train/TrainMovementScript.h"
 
@@ -87,13 +90,23 @@ void GamePlayManager::OnDirectionChangeSlider() {
 void GamePlayManager::OnDirectionChnageSliderClick() { OnDirectionChangeSlider(); }
 
 void GamePlayManager::RequestToSwipe() {
-  // The level's switch list only; the endless mode's section lists are not read.
-  LevelManager* level = LevelManager::Instance();
   const int index = mi_DirectionChangeArrayVal;
-  const bool inList = level && index >= 0 && index < static_cast<int>(level->_scrTrackChange.size());
-  if (inList) {
+  auto inside = [index](const std::vector<TrackInfo>& list) { return index >= 0 && index < static_cast<int>(list.size()); };
+  // In the endless mode the section under the train holds the switches while the count is inside its
+  // list; past its end (and in a level) the level's list is used.
+  const std::vector<TrackInfo>* list = nullptr;
+  if (GlobalVariables::isEndlessMode) {
+    PatternManager* patterns = PatternManager::Instance();
+    PatternScript* section = patterns ? patterns->PatternAt(patterns->currentPatternId) : nullptr;
+    if (section && inside(section->_scrTrackChange)) list = &section->_scrTrackChange;
+  }
+  if (!list) {
+    LevelManager* level = LevelManager::Instance();
+    if (level && inside(level->_scrTrackChange)) list = &level->_scrTrackChange;
+  }
+  if (list) {
     // The junction's switch is thrown and its direction marker (the switch's first child) hidden.
-    if (TrackChangeHandler* junction = level->_scrTrackChange[static_cast<size_t>(index)].trackChanger) {
+    if (TrackChangeHandler* junction = (*list)[static_cast<size_t>(index)].trackChanger) {
       junction->OnChangeTrackClick();
       if (junction->transform()->childCount() > 0) junction->transform()->GetChild(0)->gameObject()->SetActive(false);
     }
@@ -109,8 +122,8 @@ void GamePlayManager::ChangeAIDirection(eDIRECTION_TO_CHANGE direction) {
 
 void GamePlayManager::RequestToResetDirectionChangeValue() {
   mi_DirectionChangeArrayVal = 0;
-  // The next endless pattern's sky and lights (PatternManager skyboxes and lights at nextPatternId)
-  // are not switched here.
+  // The train is entering the section placed ahead of it: its sky and light rig take over.
+  if (PatternManager* patterns = PatternManager::Instance()) patterns->ShowSkyAndLights(patterns->nextPatternId);
 }
 
 void GamePlayManager::SetSpeedLimit(int limit) {

@@ -115,6 +115,7 @@ void GamePlayManager::OnLevelFailed() {
   }
   failedForGood_ = true;
   StopLevelTimer();
+  RecordEndlessDistance();
   // The crash pop-up's way back is gone: close it so its controls cannot undo the failure.
   if (_LevelCrashed) SetToInVisibleLayer(_LevelCrashed->transform());
   SetCameraBasedOnTag(10);
@@ -235,12 +236,14 @@ void GamePlayManager::OnNextLevelClick() {
 
 void GamePlayManager::OnRetryClick() {
   FinishPendingResult();
+  RecordEndlessDistance();
   Time::SetTimeScale(1.0f);
   SceneManager::LoadScene(SceneManager::GetActiveSceneName());
 }
 
 void GamePlayManager::OnHomeClick() {
   FinishPendingResult();
+  RecordEndlessDistance();
   Time::SetTimeScale(1.0f);
   GlobalVariables::sSceneToBeLoaded = "GameUI";
   SceneManager::LoadScene("GameUI");

@@ -152,4 +152,10 @@ void GamePlayManager::FinishPendingResult() {
   SetXPandStarsCount();
 }
 
+void GamePlayManager::RecordEndlessDistance() {
+  if (!GlobalVariables::isEndlessMode) return;
+  const std::string key(ProgressKeys::kBestEndlessDistance);
+  if (mi_XPPoint > PlayerPrefs::GetInt(key)) PlayerPrefs::SetInt(key, mi_XPPoint);
+}
+
 }  // namespace rx

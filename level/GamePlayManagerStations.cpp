@@ -22,6 +22,8 @@
 #include "state/SoundController.h"
 #include "train/CatchTrainHandler.h"
 #include "train/CharacterAnimSelector.h"
+#include "train/PatternManager.h"
+#include "train/PatternScript.h"
 #include "train/TrainMovementScript.h"
 
 namespace rx {
@@ -117,6 +119,11 @@ constexpr ButtonRow kDoorRows[] = {
 
 }  // namespace
 
+PatternScript* GamePlayManager::CurrentSection() const {
+  PatternManager* patterns = PatternManager::Instance();
+  return patterns ? patterns->PatternAt(patterns->currentPatternId) : nullptr;
+}
+
 int GamePlayManager::LevelStopsLeft() const {
   if (!_scrLevelData || _scrLevelData->_levelInfo.empty()) return 0;
   return _scrLevelData->_levelInfo[0]._LevelStop;
@@ -143,6 +150,9 @@ void GamePlayManager::OnStationStopEndless() {
   SetWarningText("Station Reached", kGreen, 0);
   SetCameraBasedOnTag(4);
   SetState(eGAME_STATE::Station);
+  // Nothing on the driving screen works while the train stands (the dispatcher ignores the Station
+  // state): it goes until the train drives on (CheckForLevelComplete shows it again).
+  SetToInVisibleLayer(_GamePlayUI);
   TrainMovementScript* train = TrainMovementScript::Instance();
   if (train) {
     train->RequestToRigiDrag(kStationDrag);
@@ -160,6 +170,9 @@ void GamePlayManager::OnStationStopEndless() {
     }
     timer->isTimmerUpdate = false;
   }
+  // Every station gives the time for the next leg afresh, so a run lasts as long as it is driven well.
+  if (timer && endlessLegSeconds_ > 0) timer->UpdateTime(endlessLegSeconds_);
+  RecordEndlessDistance();
   Invoke(&GamePlayManager::CheckForLevelComplete, kEndlessStopSeconds);
 }
 
@@ -193,7 +206,13 @@ void GamePlayManager::GoAgain() {
 
 void GamePlayManager::RequestToHideStationObject(int stationIndex) {
   if (GlobalVariables::isEndlessMode) {
-    // The endless mode's station (the current track pattern's _stationInfo) is not hidden here.
+    // The endless mode's station is the one of the section under the train.
+    if (PatternScript* section = CurrentSection()) {
+      const StationInfo& station = section->_stationInfo;
+      if (Collider* trigger = station._StationTrigger) trigger->SetEnabled(false);
+      if (GameObject* stopPoint = station._StationStopPoint) stopPoint->SetActive(false);
+      if (GameObject* blocker = station._StationRoadBlocker) blocker->SetActive(false);
+    }
     return;
   }
   LevelManager* level = LevelManager::Instance();
@@ -265,8 +284,12 @@ void GamePlayManager::OnStationCatchTrain() {
 void GamePlayManager::OnStationReached() {
   std::vector<GameObject*> passengers;
   if (GlobalVariables::isEndlessMode) {
-    // The endless mode's waiting passengers (the current track pattern's _characterInfo) do not board
-    // here.
+    // The endless mode's waiting passengers are those of the section under the train.
+    if (PatternScript* section = CurrentSection()) {
+      for (const CharacterInfo& c : section->_characterInfo) {
+        if (GameObject* figure = c._Character) passengers.push_back(figure);
+      }
+    }
   } else if (LevelManager* level = LevelManager::Instance()) {
     const int index = _iCurrentStationIndex;
     if (index >= 0 && index < static_cast<int>(level->_stationCharacterInfo.size())) {

@@ -29,6 +29,7 @@
 #include "state/SoundController.h"
 #include "state/StaticVariables.h"
 #include "train/CatchTrainHandler.h"
+#include "train/PatternManager.h"
 #include "train/TrainBreakScript.h"
 #include "train/TrainCollisionHandler.h"
 #include "train/TrainMovementScript.h"
@@ -55,6 +56,7 @@ void ResetGameStatics() {
   CatchTrainHandler::ResetStatics();
   TrainBreakScript::ResetStatics();
   TrainMovementScript::ResetStatics();
+  PatternManager::ResetStatics();
   // camera/
   CameraSmoothFollowWithRotation::ResetStatics();
   // frontend/

@@ -50,6 +50,8 @@ class ProgressKeys {
   static constexpr std::string_view kFBlike = "FBlike";
   static constexpr std::string_view kSubscribe = "subscribe";
   static constexpr std::string_view kFollow = "follow";
+  // int: the longest endless run, as its distance figure (the XP shown as "Km"); 0 before the first.
+  static constexpr std::string_view kBestEndlessDistance = "BestEndlessDistance";
 
   // The per-level keys: prefix and the level number in decimal, no leading zeros
   // (level 7 gives "StarsGainedInEachLevel7"). The star prefix is GlobalVariables.sStarsGainedInEachLevel.

@@ -89,6 +89,7 @@ struct Build {
   SceneryRng rng;
   std::vector<TrackInfo> switches;  // the junctions the route takes the diverging way at, in order
   std::vector<KeepClearSpot> cameraSpots;  // fixed cameras' lenses, kept clear of scenery
+  LevelWorld parts;  // what the track world is made of, for the builders that need it
 };
 
 // ---- Trigger volumes ----
@@ -416,7 +417,8 @@ void BuildRails(Build& b, const std::vector<JunctionParts>& switches) {
     MakeMeshObject("Sleepers_" + std::to_string(k), b.world, sleepers.Build("Sleepers"), nullptr, SceneryLayer::kProps);
   }
 
-  // Buffer stop at the end of the line.
+  // Buffer stop at the end of the line (the rails of an open end run on into the next section).
+  if (b.level.openEnd) return;
   MeshBuilder stop;
   AddBufferStop(stop, TRS(route.PointAt(route.length() - 0.6f, 0.0f, -0.1f), route.UprightAt(route.length())));
   MakeMeshObject("BufferStop", b.world, stop.Build("BufferStop"));
@@ -426,27 +428,22 @@ void BuildRails(Build& b, const std::vector<JunctionParts>& switches) {
 // ---- Stations ----
 
 // A passenger of `look` (any when empty: by `variant`) at a pose, on the people's layer.
-GameObject* Passenger(const std::string& name, const std::string& look, int variant, const Vec3& at, const Quat& facing) {
+// The figure stands under `parent`, so it moves with the track it belongs to.
+GameObject* Passenger(const std::string& name, const std::string& look, int variant, const Vec3& at, const Quat& facing,
+                      Transform* parent) {
   int index = look.empty() ? variant : PassengerLookIndex(look);
-  GameObject* go = Instantiate(MakePassengerTemplate(index), at, facing);
+  GameObject* go = Instantiate(MakePassengerTemplate(index), at, facing, parent);
   go->name = name;
   SetLayer(go, SceneryLayer::kPeople);
   return go;
 }
 
-struct StationObjects {
-  std::vector<GameObject*> passengers;
-  BoxCollider* stopVolume = nullptr;
-  GameObject* stopPoint = nullptr;
-  GameObject* blocker = nullptr;
-};
-
-StationObjects BuildStation(Build& b, size_t index) {
+LevelStationParts BuildStation(Build& b, size_t index) {
   const StationDef& s = b.level.stations[index];
   const LevelRoute& route = b.route;
   const float side = SideSign(s.side);
   const float groundY = route.groundY();
-  StationObjects out;
+  LevelStationParts out;
   const std::string tag = std::to_string(index);
 
   // Platform, its coping and the yellow line, following the track.
@@ -506,19 +503,20 @@ StationObjects BuildStation(Build& b, size_t index) {
     std::string look = s.looks.empty() ? "" : s.looks[static_cast<size_t>(p) % s.looks.size()];
     int variant = static_cast<int>(index) * 5 + p * 7;
     out.passengers.push_back(Passenger("Passenger_" + tag + "_" + std::to_string(p + 1), look, variant,
-                                       route.PointAt(d, lateral, kPlatformTop), route.UprightAt(d) * AngleAxis(side < 0.0f ? 90.0f : -90.0f, Vectors::up)));
+                                       route.PointAt(d, lateral, kPlatformTop), route.UprightAt(d) * AngleAxis(side < 0.0f ? 90.0f : -90.0f, Vectors::up),
+                                       b.world));
   }
 
   b.keepClear.push_back({s.PlatformStart() - 10.0f, s.PlatformEnd() + 10.0f, side < 0.0f ? 40.0f : 6.0f,
                          side < 0.0f ? 6.0f : 40.0f});
-  if (index == 0) return out;
+  if (index == 0 && b.level.hasStartStation) return out;
 
   // Further stations: countdown boards, the side volume with its aim point, the stop zone.
   MeshBuilder boards;
   for (int n = 3; n >= 1; --n) {
     float d = s.PlatformStart() - 100.0f * static_cast<float>(n);
-    const StationDef& prev = b.level.stations[index - 1];
-    if (d <= prev.PlatformEnd() + 20.0f) continue;
+    const float clear = index > 0 ? b.level.stations[index - 1].PlatformEnd() + 20.0f : 20.0f;
+    if (d <= clear) continue;
     AddCountdownBoard(boards, Upright(route, d, side * 3.2f, -0.6f), n);
   }
   AddStopBoard(boards, Upright(route, s.PlatformEnd() + 1.5f, side * 2.7f, kPlatformTop));
@@ -649,11 +647,12 @@ void BuildCrossings(Build& b) {
     }
     MakeMeshObject("Crossing_" + tag, b.world, road.Build("Crossing"));
 
-    Volume(b, "Horn_" + tag, c.at - c.hornZone, c.at - halfRoad - 3.0f, eTRIGGER_STATE::Horn);
+    auto* horn = Volume(b, "Horn_" + tag, c.at - c.hornZone, c.at - halfRoad - 3.0f, eTRIGGER_STATE::Horn);
     auto* gate = Volume(b, "HornGate_" + tag, c.at - c.hornZone, c.at - c.hornZone + 4.0f, eTRIGGER_STATE::HornGateClose);
     auto* gateLogic = gate->gameObject()->AddComponent<OnTriggerFunctionalities>();
     gateLogic->mTriggerState = eTRIGGER_STATE::HornGateClose;
     gateLogic->_ArrayOfObjects = arms;
+    b.parts.roadCrossings.push_back({horn->gameObject(), gateLogic});
 
     // Road traffic: two cars wait outside the gates on each side of the track. Once the train nears,
     // they drive off down the road away from the track, so none is ever on the rails as it passes.
@@ -677,11 +676,14 @@ void BuildCrossings(Build& b) {
         mover->points = {from, foot, away};
         mover->speed = 9.0f;
         mover->loopType = PathMover::LoopType::None;
+        // The road moves with the track (an endless section is moved into place).
+        mover->pathSpace = b.world;
         mover->orientToPath = true;
         carStarter->_CarsAIScript.emplace_back(mover);
         ++n;
       }
     }
+    b.parts.carStarts.emplace_back(carStarter);
 
     b.keepClear.push_back({c.at - halfRoad - 8.0f, c.at + halfRoad + 8.0f, 320.0f, 320.0f});
   }
@@ -713,7 +715,8 @@ void BuildPlatformCrowd(Build& b) {
     const Vec3 second = k % 2 == 0 ? a : e;
     Vec3 heading = first - at;
     heading.y = 0.0f;
-    GameObject* walker = Passenger("Walker_" + std::to_string(k + 1), "", k * 2 + 1, at, LookRotation(glm::normalize(heading)));
+    GameObject* walker =
+        Passenger("Walker_" + std::to_string(k + 1), "", k * 2 + 1, at, LookRotation(glm::normalize(heading)), b.world);
     auto* mover = walker->GetComponent<PathMover>();
     if (!mover) mover = walker->AddComponent<PathMover>();
     mover->points = {first, second};
@@ -723,6 +726,7 @@ void BuildPlatformCrowd(Build& b) {
     mover->turnSpeed = 360.0f;
     starter->_CharsAIScript.emplace_back(walker);
   }
+  b.parts.walkerStarts.emplace_back(starter);
 }
 
 // A lamp: a small glowing sphere.
@@ -861,6 +865,8 @@ void BuildSignals(Build& b) {
     handler->_trainAlertEntryCollider = alert->GetComponent<BoxCollider>();
     handler->_trainAlertExitCollider = exit->GetComponent<BoxCollider>();
     handler->AISignalCollider = passedBox;
+    b.parts.computerTrains.emplace_back(mover);
+    b.parts.signals.emplace_back(handler);
     passed->AddComponent<AITrainSignalHandler>()->_trainSignalHandler = handler;
 
     b.keepClear.push_back({d.at - 150.0f, d.at + 150.0f, 300.0f, 300.0f});
@@ -1088,41 +1094,34 @@ float StartDistance(const LevelDef& level) {
   return level.stations.front().PlatformEnd() - kStartNoseMargin - kLongestEngineHalf;
 }
 
-void BuildLevelScene(const LevelDef& level, const ThemeDef& theme, const TrainCatalog& trains) {
-  Build b{level, theme, trains, LevelRoute(level.route), {}, nullptr, nullptr,
-          SceneryRng(static_cast<std::uint32_t>(level.level * 104729 + level.seed))};
+CameraSmoothFollowWithRotation* BuildStartViews(const LevelDef& level, const TrainCatalog& trains) {
+  const LevelRoute route(level.route);
   const StationDef& start = level.stations.front();
   const float startSide = SideSign(start.side);
   const float spawn = StartDistance(level);
   // The opening sweep frames the train the player chose.
   const size_t chosen = static_cast<size_t>(std::max(0, GlobalVariables::i_CurrentTrainSelected));
   const float trainLen = chosen < trains.trains.size() ? TrainLength(trains.trains[chosen].train) : 80.0f;
+  const Vec3 look = route.PoseAt(spawn).position + Vec3(0.0f, 1.5f, 0.0f);
+  Viewpoint("Pos1", nullptr, route.PointAt(spawn + 48.0f, -startSide * 16.0f, 10.0f), route.PointAt(spawn - 25.0f, 0.0f, 1.0f));
+  Viewpoint("Pos2", nullptr, route.PointAt(spawn + 16.0f, startSide * 7.5f, 3.2f),
+            route.PointAt(start.at - start.platformLength * 0.1f, startSide * 4.0f, 1.2f));
+  Viewpoint("Pos3", nullptr, route.PointAt(spawn - trainLen - 22.0f, -startSide * 7.0f, 7.5f), look);
+  return BuildCamera(route.PointAt(spawn + 48.0f, -startSide * 16.0f, 10.0f), look);
+}
 
-  // The UI first: the level controller finds its pop-ups by name, first in scene order.
-  LevelUiObjects ui = BuildLevelUi(level);
-  Instantiate(SoundControllerTemplate(ClipNames::kPlayBG));
-  BuildSky(theme);
-
-  // Opening viewpoints around the start platform, then the camera itself.
-  const RailPose at = b.route.PoseAt(spawn);
-  Vec3 look = at.position + Vec3(0.0f, 1.5f, 0.0f);
-  Viewpoint("Pos1", nullptr, b.route.PointAt(spawn + 48.0f, -startSide * 16.0f, 10.0f), b.route.PointAt(spawn - 25.0f, 0.0f, 1.0f));
-  Viewpoint("Pos2", nullptr, b.route.PointAt(spawn + 16.0f, startSide * 7.5f, 3.2f),
-            b.route.PointAt(start.at - start.platformLength * 0.1f, startSide * 4.0f, 1.2f));
-  Viewpoint("Pos3", nullptr, b.route.PointAt(spawn - trainLen - 22.0f, -startSide * 7.0f, 7.5f), look);
-  CameraSmoothFollowWithRotation* follow = BuildCamera(b.route.PointAt(spawn + 48.0f, -startSide * 16.0f, 10.0f), look);
-
-  GameObject* worldGo = GameObject::Create("World");
-  b.world = worldGo->transform();
-  b.volumes = GameObject::Create("TriggerVolumes")->transform();
+LevelWorld BuildLevelWorld(const LevelDef& level, const ThemeDef& theme, const TrainCatalog& trains, Transform* parent) {
+  Build b{level, theme, trains, LevelRoute(level.route), {}, nullptr, nullptr,
+          SceneryRng(static_cast<std::uint32_t>(level.level * 104729 + level.seed))};
+  b.world = GameObject::Create("World", parent)->transform();
+  b.volumes = GameObject::Create("TriggerVolumes", parent)->transform();
 
   std::vector<JunctionParts> switches = BuildSwitches(b);
   BuildRails(b, switches);
   BuildJunctionVolumes(b, switches);
   BuildSignals(b);
   BuildTutorialVolumes(b);
-  std::vector<StationObjects> stations;
-  for (size_t i = 0; i < level.stations.size(); ++i) stations.push_back(BuildStation(b, i));
+  for (size_t i = 0; i < level.stations.size(); ++i) b.parts.stations.push_back(BuildStation(b, i));
   BuildPlatformCrowd(b);
   BuildSpeedLimits(b);
   BuildCrossings(b);
@@ -1130,28 +1129,26 @@ void BuildLevelScene(const LevelDef& level, const ThemeDef& theme, const TrainCa
   BuildWeather(b);
   BuildBridges(b);
   GameObject* bridge = BuildStaticCameras(b);
-  if (!bridge) {
+  if (!bridge && !level.openEnd) {
+    // The driving camera's bridge view needs its anchor in every level.
     float mid = b.route.length() * 0.5f;
     GameObject* view =
-        Viewpoint("BridgeView_1", nullptr, b.route.PointAt(mid, 22.0f, 16.0f), b.route.PointAt(mid + 60.0f, 0.0f, 1.0f));
+        Viewpoint("BridgeView_1", parent, b.route.PointAt(mid, 22.0f, 16.0f), b.route.PointAt(mid + 60.0f, 0.0f, 1.0f));
     b.cameraSpots.push_back({view->transform()->position(), kCameraClearance});
   }
   BuildScenery(b.route, level, theme, b.keepClear, b.cameraSpots, b.world);
+  for (size_t k = 0; k < level.leaving.size(); ++k) b.parts.leaving.push_back(Leaving(b, level.leaving[k], k));
 
-  // Route records and the level's reward data.
-  auto* manager = GameObject::Create("LevelManager")->AddComponent<LevelManager>();
-  manager->_scrTrackChange = b.switches;
-  for (GameObject* p : stations.front().passengers) manager->_characterInStation.push_back({p, start.side == PlatformSide::Left});
-  for (size_t i = 1; i < stations.size(); ++i) {
-    StationCharacterInfo info;
-    for (GameObject* p : stations[i].passengers) info._characterInStation.push_back({p, p->transform()->position()});
-    info._StationTrigger = stations[i].stopVolume;
-    info._StationStopPoint = stations[i].stopPoint;
-    info._StationRoadBlocker = stations[i].blocker;
-    manager->_stationCharacterInfo.push_back(std::move(info));
-  }
-  for (size_t k = 0; k < level.leaving.size(); ++k) manager->_Characters.push_back(Leaving(b, level.leaving[k], k));
-  GameObject::Create("LevelData")->AddComponent<LevelData>()->_levelInfo = {level.ToLevelInfo()};
+  b.parts.world = b.world;
+  b.parts.volumes = b.volumes;
+  b.parts.switches = b.switches;
+  b.parts.end = b.route.PoseAt(b.route.length());
+  b.parts.spawn = b.route.PoseAt(StartDistance(level));
+  return std::move(b.parts);
+}
+
+void BuildLevelRun(const LevelUiObjects& ui, CameraSmoothFollowWithRotation* follow, const RailPose& spawn,
+                   bool doorsOnLeft, const TrainCatalog& trains) {
   GameObject::Create("LevelEnabler")->AddComponent<LevelEnabler>();
 
   auto* gpm = GameObject::Create("GamePlayManager")->AddComponent<GamePlayManager>();
@@ -1167,11 +1164,42 @@ void BuildLevelScene(const LevelDef& level, const ThemeDef& theme, const TrainCa
 
   // Last: the train, spawned nose first at the start platform when the scene wakes.
   GameObject* spawnPoint = GameObject::Create("TrainSpawn");
-  spawnPoint->transform()->SetPositionAndRotation(at.position, at.rotation);
+  spawnPoint->transform()->SetPositionAndRotation(spawn.position, spawn.rotation);
   auto* trainManager = GameObject::Create("TrainManager")->AddComponent<TrainManager>();
   trainManager->_trainPos = spawnPoint->transform();
   trainManager->_smoothFollow = follow;
-  trainManager->_DiffTrains = MakeTrainTemplates(trains, start.side == PlatformSide::Left);
+  trainManager->_DiffTrains = MakeTrainTemplates(trains, doorsOnLeft);
+}
+
+void BuildLevelScene(const LevelDef& level, const ThemeDef& theme, const TrainCatalog& trains) {
+  const StationDef& start = level.stations.front();
+
+  // The UI first: the level controller finds its pop-ups by name, first in scene order.
+  LevelUiObjects ui = BuildLevelUi(level);
+  Instantiate(SoundControllerTemplate(ClipNames::kPlayBG));
+  BuildSky(theme);
+  // Opening viewpoints around the start platform, then the camera itself.
+  CameraSmoothFollowWithRotation* follow = BuildStartViews(level, trains);
+  LevelWorld world = BuildLevelWorld(level, theme, trains, nullptr);
+
+  // Route records and the level's reward data.
+  auto* manager = GameObject::Create("LevelManager")->AddComponent<LevelManager>();
+  manager->_scrTrackChange = world.switches;
+  for (GameObject* p : world.stations.front().passengers) {
+    manager->_characterInStation.push_back({p, start.side == PlatformSide::Left});
+  }
+  for (size_t i = 1; i < world.stations.size(); ++i) {
+    StationCharacterInfo info;
+    for (GameObject* p : world.stations[i].passengers) info._characterInStation.push_back({p, p->transform()->position()});
+    info._StationTrigger = world.stations[i].stopVolume;
+    info._StationStopPoint = world.stations[i].stopPoint;
+    info._StationRoadBlocker = world.stations[i].blocker;
+    manager->_stationCharacterInfo.push_back(std::move(info));
+  }
+  manager->_Characters = world.leaving;
+  GameObject::Create("LevelData")->AddComponent<LevelData>()->_levelInfo = {level.ToLevelInfo()};
+
+  BuildLevelRun(ui, follow, world.spawn, start.side == PlatformSide::Left, trains);
 }
 
 namespace {

@@ -16,13 +16,25 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Object.h"
+#include "platform/physics/RailSegment.h"
 #include "scenes/LevelFile.h"
 #include "scenes/LevelTheme.h"
+#include "scenes/LevelUi.h"
 #include "scenes/TrainTemplates.h"
+#include "state/RouteRecords.h"
 
 namespace rx {
 
+class AIWayPointMovement;
+class BoxCollider;
+class CameraSmoothFollowWithRotation;
+class CarAIEnableOnTrigger;
+class CharAIEnableOnTrigger;
+class GameObject;
 class Scene;
+class TrainSignalHandler;
+class Transform;
 
 // The game's themes (DataPath("themes.json")), read on first use; errors are logged once.
 const ThemeLoad& GameThemes();
@@ -36,6 +48,44 @@ float StartDistance(const LevelDef& level);
 
 // Builds a valid level into the scene being built (call inside a build scope, as scene builders are).
 void BuildLevelScene(const LevelDef& level, const ThemeDef& theme, const TrainCatalog& trains);
+
+// ---- The parts of a level scene, for builders that put a scene together from several tracks (the
+// endless mode): in the order BuildLevelScene makes them, after the UI, the sound and the sky. ----
+
+// One station of a built track.
+struct LevelStationParts {
+  std::vector<GameObject*> passengers;  // waiting on the platform
+  BoxCollider* stopVolume = nullptr;    // the platform zone; none at a start station
+  GameObject* stopPoint = nullptr;
+  GameObject* blocker = nullptr;
+};
+
+// What a built track and its surroundings are made of.
+struct LevelWorld {
+  Transform* world = nullptr;    // "World": tracks, stations, scenery
+  Transform* volumes = nullptr;  // "TriggerVolumes"
+  std::vector<TrackInfo> switches;  // the junctions the route takes the diverging way at, in order
+  std::vector<LevelStationParts> stations;
+  std::vector<LeaveCharacters> leaving;
+  std::vector<Ref<AIWayPointMovement>> computerTrains;  // one per guarded crossing
+  std::vector<Ref<TrainSignalHandler>> signals;
+  std::vector<RoadCrossingInfo> roadCrossings;
+  std::vector<Ref<CarAIEnableOnTrigger>> carStarts;
+  std::vector<Ref<CharAIEnableOnTrigger>> walkerStarts;
+  RailPose end;    // the rails at the route's end, in the parent's space at build time
+  RailPose spawn;  // where the train stands at the start (StartDistance)
+};
+
+// The opening viewpoints "Pos1" … "Pos3" around the start platform, and the main camera with the
+// driving camera component (disabled until the train stands there) and the weather effects.
+CameraSmoothFollowWithRotation* BuildStartViews(const LevelDef& level, const TrainCatalog& trains);
+// The track of `level` and everything along it, under "World" and "TriggerVolumes" objects below
+// `parent` (scene roots when null), laid out from the parent's origin.
+LevelWorld BuildLevelWorld(const LevelDef& level, const ThemeDef& theme, const TrainCatalog& trains, Transform* parent);
+// The level's run, after its route records: "LevelEnabler", "GamePlayManager", the start station's door
+// component and last "TrainManager", which spawns the chosen train at `spawn`.
+void BuildLevelRun(const LevelUiObjects& ui, CameraSmoothFollowWithRotation* follow, const RailPose& spawn,
+                   bool doorsOnLeft, const TrainCatalog& trains);
 
 // The builder of scene "Level<number>": loads and checks the file, then builds the level or, for a bad
 // file, the error page. False when the level was not built.

@@ -36,6 +36,9 @@ constexpr int kMaxLevelTime = 3600;          // seconds
 constexpr int kMaxXpTarget = 1000000;
 constexpr int kMaxCoinTarget = 100000;
 constexpr float kMaxCameraSide = 200.0f;
+// How exactly an endless section must end as it starts: heading (degrees) and height (units, 1 mm).
+constexpr float kHeadingTolerance = 0.001f;
+constexpr float kJoinTolerance = 0.001f;
 // A place along the route, in the file's distances.
 constexpr Range kAlongRoute{0.0, kMaxRouteLength};
 
@@ -82,8 +85,30 @@ struct Reader {
   ContentReader& r;
   const LevelRules& rules;
   LevelDef def;
+  bool section = false;  // an endless track section, not a level
   bool routeOk = false;
   bool stationsOk = false;
+
+  void Theme(const Json& root) {
+    if (r.Read(root, "", "theme", def.theme, Need::Required) && !rules.themes.empty() &&
+        std::find(rules.themes.begin(), rules.themes.end(), def.theme) == rules.themes.end()) {
+      std::string known;
+      for (const auto& t : rules.themes) known += (known.empty() ? "" : ", ") + t;
+      r.Error("theme", "unknown theme \"" + def.theme + "\" (known: " + known + ")");
+    }
+  }
+
+  // An endless section carries no level number, time, stops or rewards, and no leaving passengers.
+  void SectionTop(const Json& root) {
+    r.CheckKeys(root, "", {"name", "theme", "seed", "route", "stations", "speedLimits", "crossings", "tunnels",
+                           "weather", "staticCameras", "junctions", "signals"});
+    def.openStart = def.openEnd = true;
+    def.hasStartStation = false;
+    def.name = "Section";
+    r.Read(root, "", "name", def.name);
+    Theme(root);
+    r.Read(root, "", "seed", def.seed);
+  }
 
   void Top(const Json& root) {
     r.CheckKeys(root, "", {"level", "name", "theme", "seed", "time", "stops", "xpTarget", "coinTarget", "route",
@@ -98,12 +123,7 @@ struct Reader {
     }
     def.name = "Level " + std::to_string(def.level);
     r.Read(root, "", "name", def.name);
-    if (r.Read(root, "", "theme", def.theme, Need::Required) && !rules.themes.empty() &&
-        std::find(rules.themes.begin(), rules.themes.end(), def.theme) == rules.themes.end()) {
-      std::string known;
-      for (const auto& t : rules.themes) known += (known.empty() ? "" : ", ") + t;
-      r.Error("theme", "unknown theme \"" + def.theme + "\" (known: " + known + ")");
-    }
+    Theme(root);
     r.Read(root, "", "seed", def.seed);
     if (r.Read(root, "", "time", def.time, Need::Required)) {
       if (def.time <= 0) {
@@ -166,7 +186,11 @@ struct Reader {
     const Json* pieces = r.Array(*route, "route", "pieces", Need::Required, kMaxPieces);
     if (!pieces) return;
     if (pieces->empty()) r.Error("route.pieces", "needs at least one track piece");
+    if (section && def.route.heading != 0.0f) {
+      r.Error("route.heading", "an endless section starts heading along +Z (0), found " + N(def.route.heading));
+    }
     float heading = def.route.heading;
+    float height = 0.0f;  // of the rails above the section's start, at the end of each piece
     for (size_t i = 0; i < pieces->size(); ++i) {
       std::string path = ContentReader::Index("route.pieces", i);
       const Json& p = (*pieces)[i];
@@ -182,6 +206,22 @@ struct Reader {
         }
       }
       def.route.pieces.push_back(piece);
+      height += piece.HorizontalLength() * piece.grade / 100.0f;
+      if (section && height < -kJoinTolerance) {
+        r.Error(ContentReader::Join(path, "grade"), "takes the rails to " + N(height) +
+                                                        " below the section's start; an endless section never runs "
+                                                        "below the height it starts at, where its ground lies");
+      }
+    }
+    if (section && r.errorCount() == before) {
+      if (std::fabs(heading) > kHeadingTolerance) {
+        r.Error("route.pieces", "the section ends heading " + N(heading) +
+                                    " degrees; it must end heading 0, as it starts, for the next section to join it");
+      }
+      if (std::fabs(height) > kJoinTolerance) {
+        r.Error("route.pieces", "the section ends " + N(height) +
+                                    " above its start; it must end at the height it starts, for the next section to join it");
+      }
     }
     if (const float length = def.route.Length(); length > kMaxRouteLength) {
       r.Error("route.pieces", "the route is " + N(std::round(length)) + " long; at most " + N(kMaxRouteLength));
@@ -193,14 +233,18 @@ struct Reader {
     const Json* list = r.Array(root, "", "stations", Need::Required, kMaxStations);
     if (!list) return;
     size_t before = r.errorCount();
-    if (list->size() < 2) r.Error("stations", "needs a start station and at least one more, found " + N(list->size()));
+    if (section) {
+      if (list->size() != 1) r.Error("stations", "an endless section has exactly one station, found " + N(list->size()));
+    } else if (list->size() < 2) {
+      r.Error("stations", "needs a start station and at least one more, found " + N(list->size()));
+    }
     for (size_t i = 0; i < list->size(); ++i) {
       std::string path = ContentReader::Index("stations", i);
       const Json& s = (*list)[i];
       if (!r.ExpectObject(s, path)) continue;
       r.CheckKeys(s, path, {"name", "at", "side", "platformLength", "passengers", "looks", "building"});
       StationDef st;
-      st.name = i == 0 ? "Start" : "Station " + std::to_string(i);
+      st.name = i == 0 && !section ? "Start" : "Station " + std::to_string(i + (section ? 1 : 0));
       r.Read(s, path, "name", st.name);
       r.Read(s, path, "at", st.at, kAlongRoute, Need::Required);
       ReadSide(r, s, path, st.side, Need::Required);
@@ -217,7 +261,7 @@ struct Reader {
       r.Read(s, path, "building", st.building);
       def.stations.push_back(st);
     }
-    stationsOk = r.errorCount() == before && def.stations.size() >= 2;
+    stationsOk = r.errorCount() == before && def.stations.size() >= (section ? 1u : 2u);
   }
 
   void Leaving(const Json& root) {
@@ -387,6 +431,7 @@ struct Reader {
                           (list.empty() ? std::string("none: the route has one piece") : list) + "), found " + N(d.at));
         continue;
       }
+      EntryClear(path, d.at - kJunctionOfferLead, "the junction's offer");
       if (int s = PlatformAt(d.at - kJunctionOfferLead - 20.0f, d.at + d.BranchLength()); s >= 0) {
         r.Error(path, "the junction and its offer lie over the platform of station \"" +
                           def.stations[static_cast<size_t>(s)].name + "\"");
@@ -403,6 +448,7 @@ struct Reader {
                                                      N(d.at) + ") must lie on the route (0 to " + N(routeEnd) + ")");
         continue;
       }
+      EntryClear(ContentReader::Join(path, "startAt"), d.startAt, "the computer train's start");
       if (d.startAt < 0.0f || d.startAt > d.at - kSignalAlertLead) {
         r.Error(ContentReader::Join(path, "startAt"), "the computer train's start must lie on the route before the alert at " +
                                                           N(d.at - kSignalAlertLead) + ", found " + N(d.startAt));
@@ -443,6 +489,10 @@ struct Reader {
       }
     }
     const StationDef& start = def.stations[0];
+    if (section) {
+      EntryClear("stations[0].at", start.PlatformStart(), "the platform");
+      return;
+    }
     if (rules.longestTrain > 0.0f) {
       if (start.platformLength < rules.longestTrain) {
         r.Error("stations[0].platformLength", "the start platform (" + N(start.platformLength) +
@@ -459,6 +509,14 @@ struct Reader {
     if (def.stops > 0 && static_cast<size_t>(def.stops) != def.stations.size() - 1) {
       r.Error("stops", "is " + N(def.stops) + " but the route has " + N(def.stations.size() - 1) +
                            " stations after the start station");
+    }
+  }
+
+  // In a section, nothing may reach into the stretch its boundary and chaining volumes take.
+  void EntryClear(const std::string& path, float from, const char* what) {
+    if (section && from < kSectionEntry) {
+      r.Error(path, std::string(what) + " begins at " + N(from) + ", inside the section's first " + N(kSectionEntry) +
+                        " (its entry volumes)");
     }
   }
 
@@ -493,6 +551,7 @@ struct Reader {
                           ") must lie on the route (0 to " + N(routeEnd) + ")");
         continue;
       }
+      EntryClear(path, d.at - d.hornZone, "the crossing's horn zone");
       if (int s = PlatformAt(d.at - d.roadWidth, d.at + d.roadWidth); s >= 0) {
         r.Error(path, "the road crosses the platform of station \"" + def.stations[static_cast<size_t>(s)].name + "\"");
       }
@@ -524,7 +583,9 @@ struct Reader {
       std::string path = ContentReader::Index("staticCameras", i);
       const StaticCameraDef& d = def.staticCameras[i];
       // The bridge view follows the scene's one "BridgeView_1" anchor.
-      if (d.view == e_CAMERA_MODE::BridgeView_1 && ++bridges > 1) {
+      if (d.view == e_CAMERA_MODE::BridgeView_1 && section) {
+        r.Error(ContentReader::Join(path, "view"), "an endless section has no \"BridgeView_1\" stretch");
+      } else if (d.view == e_CAMERA_MODE::BridgeView_1 && ++bridges > 1) {
         r.Error(ContentReader::Join(path, "view"), "a level has one \"BridgeView_1\" stretch at most");
       }
       if (d.from < 0.0f || d.to > routeEnd) {
@@ -596,14 +657,21 @@ std::string LevelFileName(int level) {
   return buffer;
 }
 
-LevelLoad ParseLevel(const std::string& text, const std::string& file, const LevelRules& rules) {
+namespace {
+
+LevelLoad Parse(const std::string& text, const std::string& file, const LevelRules& rules, bool section) {
   ContentReader r(file);
   LevelLoad out;
   Json root;
   if (r.Parse(text, root) && r.ExpectObject(root, "")) {
     Reader reader{r, rules, {}};
+    reader.section = section;
     reader.def.file = file;
-    reader.Top(root);
+    if (section) {
+      reader.SectionTop(root);
+    } else {
+      reader.Top(root);
+    }
     reader.Route(root);
     reader.Stations(root);
     reader.Leaving(root);
@@ -615,7 +683,7 @@ LevelLoad ParseLevel(const std::string& text, const std::string& file, const Lev
       reader.CheckEvents(routeEnd);
       if (reader.stationsOk) reader.CheckJunctionsAndSignals(routeEnd);
     }
-    if (reader.stationsOk && reader.def.leaving.empty()) {
+    if (reader.stationsOk && reader.def.leaving.empty() && !section) {
       // By default two passengers get off by the doors on the side of the last platform.
       PlatformSide side = reader.def.stations.back().side;
       for (int k = 0; k < std::min(2, rules.doorsPerSide); ++k) reader.def.leaving.push_back({side, ""});
@@ -627,11 +695,28 @@ LevelLoad ParseLevel(const std::string& text, const std::string& file, const Lev
   return out;
 }
 
+}  // namespace
+
+LevelLoad ParseLevel(const std::string& text, const std::string& file, const LevelRules& rules) {
+  return Parse(text, file, rules, false);
+}
+
+LevelLoad ParseSection(const std::string& text, const std::string& file, const LevelRules& rules) {
+  return Parse(text, file, rules, true);
+}
+
 LevelLoad LoadLevelFile(const std::string& path, const LevelRules& rules) {
   ContentReader r(path);
   std::string text;
   if (!r.ReadText(text)) return {std::nullopt, r.errors()};
   return ParseLevel(text, path, rules);
+}
+
+LevelLoad LoadSectionFile(const std::string& path, const LevelRules& rules) {
+  ContentReader r(path);
+  std::string text;
+  if (!r.ReadText(text)) return {std::nullopt, r.errors()};
+  return ParseSection(text, path, rules);
 }
 
 }  // namespace rx

@@ -154,6 +154,13 @@ inline constexpr float kComputerTrainRun = 500.0f;    // the computer train's st
 
 struct LevelDef {
   std::string file;  // where it was read from
+  // Where the track meets what lies beyond it. A level runs between buffer stops and stands in ground
+  // all round; an endless section's rails run on into the sections before and after it (open ends:
+  // no buffer stop, no ground or hills beyond them), and it has no start station: every station of
+  // it is a stop.
+  bool openStart = false;
+  bool openEnd = false;
+  bool hasStartStation = true;
   int level = 0;
   std::string name;
   std::string theme;
@@ -199,6 +206,23 @@ struct LevelLoad {
 LevelLoad LoadLevelFile(const std::string& path, const LevelRules& rules);
 // Reads and validates level text; `file` names it in messages. Used by LoadLevelFile and the tests.
 LevelLoad ParseLevel(const std::string& text, const std::string& file, const LevelRules& rules);
+
+// An endless track section (data/endless/*.json): the level format without the level's own figures
+// (no "level", "time", "stops", "xpTarget", "coinTarget" or "leaving"), with exactly one station, a
+// stop, which lies beyond the section's entry volumes like everything placed on it. Its route starts
+// and ends heading along +Z (heading 0) at the height it starts, and never runs below that height, so
+// that sections join end to end and their grounds meet. No "BridgeView_1" stretch: the endless scene
+// has none.
+//
+//   { "name": "Snowfields", "theme": "snow", "seed": 3,
+//     "route": { "pieces": [ { "type": "straight", "length": 400 }, … ] },
+//     "stations": [ { "name": "Fernhill", "at": 300, "side": "left", "passengers": 4 } ],
+//     "speedLimits": …, "crossings": …, "tunnels": …, "staticCameras": …, "junctions": …, "signals": … }
+LevelLoad LoadSectionFile(const std::string& path, const LevelRules& rules);
+LevelLoad ParseSection(const std::string& text, const std::string& file, const LevelRules& rules);
+
+// The stretch at the start of every endless section kept for its boundary and chaining volumes.
+inline constexpr float kSectionEntry = 60.0f;
 
 // The file name of level n ("level01.json").
 std::string LevelFileName(int level);

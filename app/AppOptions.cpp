@@ -69,18 +69,22 @@ int ParseCommandLine(int argc, const char* const* argv, AppOptions& options, std
                                       "Play a scenario script (FILE, or - for standard input); exit 0, 1 failed, 2 script error")
                           ->type_name("FILE");
   auto* autoplayOption =
-      cli.add_option("--autoplay", options.autoplay, "Let the autoplay driver play level N, or every level (all)")
+      cli.add_option("--autoplay", options.autoplay,
+                     "Let the autoplay driver play level N, every level (all) or the endless mode (endless)")
           ->check(CLI::Validator(
               [](std::string& v) {
                 int n = 0;
                 auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-                return v == "all" || (ec == std::errc() && end == v.data() + v.size() && n >= 1)
+                return v == "all" || v == "endless" || (ec == std::errc() && end == v.data() + v.size() && n >= 1)
                            ? std::string()
-                           : "wants a level number or all";
+                           : "wants a level number, all or endless";
               },
               ""))
-          ->type_name("N|all");
+          ->type_name("N|all|endless");
   scriptOption->excludes(autoplayOption);
+  cli.add_option("--minutes", options.minutes, "How long --autoplay endless drives, in simulated minutes (default 10)")
+      ->check(CLI::Range(1, 24 * 60))
+      ->type_name("N");
 
   try {
     cli.parse(argc, argv);

@@ -22,7 +22,8 @@ struct AppOptions {
   std::optional<std::uint64_t> seed;
   std::string saveDir;               // empty: the standard folder
   std::string script;                // scenario script to play, "-" for standard input
-  std::string autoplay;              // level number or "all" for the autoplay driver
+  std::string autoplay;              // level number, "all" or "endless" for the autoplay driver
+  int minutes = 10;                  // --minutes N: simulated minutes the endless autoplay drives
 };
 
 // Trains the player can choose from (--train 0 … 24).

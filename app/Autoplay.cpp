@@ -6,6 +6,7 @@
 #include <iostream>
 #include <limits>
 
+#include "app/AutoplayEndless.h"
 #include "app/Program.h"
 #include "app/ScenarioQueries.h"
 #include "level/GamePlayManager.h"
@@ -355,6 +356,8 @@ void AutoplayDriver::ReleaseAll() {
   plan_.reset();
 }
 
+void AutoplayDriver::Replan() { plan_.reset(); }
+
 // ---- What to do, by state -------------------------------------------------------------------------
 
 void AutoplayDriver::Control(Engine& engine) {
@@ -682,6 +685,7 @@ std::vector<int> RegisteredLevels() {
 }
 
 int RunAutoplay(Program& program, const std::string& which) {
+  if (which == "endless") return RunEndlessAutoplay(program, program.options().minutes);
   const std::vector<int> known = RegisteredLevels();
   std::vector<int> levels;
   if (which == "all") {

@@ -88,6 +88,9 @@ class AutoplayDriver {
   void Control(Engine& engine);
   // Lets go of every control it holds (the brake, a junction push).
   void ReleaseAll();
+  // Forgets the planned route, so the next frame plans from the train again: the track ahead has
+  // changed (an endless section was chained on).
+  void Replan();
 
   // What it is doing now ("boarding", "braking for StationStop_2" …), for messages.
   const std::string& activity() const { return activity_; }

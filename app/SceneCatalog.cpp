@@ -4,6 +4,7 @@
 
 #include "frontend/MenuModes.h"
 #include "platform/core/SceneManager.h"
+#include "scenes/EndlessScene.h"
 #include "scenes/FrontEndScenes.h"
 #include "scenes/LevelBuilder.h"
 #include "scenes/LevelSelectionScene.h"
@@ -22,6 +23,7 @@ void RegisterScenes() {
   SceneRegistry::Register(MenuModes::kTrainSelectionScene, BuildTrainSelectionScene);
   SceneRegistry::Register(MenuModes::kLevelSelectionScene, BuildLevelSelectionScene);
   RegisterLevelScenes();
+  RegisterEndlessScene();
   SceneRegistry::Register(kTestSceneName, BuildTestScene);
 }
 

@@ -1129,8 +1129,9 @@ LevelWorld BuildLevelWorld(const LevelDef& level, const ThemeDef& theme, const T
   BuildWeather(b);
   BuildBridges(b);
   GameObject* bridge = BuildStaticCameras(b);
-  if (!bridge && !level.openEnd) {
-    // The driving camera's bridge view needs its anchor in every level.
+  if (!bridge && level.hasStartStation) {
+    // The driving camera's bridge view needs its anchor in every scene: the track a run starts on
+    // brings it.
     float mid = b.route.length() * 0.5f;
     GameObject* view =
         Viewpoint("BridgeView_1", parent, b.route.PointAt(mid, 22.0f, 16.0f), b.route.PointAt(mid + 60.0f, 0.0f, 1.0f));

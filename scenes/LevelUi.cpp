@@ -201,7 +201,8 @@ void BuildHud(LevelUiObjects& out, const LevelDef& level) {
   Label(xpPanel, "XPGained", UiPlace::At(UiAnchor::BottomLeft, {16, 4}, {170, 54}), "0", 42, kGold, TextAlign::MiddleLeft);
 
   Label(root, "LevelName", UiPlace::At(UiAnchor::TopLeft, {24, -104}, {420, 30}),
-        "Level " + std::to_string(level.level) + "  " + level.name, 20, kMuted, TextAlign::MiddleLeft, false);
+        level.level > 0 ? "Level " + std::to_string(level.level) + "  " + level.name : level.name, 20, kMuted,
+        TextAlign::MiddleLeft, false);
 
   // The floating message rises from here.
   Label(root, "WarningText", UiPlace::Centered({900, 70}, {0, 110}), "", 44, kWhite);

@@ -81,7 +81,10 @@ void Post(MeshBuilder& b, const Mat4& at, float height, const Vec4& color = kGre
 
 // ---- Ground and hills ----
 
-MeshPtr GroundMesh(const LevelRoute& route, const ThemeDef& theme, std::uint32_t seed, Vec3& centre) {
+// The ground reaches `margin` beyond the route all round, except beyond an open end (an endless
+// section's), where the next section's ground begins: there it stops square with the rails' end, which
+// runs across the track (sections start and end heading along +Z).
+MeshPtr GroundMesh(const LevelRoute& route, const LevelDef& level, const ThemeDef& theme, std::uint32_t seed, Vec3& centre) {
   Vec3 lo(1e9f), hi(-1e9f);
   for (float d = 0.0f; d <= route.length(); d += 50.0f) {
     Vec3 p = route.PoseAt(d).position;
@@ -89,9 +92,11 @@ MeshPtr GroundMesh(const LevelRoute& route, const ThemeDef& theme, std::uint32_t
     hi = glm::max(hi, p);
   }
   const float margin = 1600.0f;
+  const float zLo = level.openStart ? route.PoseAt(0.0f).position.z : lo.z - margin;
+  const float zHi = level.openEnd ? route.PoseAt(route.length()).position.z : hi.z + margin;
   const float sizeX = (hi.x - lo.x) + margin * 2.0f;
-  const float sizeZ = (hi.z - lo.z) + margin * 2.0f;
-  centre = Vec3((lo.x + hi.x) * 0.5f, route.groundY(), (lo.z + hi.z) * 0.5f);
+  const float sizeZ = zHi - zLo;
+  centre = Vec3((lo.x + hi.x) * 0.5f, route.groundY(), (zLo + zHi) * 0.5f);
   const int nx = std::clamp(static_cast<int>(sizeX / 24.0f), 8, 220);
   const int nz = std::clamp(static_cast<int>(sizeZ / 24.0f), 8, 260);
   auto mesh = std::make_shared<Mesh>();
@@ -130,9 +135,12 @@ MeshPtr GroundMesh(const LevelRoute& route, const ThemeDef& theme, std::uint32_t
   return mesh;
 }
 
-void Hills(MeshBuilder& b, const LevelRoute& route, const ThemeDef& theme, SceneryRng& rng) {
-  // Two rows of rolling hills on each side and a few across both ends close the horizon.
-  for (float d = -400.0f; d <= route.length() + 400.0f; d += Uniform(rng, 160.0f, 260.0f)) {
+void Hills(MeshBuilder& b, const LevelRoute& route, const LevelDef& level, const ThemeDef& theme, SceneryRng& rng) {
+  // Two rows of rolling hills on each side and a few across both ends close the horizon; an open end
+  // has the next section's track beyond it, so its hills stop short of it.
+  const float first = level.openStart ? 0.0f : -400.0f;
+  const float last = level.openEnd ? route.length() : route.length() + 400.0f;
+  for (float d = first; d <= last; d += Uniform(rng, 160.0f, 260.0f)) {
     for (float side : {-1.0f, 1.0f}) {
       for (int row = 0; row < 2; ++row) {
         float radius = Uniform(rng, 160.0f, 340.0f) * (row == 0 ? 0.8f : 1.3f);
@@ -151,6 +159,7 @@ void Hills(MeshBuilder& b, const LevelRoute& route, const ThemeDef& theme, Scene
     }
   }
   for (float end : {-1.0f, 1.0f}) {
+    if ((end < 0.0f && level.openStart) || (end > 0.0f && level.openEnd)) continue;
     float d = end < 0.0f ? 0.0f : route.length();
     RailPose pose = route.PoseAt(d);
     Vec3 flatFwd = glm::normalize(Vec3(pose.forward.x, 0.0f, pose.forward.z));
@@ -425,20 +434,23 @@ void BuildScenery(const LevelRoute& route, const LevelDef& level, const ThemeDef
   const auto seed = static_cast<std::uint32_t>(level.seed * 31 + level.level);
 
   Vec3 groundAt;
-  MeshPtr ground = GroundMesh(route, theme, seed, groundAt);
+  MeshPtr ground = GroundMesh(route, level, theme, seed, groundAt);
   GameObject* groundGo = MakeMeshObject("Ground", parent, ground);
   groundGo->transform()->SetLocalPosition(groundAt - Vec3(0.0f, 0.03f, 0.0f));
   if (auto* r = groundGo->GetComponent<Renderer>()) r->castShadows = false;
 
   MeshBuilder hills;
-  Hills(hills, route, theme, rng);
+  Hills(hills, route, level, theme, rng);
   MakeMeshObject("Hills", parent, hills.Build("Hills"));
 
   // Trees gather in woods: the noise decides how dense each spot is.
   const float treeStep = theme.treesPerKm > 0.0f ? 1000.0f / theme.treesPerKm : 1e9f;
   const float housesStep = theme.housesPerKm > 0.0f ? 1000.0f / theme.housesPerKm : 1e9f;
   int chunkIndex = 0;
-  for (float c0 = -200.0f; c0 < route.length() + 200.0f; c0 += kChunk, ++chunkIndex) {
+  // Trees and houses stand on this section's own ground: not beyond an open end.
+  const float from = level.openStart ? 0.0f : -200.0f;
+  const float to = level.openEnd ? route.length() : route.length() + 200.0f;
+  for (float c0 = from; c0 < to; c0 += kChunk, ++chunkIndex) {
     MeshBuilder trees;
     MeshBuilder farTrees;
     MeshBuilder houses;

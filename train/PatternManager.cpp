@@ -149,11 +149,15 @@ void PatternManager::RecentreIfFar() {
   if (GlobalVariables::mGameState != eGAME_STATE::GamePlay) return;
   const Vec3 origin = current->transform()->position();
   if (std::fabs(origin.x) <= recentreDistance && std::fabs(origin.z) <= recentreDistance) return;
-  // Sections that wait out of sight stay where they wait.
+  // Sections out of the chain wait out of sight; one left behind the train where it was driven goes
+  // there now, rather than where the world moves back to.
   std::vector<GameObject*> stay;
   for (int id = 0; id < static_cast<int>(Patterns.size()); ++id) {
     if (std::find(inPlace_.begin(), inPlace_.end(), id) != inPlace_.end()) continue;
-    if (PatternScript* pattern = PatternAt(id)) stay.push_back(pattern->gameObject());
+    PatternScript* pattern = PatternAt(id);
+    if (!pattern) continue;
+    if (pattern->transform()->position() != kParkedPosition) pattern->transform()->SetPosition(kParkedPosition);
+    stay.push_back(pattern->gameObject());
   }
   // Only sideways and along: the sections end at the height they start, so heights stay put.
   WorldRecentre::Shift(Vec3(-origin.x, 0.0f, -origin.z), stay);

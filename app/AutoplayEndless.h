@@ -1,0 +1,44 @@
+#pragma once
+// The autoplay driver on the endless track (--autoplay endless --minutes N): starts the endless run as
+// the menus do (train selection's Play in endless mode) and lets the driver (AutoplayDriver) drive it
+// for N simulated minutes, planning its way again each time a section is chained ahead.
+//
+// One JSON line per simulated minute:
+//   {"minute":1,"sections":3,"stations":2,"missed":0,"distance":95,"travelled":1480.2,"objects":8123,
+//    "scheduled":14,"rssMB":61.4}
+// sections: sections entered so far (the first one included); stations: station stops completed;
+// missed: stations passed without a stop; distance: the run's distance figure (the XP the game shows
+// as "Km"); travelled: world units driven along the track; objects: live objects of the scene;
+// scheduled: pending delayed calls and running routines; rssMB: the process's resident memory.
+// A last line {"result":"running"|"failed"|"error", …} sums the run up.
+#include <functional>
+#include <ostream>
+#include <string>
+
+namespace rx::app {
+
+class FrameStepper;
+class Program;
+
+struct EndlessRunResult {
+  std::string result;  // "running" (still driving when the time was up), "failed", "error"
+  int sections = 0;
+  int stations = 0;
+  int missed = 0;
+  int distance = 0;
+  double simSeconds = 0.0;
+  std::string error;
+};
+
+// Drives the endless run for `minutes` simulated minutes, writing the minute lines to `out`.
+// `inSection`, when given, is called a few seconds into every section the train enters, with the
+// number of sections entered so far (for pictures of the way).
+EndlessRunResult DriveEndless(FrameStepper& frames, int minutes, std::ostream& out,
+                              const std::function<void(int)>& inSection = {});
+
+// The whole of --autoplay endless: exit code 0 when the run was still going at the end and every
+// station it met was served, 1 otherwise. With a window and --screenshot FILE nothing is drawn but a
+// picture a few seconds into each of the first sections, FILE with "-sN" before its extension.
+int RunEndlessAutoplay(Program& program, int minutes);
+
+}  // namespace rx::app

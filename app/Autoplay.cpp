@@ -27,6 +27,7 @@
 #include "platform/ui/Slider.h"
 #include "scenes/LevelBuilder.h"
 #include "state/GlobalVariables.h"
+#include "train/PatternManager.h"
 #include "train/TrainMovementScript.h"
 #include "train/TrainSignalHandler.h"
 #include "train/TriggerPropertiesForTrain.h"
@@ -356,8 +357,6 @@ void AutoplayDriver::ReleaseAll() {
   plan_.reset();
 }
 
-void AutoplayDriver::Replan() { plan_.reset(); }
-
 // ---- What to do, by state -------------------------------------------------------------------------
 
 void AutoplayDriver::Control(Engine& engine) {
@@ -370,12 +369,18 @@ void AutoplayDriver::Control(Engine& engine) {
     level_ = level;
     braking_ = stopping_ = false;
     steerUntil_ = -1;
+    chainSeen_ = 0;
     plan_.reset();
     lastTap_.clear();
   }
   if (!events || !level) {
     activity_ = "no level to drive";
     return;
+  }
+  // On the endless track every section chained on ahead changes the way ahead: plan it again.
+  if (PatternManager* patterns = PatternManager::Instance(); patterns && patterns->sectionsPlaced() != chainSeen_) {
+    chainSeen_ = patterns->sectionsPlaced();
+    plan_.reset();
   }
   if (steerUntil_ >= 0 && frame_ >= steerUntil_) {
     events->Release("DirectionChangeSlider");

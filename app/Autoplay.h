@@ -88,9 +88,6 @@ class AutoplayDriver {
   void Control(Engine& engine);
   // Lets go of every control it holds (the brake, a junction push).
   void ReleaseAll();
-  // Forgets the planned route, so the next frame plans from the train again: the track ahead has
-  // changed (an endless section was chained on).
-  void Replan();
 
   // What it is doing now ("boarding", "braking for StationStop_2" …), for messages.
   const std::string& activity() const { return activity_; }
@@ -115,6 +112,7 @@ class AutoplayDriver {
   bool braking_ = false;
   bool stopping_ = false;   // holding the brake until the train stands (a platform or a signal)
   std::int64_t steerUntil_ = -1;  // frame when the junction push is let go
+  int chainSeen_ = 0;  // endless sections chained when the route was last planned
   std::string activity_ = "waiting";
 };
 

@@ -122,12 +122,11 @@ EndlessRunResult DriveEndless(FrameStepper& frames, int minutes, std::ostream& o
     t.last = state;
     if (RailTrain* rails = PlayerRails()) t.travelled += std::fabs(rails->speed()) * kFrame;
     if (PatternManager* patterns = PatternManager::Instance(); patterns && patterns->sectionsPlaced() != t.sections) {
-      // A section was chained ahead: plan the way on over it. The section just left behind had one
-      // station; it was served when a stop was completed since the last chain.
+      // A section was chained ahead. The one just left behind had one station; it was served when a
+      // stop was completed since the last chain.
       if (t.sections > 0 && t.stations == t.stopsAtChain) ++t.missed;
       t.stopsAtChain = t.stations;
       t.sections = patterns->sectionsPlaced();
-      driver.Replan();
       pictureAt = i + kPictureFrames;
     }
     if (inSection && (i == pictureAt || i == pictureAt + kSecondPictureFrames)) inSection(t.sections * 2 - (i == pictureAt ? 1 : 0));

@@ -1,7 +1,7 @@
 #pragma once
 // The autoplay driver on the endless track (--autoplay endless --minutes N): starts the endless run as
 // the menus do (train selection's Play in endless mode) and lets the driver (AutoplayDriver) drive it
-// for N simulated minutes, planning its way again each time a section is chained ahead.
+// for N simulated minutes (the driver plans its way again each time a section is chained ahead).
 //
 // One JSON line per simulated minute:
 //   {"minute":1,"sections":3,"stations":2,"missed":0,"distance":95,"travelled":1480.2,"objects":8123,

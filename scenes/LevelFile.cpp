@@ -214,6 +214,13 @@ struct Reader {
       }
     }
     if (section && r.errorCount() == before) {
+      for (size_t end : {size_t{0}, def.route.pieces.size() - 1}) {
+        if (def.route.pieces[end].grade != 0.0f) {
+          r.Error(ContentReader::Join(ContentReader::Index("route.pieces", end), "grade"),
+                  "an endless section starts and ends on level track, so the rails meet the next section's without a "
+                  "kink; found " + N(def.route.pieces[end].grade));
+        }
+      }
       if (std::fabs(heading) > kHeadingTolerance) {
         r.Error("route.pieces", "the section ends heading " + N(heading) +
                                     " degrees; it must end heading 0, as it starts, for the next section to join it");

@@ -104,6 +104,8 @@ void PatternManager::SetToNextPattern() {
     RequestToEnableEffect(currentPatternId, false);
   }
   ++sectionsPlaced_;
+  Debug::Log("PatternManager: section " + std::to_string(nextPatternId) + " joins section " +
+             std::to_string(currentPatternId));
   RecentreIfFar();
 }
 

@@ -19,9 +19,11 @@
 #include "platform/render/Icons.h"
 #include "platform/render/SkyMaterial.h"
 #include "platform/services/Application.h"
+#include "platform/store/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "scenes/MenuWidgets.h"
 #include "services/Achievements.h"
+#include "state/ProgressKeys.h"
 
 namespace rx {
 namespace {
@@ -182,9 +184,11 @@ void BuildMainMenu(Menu& m) {
     Vec4 plate;
     float delay;
   };
+  // The endless tile shows the longest endless run so far, in the distance the runs show.
+  const int best = PlayerPrefs::GetInt(std::string(ProgressKeys::kBestEndlessDistance));
+  const std::string endlessLine = !endless ? "Coming soon" : best > 0 ? "Best " + std::to_string(best) + " Km" : "Drive without end";
   const std::array<Tile, 3> tiles{{
-      {"BTN_ENDLESS", -320.0f, {270, 240}, "infinity", "ENDLESS", endless ? "Drive without end" : "Coming soon",
-       endless ? kBlue : kGrey, 0.12f},
+      {"BTN_ENDLESS", -320.0f, {270, 240}, "infinity", "ENDLESS", endlessLine, endless ? kBlue : kGrey, 0.12f},
       {"BTN_PLAY", 0.0f, {310, 280}, "play", "LEVELS", "Routes and stations", kGreen, 0.05f},
       {"BTN_RACE", 320.0f, {270, 240}, "flag", "RACE", race ? "Beat the rival train" : "Coming soon", race ? kOrange : kGrey,
        0.19f},

@@ -19,10 +19,14 @@
 #include "platform/render/RenderSettings.h"
 #include "scenes/EndlessScene.h"
 #include "scenes/EndlessTrack.h"
+#include "scenes/FrontEndScenes.h"
 #include "scenes/GameContent.h"
 #include "scenes/LevelBuilder.h"
 #include "scenes/LevelDataDir.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/ui/Text.h"
 #include "state/GlobalVariables.h"
+#include "state/ProgressKeys.h"
 #include "state/LevelManager.h"
 #include "tests/support/GameFixture.h"
 #include "train/PatternManager.h"
@@ -280,6 +284,22 @@ TEST_F(EndlessContentTest, TheScenePlaysTheEndlessModeWhateverTheWayIn) {
   EXPECT_TRUE(level->_stationCharacterInfo.empty());
   EXPECT_EQ(GlobalVariables::mGameState, eGAME_STATE::InitialDelay);
   EXPECT_TRUE(LastEndlessBuildErrors().empty());
+}
+
+TEST_F(EndlessContentTest, TheMenusEndlessTileShowsTheBestRun) {
+  RegisterFrontEndScenes();
+  RegisterEndlessScene();
+  for (int best : {0, 1235}) {
+    SCOPED_TRACE(best);
+    if (best > 0) PlayerPrefs::SetInt(std::string(ProgressKeys::kBestEndlessDistance), best);
+    ASSERT_TRUE(engine->LoadSceneNow("GameUI"));
+    StepFrames(1);
+    GameObject* tile = GameObject::Find("BTN_ENDLESS");
+    ASSERT_NE(tile, nullptr);
+    Transform* line = tile->transform()->Find("Line");
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->gameObject()->GetComponent<Text>()->text, best > 0 ? "Best 1235 Km" : "Drive without end");
+  }
 }
 
 }  // namespace

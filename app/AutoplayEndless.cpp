@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -59,6 +60,7 @@ struct Tally {
   int missed = 0;      // sections left behind without a stop at their station
   int stopsAtChain = 0;
   double travelled = 0.0;
+  double farthest = 0.0;  // of the engine from the world origin, horizontally (units)
   eGAME_STATE last = eGAME_STATE::None;
 };
 
@@ -73,11 +75,13 @@ void WriteMinute(std::ostream& out, int minute, const Tally& t, Engine& engine) 
   j["missed"] = t.missed;
   j["distance"] = level ? level->mi_XPPoint : 0;
   j["travelled"] = std::round(t.travelled * 10.0) / 10.0;
+  j["farthest"] = std::round(t.farthest * 10.0) / 10.0;
   j["objects"] = engine.objects().size();
   j["scheduled"] = scheduled;
   j["rssMB"] = std::round(ResidentMegabytes() * 10.0) / 10.0;
   std::string line = "{";
-  for (const char* key : {"minute", "sections", "stations", "missed", "distance", "travelled", "objects", "scheduled", "rssMB"}) {
+  for (const char* key : {"minute", "sections", "stations", "missed", "distance", "travelled", "farthest", "objects", "scheduled",
+                          "rssMB"}) {
     if (line.size() > 1) line += ",";
     line += Json(key).dump() + ":" + ShowValue(j[key]);
   }
@@ -120,7 +124,11 @@ EndlessRunResult DriveEndless(FrameStepper& frames, int minutes, std::ostream& o
     const eGAME_STATE state = GlobalVariables::mGameState;
     if (t.last == eGAME_STATE::Station && state == eGAME_STATE::GamePlay) ++t.stations;
     t.last = state;
-    if (RailTrain* rails = PlayerRails()) t.travelled += std::fabs(rails->speed()) * kFrame;
+    if (RailTrain* rails = PlayerRails()) {
+      t.travelled += std::fabs(rails->speed()) * kFrame;
+      const Vec3 at = rails->TrackPoseAt().position;
+      t.farthest = std::max(t.farthest, static_cast<double>(std::max(std::fabs(at.x), std::fabs(at.z))));
+    }
     if (PatternManager* patterns = PatternManager::Instance(); patterns && patterns->sectionsPlaced() != t.sections) {
       // A section was chained ahead. The one just left behind had one station; it was served when a
       // stop was completed since the last chain.

@@ -4,12 +4,14 @@
 // for N simulated minutes (the driver plans its way again each time a section is chained ahead).
 //
 // One JSON line per simulated minute:
-//   {"minute":1,"sections":3,"stations":2,"missed":0,"distance":95,"travelled":1480.2,"objects":8123,
-//    "scheduled":14,"rssMB":61.4}
+//   {"minute":1,"sections":3,"stations":2,"missed":0,"distance":95,"travelled":1480.2,"farthest":1266.3,
+//    "objects":8123,"scheduled":14,"rssMB":61.4}
 // sections: sections entered so far (the first one included); stations: station stops completed;
 // missed: stations passed without a stop; distance: the run's distance figure (the XP the game shows
-// as "Km"); travelled: world units driven along the track; objects: live objects of the scene;
-// scheduled: pending delayed calls and running routines; rssMB: the process's resident memory.
+// as "Km"); travelled: world units driven along the track; farthest: the farthest the engine has been
+// from the world origin along X or Z (the world is moved back now and then); objects: live objects of
+// the scene; scheduled: pending delayed calls, running routines and tweens; rssMB: the process's
+// resident memory.
 // A last line {"result":"running"|"failed"|"error", …} sums the run up.
 #include <functional>
 #include <ostream>

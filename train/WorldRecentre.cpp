@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 
 namespace rx {
@@ -15,7 +16,7 @@ int WorldRecentre::Shift(const Vec3& offset, const std::vector<GameObject*>& sta
     GameObject* go = owned.get();
     Transform* t = go->transform();
     if (t->parent() || go->pendingDestroy() || go->dontDestroyOnLoad()) continue;
-    if (go->GetComponent<RectTransform>()) continue;
+    if (go->GetComponent<RectTransform>() || go->GetComponent<Canvas>()) continue;
     if (std::find(stay.begin(), stay.end(), go) != stay.end()) continue;
     t->SetPosition(t->position() + offset);
     ++moved;

@@ -4,9 +4,9 @@
 // a centimetre, and rails that should meet would part).
 //
 // Every root object moves with its children (tracks, volumes, the train, the camera, the views), except
-// the UI (roots with a RectTransform, which live in screen space), the objects that outlive the scene
-// (DontDestroyOnLoad) and the roots given in `stay`. A train on rails keeps its place on the track,
-// since it is placed from the rails at every step; whatever follows a transform follows it.
+// the UI (roots with a RectTransform or a Canvas, which live in screen space), the objects that outlive
+// the scene (DontDestroyOnLoad) and the roots given in `stay`. A train on rails keeps its place on the
+// track, since it is placed from the rails at every step; whatever follows a transform follows it.
 #include <vector>
 
 #include "platform/core/Math.h"

@@ -1,6 +1,9 @@
 #include "level/GameStatics.h"
 
 #include "camera/CameraSmoothFollowWithRotation.h"
+#include "camera/CameraTouchMovementControl.h"
+#include "effects/ScaleController.h"
+#include "effects/ScoreManager.h"
 #include "frontend/AchievementsPageHandler.h"
 #include "frontend/FreeCoinsPage.h"
 #include "frontend/LevelSelectionHandler.h"
@@ -59,6 +62,10 @@ void ResetGameStatics() {
   PatternManager::ResetStatics();
   // camera/
   CameraSmoothFollowWithRotation::ResetStatics();
+  CameraTouchMovementControl::ResetStatics();
+  // effects/
+  ScaleController::ResetStatics();
+  ScoreManager::ResetStatics();
   // frontend/
   UIHandler::ResetStatics();
   MenuPageHandler::ResetStatics();

@@ -31,6 +31,7 @@ struct InputState {
   std::vector<Touch> touches;  // in the order the fingers went down
   std::vector<DeferredTouch> deferred;
   Vec2 mousePosition{0, 0};
+  float mouseScroll = 0.0f;  // wheel notches this frame
   std::array<ButtonState, kMouseButtons> mouse{};
   std::array<ButtonState, kKeys> keys{};
   std::array<ButtonState, kPadButtons> pad{};
@@ -146,6 +147,8 @@ const Touch& Input::GetTouch(int index) {
 
 const std::vector<Touch>& Input::touches() { return S().touches; }
 Vec2 Input::mousePosition() { return S().mousePosition; }
+float Input::mouseScrollDelta() { return S().mouseScroll; }
+void Input::FeedMouseWheel(float notches) { S().mouseScroll += notches; }
 Vec2 Input::primaryPointerPosition() {
   return S().touches.empty() ? S().mousePosition : S().touches.front().position;
 }
@@ -173,6 +176,7 @@ void Input::NewFrame() {
     t.deltaPosition = Vec2(0, 0);
   }
   for (auto& b : s.mouse) ClearEdges(b);
+  s.mouseScroll = 0.0f;
   for (auto& b : s.keys) ClearEdges(b);
   for (auto& b : s.pad) ClearEdges(b);
   s.anyDown = false;

@@ -45,6 +45,8 @@ class Input {
   static const Touch& GetTouch(int index);
   static const std::vector<Touch>& touches();
   static Vec2 mousePosition();
+  // Mouse wheel notches turned this frame: positive away from the player (scroll up).
+  static float mouseScrollDelta();
   // The first touch's position while any finger is down, else the mouse position.
   static Vec2 primaryPointerPosition();
   static bool GetMouseButton(int button);      // 0 left, 1 right, 2 middle
@@ -71,6 +73,7 @@ class Input {
   static void FeedTouchUp(int fingerId, Vec2 position);
   static void FeedTouchCancel(int fingerId);
   static void FeedMouseMove(Vec2 position);
+  static void FeedMouseWheel(float notches);  // adds up within a frame
   static void FeedMouseButton(int button, bool down, Vec2 position);  // left button also drives finger 0
   static void FeedKey(Key key, bool down);
   static void FeedPadButton(PadButton b, bool down);

@@ -94,6 +94,10 @@ void SdlInput::Handle(const SDL_Event& e, Vec2 scale, int surfaceHeight) {
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // the finger events carry it
       Input::FeedMouseMove(mousePos(e.motion.x, e.motion.y));
       break;
+    case SDL_MOUSEWHEEL:
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+      Input::FeedMouseWheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY);
+      break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       if (e.button.which == SDL_TOUCH_MOUSEID) break;

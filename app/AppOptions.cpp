@@ -62,6 +62,7 @@ int ParseCommandLine(int argc, const char* const* argv, AppOptions& options, std
   cli.add_flag("--headless", options.headless, "Run without a window: nothing drawn, frames of 1/60 s");
   cli.add_flag("--mute", options.mute, "No sound");
   cli.add_flag("--no-ads", options.noAds, "No interstitial, banner or app-open advert (rewarded videos stay)");
+  cli.add_flag("--fps", options.fps, "Show the frame rate in the top-left corner");
   cli.add_option("--seed", seed, "Seed of the game's random numbers, 0 or more (default: a new one each run)");
   auto* saveDirOption =
       cli.add_option("--save-dir", options.saveDir, "Folder of the saved progress (default: $XDG_DATA_HOME/rail-express)");

@@ -19,6 +19,7 @@ struct AppOptions {
   bool headless = false;             // no window, no drawing, fixed 1/60 s frames
   bool mute = false;
   bool noAds = false;                // --no-ads: no interstitial, banner or app-open advert this run
+  bool fps = false;                  // --fps: a frame-rate read-out in a corner of every screen
   std::optional<std::uint64_t> seed;
   std::string saveDir;               // empty: the standard folder
   std::string script;                // scenario script to play, "-" for standard input

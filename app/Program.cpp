@@ -10,6 +10,7 @@
 
 #include "app/NoticeToast.h"
 #include "app/SceneCatalog.h"
+#include "effects/FPSHUD.h"
 #include "platform/ads/AdNetwork.h"
 #include "level/GamePlayManager.h"
 #include "platform/audio/AudioClips.h"
@@ -30,6 +31,7 @@
 #include "platform/store/SaveFolderLock.h"
 #include "platform/store/Store.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/UiBuild.h"
 #include "platform/ui/UiDrawList.h"
 #include "services/AdManager.h"
 #include "scenes/AdContent.h"
@@ -172,6 +174,7 @@ int Program::Start() {
   AdManager::SetNoAdsForRun(options_.noAds || !options_.script.empty() || !options_.autoplay.empty());
   InstallHouseAdverts();
   CreatePersistentManagers();
+  if (options_.fps) ShowFrameRate();
   if (!engine_->LoadSceneNow(scene)) {
     Fail("scene '" + scene + "' could not be built");
     return kExitFailure;
@@ -190,6 +193,17 @@ int Program::Start() {
   }
   if (!recoveryNotice.empty()) NoticeToast::Show(recoveryNotice);
   return -1;
+}
+
+// The frame-rate read-out of --fps: a small label above every canvas that outlives scene loads.
+void Program::ShowFrameRate() {
+  Canvas* canvas = MakeCanvas("FPSHUD", 1001);
+  Text* label = MakeText(canvas, "Text", UiPlace::At(UiAnchor::TopLeft, {80, -24}, {140, 32}), "FPS", 22,
+                         Vec4(1.0f, 1.0f, 0.6f, 1.0f), TextAlign::MiddleLeft);
+  label->raycastTarget = false;
+  label->outline = Vec4(0.0f, 0.0f, 0.0f, 0.8f);
+  canvas->gameObject()->AddComponent<FPSHUD>()->label = label;
+  DontDestroyOnLoad(canvas->gameObject());
 }
 
 void Program::Draw() {

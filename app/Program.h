@@ -66,6 +66,7 @@ class Program {
   const FrameTimes& frameTimes() const { return times_; }
 
  private:
+  void ShowFrameRate();
   void Draw();
 
   AppOptions options_;

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "camera/LevelSelectionCamera.h"
+#include "effects/SelectedLevelAnimation.h"
+#include "effects/glowingA.h"
 #include "frontend/ButtonAnims.h"
 #include "frontend/LevelDetailsInLevelSelection.h"
 #include "frontend/LevelSelectionHandler.h"
@@ -319,6 +321,14 @@ void BuildLevelSelectionScene(Scene&) {
   cam->transform()->SetPosition(handle->transform()->position());
   mapCamera->newFieldOfView = LevelSelectionCamera::kNormalSize;
   mapCamera->_FadeAnimation = fade;
+  // The level the player goes on with bounces gently; the gates' locks blink gold and white.
+  if (GameObject* selected = buttons[static_cast<size_t>(current - 1)].get()) SelectedLevelAnimation::PlaceOn(selected);
+  for (GameObject* gate : gates) {
+    auto* blink = gate->AddComponent<glowingA>();
+    blink->_color1 = kWhite;
+    blink->_color2 = kGold;
+    blink->f_Targettimer = 0.6f;
+  }
 
   // The page's bar.
   Canvas* canvas = MakeCanvas("LevelPageCanvas", 1);

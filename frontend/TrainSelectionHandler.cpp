@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "frontend/MenuModes.h"
 #include "frontend/MenuPageBase.h"
 #include "frontend/UIHandler.h"
@@ -167,6 +169,15 @@ void TrainSelectionHandler::ShowLock() { Show(TEX_LOCK, !ShownTrainOwned()); }
 void TrainSelectionHandler::OnButtonClickForTrainChange() {
   ResetData();
   mb_IsCameraRotationEnable = false;
+  const int shown = GlobalVariables::i_CurrentTrainSelected;
+  const int from = detailShownFor_ < 0 ? shown : detailShownFor_;
+  ShowDetailAround(std::min(from, shown), std::max(from, shown));
+  detailShownFor_ = shown;
+  const int glide = ++detailToken_;
+  StartCoroutine([](TrainSelectionHandler* self, int mine, int train) -> Routine {
+    co_await WaitForSeconds{kGlideSeconds};
+    if (self->detailToken_ == mine) self->ShowDetailAround(train, train);
+  }(this, glide, shown));
   StartCoroutine([](TrainSelectionHandler* self) -> Routine {
     co_await NextFrame{};
     self->SetCameraToCurrentlySelectedTrain();
@@ -205,6 +216,15 @@ void TrainSelectionHandler::SetCameraToCurrentlySelectedTrain() {
     reset(1);
   } else if (i == last) {
     reset(last - 1);
+  }
+}
+
+void TrainSelectionHandler::ShowDetailAround(int first, int last) {
+  for (size_t k = 0; k < _selectionTrainScrs.size(); ++k) {
+    SelectionTrainScript* train = _selectionTrainScrs[k].get();
+    if (!train) continue;
+    const int index = static_cast<int>(k);
+    train->ShowDetail(index >= first - kDetailReach && index <= last + kDetailReach);
   }
 }
 

@@ -37,6 +37,11 @@ class TrainSelectionHandler : public TrainListObserver {
   static constexpr float kShareOpenDelay = 1.0f;
   static constexpr float kShareUnlockDelay = 3.0f;
   static constexpr float kNoticeSeconds = 2.0f;
+  // Trains this many places either side of the shown one show their full model; the rest their
+  // stand-in. While the camera glides from one train to the next both ends keep their neighbours'
+  // detail, for this long after the change.
+  static constexpr int kDetailReach = 1;
+  static constexpr float kGlideSeconds = 1.5f;
 
   // ---- Set by the scene ----
   std::vector<Ref<SelectionTrainScript>> _selectionTrainScrs;  // one per train, in train order
@@ -88,6 +93,8 @@ class TrainSelectionHandler : public TrainListObserver {
   void ResetData() override;
   void OnButtonClickForTrainChange();
   void SetCameraToCurrentlySelectedTrain();
+  // Full models on the trains within kDetailReach of [first, last], stand-ins on the others.
+  void ShowDetailAround(int first, int last);
 
   void CheckForVideoAvailablity();
   void SetVideoCount();
@@ -124,6 +131,8 @@ class TrainSelectionHandler : public TrainListObserver {
   bool leaving_ = false;
   int dragToken_ = 0;
   int noticeToken_ = 0;
+  int detailToken_ = 0;
+  int detailShownFor_ = -1;  // the train the detail was last centred on (-1: none yet)
 
   static inline InstanceCache<TrainSelectionHandler> instance_;
 };

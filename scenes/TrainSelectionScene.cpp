@@ -137,15 +137,21 @@ void BuildTrainSelectionScene(Scene&) {
 
   // The row: train i on its own track, nose at the buffer stops, with its camera anchor beside and in
   // front of the cab and the point the camera looks at on the engine.
+  // Equal parts of the trains (wheel sets, lamps, bodies of one look) are one mesh each; every train
+  // also has a merged stand-in that the page shows while the train is far from the camera.
   std::vector<Ref<SelectionTrainScript>> scripts;
+  DisplayTrainMeshes meshes;
   for (int i = 0; i < count; ++i) {
     const TrainTemplateDef& def = catalog.trains[static_cast<size_t>(i)];
     GameObject* slot = GameObject::Create("SelectionTrain" + std::to_string(i));
     slot->transform()->SetPosition(Vec3(static_cast<float>(i) * kTrainSpacing, 0.0f, 0.0f));
-    GameObject* train = BuildDisplayTrain(def);
     const float nose = EngineLength(def.train) * 0.5f;
-    train->transform()->SetParent(slot->transform(), false);
-    train->transform()->SetLocalPosition(Vec3(0.0f, 0.0f, 26.0f - nose));
+    GameObject* train = BuildDisplayTrain(def, &meshes);
+    GameObject* standIn = BuildDisplayTrainStandIn(def);
+    for (GameObject* model : {train, standIn}) {
+      model->transform()->SetParent(slot->transform(), false);
+      model->transform()->SetLocalPosition(Vec3(0.0f, 0.0f, 26.0f - nose));
+    }
     GameObject* anchor = GameObject::Create("TrainFrontViewCameraPos", slot->transform());
     anchor->transform()->SetLocalPosition(Vec3(7.5f, 3.4f, 40.0f));
     GameObject* look = GameObject::Create("TrainEngineTarget", slot->transform());
@@ -154,6 +160,9 @@ void BuildTrainSelectionScene(Scene&) {
     script->TrainFrontViewCameraPos = anchor->transform();
     script->TrainEngineTarget = look->transform();
     script->_startPos = anchor->transform()->localPosition();
+    script->detail = train;
+    script->standIn = standIn;
+    script->ShowDetail(i <= TrainSelectionHandler::kDetailReach);
     scripts.emplace_back(script);
   }
 

@@ -1,5 +1,7 @@
 #include "scenes/TrainTemplates.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -311,6 +313,13 @@ MeshPtr EngineBodyMesh(const TrainTemplateDef& t, float length) {
   return b.Build("EngineBody");
 }
 
+MaterialPtr MakeLampMaterial() {
+  auto lamp = MakeMaterial(Vec4(1.0f, 0.97f, 0.85f, 1.0f), "HeadLamp");
+  lamp->emission = Vec3(1.2f, 1.1f, 0.85f);
+  lamp->unlit = true;
+  return lamp;
+}
+
 MeshPtr LampMesh() {
   MeshBuilder b;
   // Two lamps low on the nose; nothing higher, where the driver's view looks out.
@@ -338,10 +347,7 @@ std::shared_ptr<TrainParts> BuildParts(const TrainTemplateDef& t) {
   parts->wheelSet = WheelSetMesh(t.train.wheelRadius);
   parts->bigWheel = BigWheelMesh(0.78f);
   parts->lamps = LampMesh();
-  auto lamp = MakeMaterial(Vec4(1.0f, 0.97f, 0.85f, 1.0f), "HeadLamp");
-  lamp->emission = Vec3(1.2f, 1.1f, 0.85f);
-  lamp->unlit = true;
-  parts->lampMaterial = lamp;
+  parts->lampMaterial = MakeLampMaterial();
   return parts;
 }
 
@@ -554,45 +560,125 @@ std::vector<Template> MakeTrainTemplates(const TrainCatalog& catalog, bool doors
   return templates;
 }
 
-GameObject* BuildDisplayTrain(const TrainTemplateDef& def) {
-  const std::shared_ptr<TrainParts> parts = BuildParts(def);
+namespace {
+
+std::string ColourKey(const Vec4& c) { return fmt::format("{:.3f},{:.3f},{:.3f},{:.3f};", c.r, c.g, c.b, c.a); }
+
+// Everything a body mesh is made from: the shape (and so the lengths), the livery and the colours.
+std::string LookKey(const TrainTemplateDef& t) {
+  const TrainDef& d = t.train;
+  return d.engineShape + "/" + t.livery + "/" + ColourKey(d.bodyColor) + ColourKey(d.trimColor) + ColourKey(d.roofColor) +
+         ColourKey(d.coachColor) + ColourKey(d.coachTrimColor) + ColourKey(d.windowColor);
+}
+
+}  // namespace
+
+DisplayTrainMeshes::DisplayTrainMeshes() = default;
+DisplayTrainMeshes::~DisplayTrainMeshes() = default;
+
+MeshPtr DisplayTrainMeshes::EngineBody(const TrainTemplateDef& def) {
+  MeshPtr& mesh = meshes_["engine/" + LookKey(def)];
+  if (!mesh) mesh = EngineBodyMesh(def, EngineLength(def.train));
+  return mesh;
+}
+
+MeshPtr DisplayTrainMeshes::CoachBody(const TrainTemplateDef& def) {
+  MeshPtr& mesh = meshes_["coach/" + LookKey(def)];
+  if (!mesh) mesh = CoachBodyMesh(def, CoachLength(def.train));
+  return mesh;
+}
+
+MeshPtr DisplayTrainMeshes::WheelSet(float radius) {
+  MeshPtr& mesh = meshes_[fmt::format("wheels/{:.4f}", radius)];
+  if (!mesh) mesh = WheelSetMesh(radius);
+  return mesh;
+}
+
+MeshPtr DisplayTrainMeshes::DriverWheel() {
+  MeshPtr& mesh = meshes_["driverWheel"];
+  if (!mesh) mesh = BigWheelMesh(0.78f);
+  return mesh;
+}
+
+MeshPtr DisplayTrainMeshes::Lamps() {
+  MeshPtr& mesh = meshes_["lamps"];
+  if (!mesh) mesh = LampMesh();
+  return mesh;
+}
+
+MaterialPtr DisplayTrainMeshes::LampMaterial() {
+  if (!lampMaterial_) lampMaterial_ = MakeLampMaterial();
+  return lampMaterial_;
+}
+
+size_t DisplayTrainMeshes::meshCount() const { return meshes_.size(); }
+
+GameObject* BuildDisplayTrain(const TrainTemplateDef& def, DisplayTrainMeshes* shared) {
+  DisplayTrainMeshes own;
+  DisplayTrainMeshes& parts = shared ? *shared : own;
   const TrainDef& d = def.train;
   const float engineLen = EngineLength(d);
   const float coachLen = CoachLength(d);
+  const MeshPtr wheelSet = parts.WheelSet(d.wheelRadius);
   GameObject* root = GameObject::Create("DisplayTrain_" + d.name);
   // Two axles under each end of a car, as the driven train's wheel sets stand.
   auto wheels = [&](GameObject* car, float length) {
     for (float end : {1.0f, -1.0f}) {
       for (float dz : {-0.95f, 0.95f}) {
-        GameObject* axle = MakeMeshObject("WheelSet", car->transform(), parts->wheelSet);
+        GameObject* axle = MakeMeshObject("WheelSet", car->transform(), wheelSet);
         axle->transform()->SetLocalPosition(Vec3(0.0f, d.wheelRadius, end * (length * 0.5f - kBogieInset) + dz));
       }
     }
   };
   GameObject* engine = GameObject::Create("Engine", root->transform());
-  MakeMeshObject("EngineBody", engine->transform(), parts->engine);
+  MakeMeshObject("EngineBody", engine->transform(), parts.EngineBody(def));
   wheels(engine, engineLen);
   const float half = engineLen * 0.5f;
   if (d.engineShape == "steam") {
+    const MeshPtr big = parts.DriverWheel();
     for (float side : {-1.0f, 1.0f}) {
       for (int k = 0; k < 3; ++k) {
-        GameObject* w = MakeMeshObject("DriverWheel", engine->transform(), parts->bigWheel);
+        GameObject* w = MakeMeshObject("DriverWheel", engine->transform(), big);
         w->transform()->SetLocalPosition(Vec3(side * 1.1f, 0.78f, half - 2.6f - static_cast<float>(k) * 1.75f));
       }
     }
   }
-  GameObject* lamps = MakeMeshObject("Lamps", engine->transform(), parts->lamps, parts->lampMaterial);
+  GameObject* lamps = MakeMeshObject("Lamps", engine->transform(), parts.Lamps(), parts.LampMaterial());
   lamps->transform()->SetLocalPosition(
       Vec3(0.0f, d.engineShape == "highspeed" ? 1.4f : 1.7f, d.engineShape == "highspeed" ? half + 0.02f : half + 0.06f));
+  const MeshPtr coachBody = parts.CoachBody(def);
   float offset = -(half + kCarGap + coachLen * 0.5f);
   for (int c = 1; c <= d.coachCount; ++c) {
     GameObject* coach = GameObject::Create("Coach" + std::to_string(c), root->transform());
     coach->transform()->SetLocalPosition(Vec3(0.0f, 0.0f, offset));
-    MakeMeshObject("CoachBody", coach->transform(), parts->coach);
+    MakeMeshObject("CoachBody", coach->transform(), coachBody);
     wheels(coach, coachLen);
     offset -= coachLen + kCarGap;
   }
   return root;
+}
+
+GameObject* BuildDisplayTrainStandIn(const TrainTemplateDef& def) {
+  const TrainDef& d = def.train;
+  const float engineLen = EngineLength(d);
+  const float coachLen = CoachLength(d);
+  const float bodyH = kBodyTop - kFloor;
+  MeshBuilder b;
+  // A car as a few boxes: body, roof, the window band on both sides, the underframe.
+  auto car = [&](float z, float length, const Vec4& body, const Vec4& trim) {
+    b.Box(Vec3(0.0f, (kFloor + kBodyTop) * 0.5f, z), Vec3(kWidth, bodyH, length), body);
+    b.Box(Vec3(0.0f, kBodyTop + kRoofRise * 0.5f, z), Vec3(kWidth * 0.8f, kRoofRise, length), d.roofColor);
+    b.Box(Vec3(0.0f, 2.85f, z), Vec3(kWidth + 0.03f, 0.9f, length - 2.6f), d.windowColor);
+    b.Box(Vec3(0.0f, 2.08f, z), Vec3(kWidth + 0.02f, 0.16f, length - 0.1f), trim);
+    b.Box(Vec3(0.0f, kFloor * 0.5f, z), Vec3(kWidth - 0.5f, kFloor, length - 1.4f), kUnderframe);
+  };
+  car(0.0f, engineLen, d.bodyColor, d.trimColor);
+  float offset = -(engineLen * 0.5f + kCarGap + coachLen * 0.5f);
+  for (int c = 1; c <= d.coachCount; ++c) {
+    car(offset, coachLen, d.coachColor, d.coachTrimColor);
+    offset -= coachLen + kCarGap;
+  }
+  return MakeMeshObject("DisplayTrainStandIn_" + d.name, nullptr, b.Build("DisplayTrainStandIn"));
 }
 
 }  // namespace rx

@@ -5,9 +5,13 @@
 #include "camera/TrainSelectionCamera.h"
 #include "frontend/MenuModes.h"
 #include "frontend/TrainSelectionHandler.h"
+#include <set>
+
 #include "platform/core/SceneManager.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/services/Application.h"
 #include "platform/store/PlayerPrefs.h"
+#include "scenes/TrainCatalog.h"
 #include "scenes/TrainSelectionScene.h"
 #include "state/GameManager.h"
 #include "state/ProgressKeys.h"
@@ -218,6 +222,43 @@ TEST_F(TrainSelectionTest, CameraDragStaysInItsBandAndNeighboursGoBack) {
   EXPECT_FALSE(page().mb_IsCameraRotationEnable);
   Step(1.0f);
   EXPECT_TRUE(page().mb_IsCameraRotationEnable);
+}
+
+// The trains near the camera show their full models and the rest their stand-ins, also after a glide;
+// equal parts of different trains are one mesh object.
+TEST_F(TrainSelectionTest, OnlyTrainsNearTheCameraShowTheirFullModels) {
+  OpenPage();
+  auto detailed = [&] {
+    std::set<int> shown;
+    for (size_t k = 0; k < page()._selectionTrainScrs.size(); ++k) {
+      SelectionTrainScript* train = page()._selectionTrainScrs[k].get();
+      EXPECT_NE(train->detailShown(), train->standIn->activeSelf()) << k;
+      if (train->detailShown()) shown.insert(static_cast<int>(k));
+    }
+    return shown;
+  };
+  EXPECT_EQ(detailed(), (std::set<int>{0, 1}));
+  Click("BTN_RIGHT_ARROW");
+  // While the camera glides from train 0 to train 1, both ends keep their neighbours.
+  EXPECT_EQ(detailed(), (std::set<int>{0, 1, 2}));
+  Step(TrainSelectionHandler::kGlideSeconds);
+  ShowTrain(12);
+  Step(TrainSelectionHandler::kGlideSeconds);
+  EXPECT_EQ(detailed(), (std::set<int>{11, 12, 13}));
+
+  std::set<const Mesh*> wheelSets;
+  size_t wheelObjects = 0;
+  for (const Ref<SelectionTrainScript>& train : page()._selectionTrainScrs) {
+    for (MeshRenderer* r : train->detail->GetComponentsInChildren<MeshRenderer>(true)) {
+      if (r->gameObject()->name != "WheelSet") continue;
+      wheelSets.insert(r->mesh.get());
+      ++wheelObjects;
+    }
+  }
+  EXPECT_GT(wheelObjects, 25u * 8u);
+  std::set<float> radii;
+  for (const TrainTemplateDef& def : GameTrains().trains) radii.insert(def.train.wheelRadius);
+  EXPECT_EQ(wheelSets.size(), radii.size()) << "one wheel-set mesh per wheel size";
 }
 
 }  // namespace

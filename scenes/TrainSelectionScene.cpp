@@ -188,9 +188,9 @@ void BuildTrainSelectionScene(Scene&) {
   back->cancelButton = true;
   page->_totalCoins = CoinPill(canvas, "CoinsPill", UiPlace::At(UiAnchor::TopRight, {-28, -34}, {250, 64}), "TEX_COINS_PLUS", click);
   page->BTN_LEFT_ARROW =
-      MenuRoundButton(canvas, "BTN_LEFT_ARROW", UiPlace::At(UiAnchor::Left, {440, -180}, {96, 96}), "back", kPlate, click)->gameObject();
+      MenuRoundButton(canvas, "BTN_LEFT_ARROW", UiPlace::At(UiAnchor::Left, {440, 0}, {96, 96}), "back", kPlate, click)->gameObject();
   page->BTN_RIGHT_ARROW =
-      MenuRoundButton(canvas, "BTN_RIGHT_ARROW", UiPlace::At(UiAnchor::Right, {-40, -180}, {96, 96}), "next", kPlate, click)
+      MenuRoundButton(canvas, "BTN_RIGHT_ARROW", UiPlace::At(UiAnchor::Right, {-40, 0}, {96, 96}), "next", kPlate, click)
           ->gameObject();
   page->BTN_PLAY = MenuWideButton(canvas, "BTN_PLAY", UiPlace::At(UiAnchor::Bottom, {0, 40}, {340, 92}), "play", "PLAY", kGreen, click)
                        ->gameObject();
@@ -198,7 +198,7 @@ void BuildTrainSelectionScene(Scene&) {
   page->BTN_BUY = buy->gameObject();
   page->_trainCost = MenuLabel(buy, "TrainPrice", UiPlace::At(UiAnchor::Top, {0, 36}, {300, 36}), "", 28, kGold);
   page->TEX_LOCK =
-      MakePanel(canvas, "TEX_LOCK", UiPlace::At(UiAnchor::Bottom, {0, 150}, {0, 0}), Vec4(0.0f))->gameObject();
+      MakePanel(canvas, "TEX_LOCK", UiPlace::At(UiAnchor::Bottom, {0, 215}, {0, 0}), Vec4(0.0f))->gameObject();
   MenuRoundButton(page->TEX_LOCK.get(), "LockIcon", UiPlace::Centered({80, 80}, {0, 0}), "lock", kGrey, {})->interactable = false;
   page->BTN_UNLOCK_FB = MenuWideButton(canvas, "BTN_UNLOCK_FB", UiPlace::At(UiAnchor::BottomRight, {-40, 40}, {300, 80}), "share",
                                        "SHARE TO UNLOCK", kBlue, click, 22)
@@ -206,9 +206,9 @@ void BuildTrainSelectionScene(Scene&) {
   Button* video = MenuWideButton(canvas, "BTN_VideoUnlock", UiPlace::At(UiAnchor::BottomRight, {-40, 136}, {300, 80}), "video", "",
                                  kGreen, click, 20);
   page->BTN_VideoUnlock = video->gameObject();
-  Text* notice = MenuLabel(canvas, "Notice", UiPlace::At(UiAnchor::Bottom, {0, 210}, {900, 40}), "", 26, kWhite);
+  Text* notice = MenuLabel(canvas, "Notice", UiPlace::At(UiAnchor::Bottom, {0, 270}, {900, 40}), "", 26, kWhite);
   page->noticeText = notice;
-  GameObject* noMoney = MenuLabel(canvas, "NotEnoughMoney", UiPlace::At(UiAnchor::Bottom, {0, 250}, {600, 40}),
+  GameObject* noMoney = MenuLabel(canvas, "NotEnoughMoney", UiPlace::At(UiAnchor::Bottom, {0, 310}, {600, 40}),
                                   "Not enough coins", 26, kRed)
                             ->gameObject();
   page->notEnoughMoneyText = noMoney;

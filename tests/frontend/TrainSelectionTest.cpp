@@ -5,10 +5,14 @@
 #include "camera/TrainSelectionCamera.h"
 #include "frontend/MenuModes.h"
 #include "frontend/TrainSelectionHandler.h"
+#include <map>
 #include <set>
 
 #include "platform/core/SceneManager.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/UiFocus.h"
 #include "platform/services/Application.h"
 #include "platform/store/PlayerPrefs.h"
 #include "scenes/TrainCatalog.h"
@@ -259,6 +263,90 @@ TEST_F(TrainSelectionTest, OnlyTrainsNearTheCameraShowTheirFullModels) {
   std::set<float> radii;
   for (const TrainTemplateDef& def : GameTrains().trains) radii.insert(def.train.wheelRadius);
   EXPECT_EQ(wheelSets.size(), radii.size()) << "one wheel-set mesh per wheel size";
+}
+
+// Every button the page shows, in each of its states, is reached from the focus's first place by the
+// arrow keys and pressed by Return; Escape presses Back, or the pop-up's Close while it is open.
+TEST_F(TrainSelectionTest, KeysReachAndPressEveryShownButton) {
+  EventSystem::Current().bindings().SetCallback("Back", [] { EventSystem::Current().focus().PressCancel(); });
+  UiFocus& focus = EventSystem::Current().focus();
+  std::vector<std::string> pressed;
+  // The buttons report to a recorder only, so a press shows here and changes nothing on the page.
+  auto record = [&] {
+    for (Button* b : FindObjectsOfType<Button>(false)) {
+      b->onClick = [&pressed](const std::string& name) { pressed.push_back(name); };
+    }
+  };
+  // The arrow-key way from the focus's first place to each button it reaches.
+  auto paths = [&] {
+    focus.Hide();
+    EXPECT_TRUE(focus.Move(Vec2(0.0f)));
+    std::map<GameObject*, std::vector<Key>> way{{focus.focused(), {}}};
+    std::vector<GameObject*> todo{focus.focused()};
+    const std::pair<Vec2, Key> keys[] = {
+        {Vec2(1, 0), Key::Right}, {Vec2(-1, 0), Key::Left}, {Vec2(0, 1), Key::Up}, {Vec2(0, -1), Key::Down}};
+    while (!todo.empty()) {
+      GameObject* from = todo.front();
+      todo.erase(todo.begin());
+      for (const auto& [d, key] : keys) {
+        focus.SetFocus(from);
+        if (!focus.Move(d) || way.count(focus.focused())) continue;
+        way[focus.focused()] = way[from];
+        way[focus.focused()].push_back(key);
+        todo.push_back(focus.focused());
+      }
+    }
+    focus.Hide();
+    return way;
+  };
+  auto check = [&](const char* where, const std::set<std::string>& expected) -> std::vector<std::string> {
+    SCOPED_TRACE(where);
+    record();
+    const auto way = paths();
+    std::set<std::string> reached;
+    for (GameObject* b : focus.Reachable()) {
+      auto found = way.find(b);
+      if (found == way.end()) {
+        ADD_FAILURE() << "the keys never reach " << b->name;
+        continue;
+      }
+      // The first arrow only shows the focus; the path's keys then lead to the button.
+      PressKey(Key::Down);
+      focus.Hide();
+      EXPECT_TRUE(focus.Move(Vec2(0.0f)));
+      for (Key k : found->second) PressKey(k);
+      if (focus.focused() != b) {
+        ADD_FAILURE() << "the keys lead elsewhere than " << b->name;
+        continue;
+      }
+      pressed.clear();
+      PressKey(Key::Return);
+      EXPECT_EQ(pressed, std::vector<std::string>{b->name});
+      reached.insert(b->name);
+      Step(0.5f);  // the press effect over, the buttons back in place
+    }
+    for (const std::string& name : expected) EXPECT_TRUE(reached.count(name)) << name << " is not pressable by keys";
+    pressed.clear();
+    PressKey(Key::Escape);
+    return pressed;
+  };
+
+  OpenPage();
+  EXPECT_EQ(check("train 0", {"BTN_BACK", "TEX_COINS_PLUS", "BTN_RIGHT_ARROW", "BTN_PLAY"}),
+            std::vector<std::string>{"BTN_BACK"});
+  OpenPage();
+  ShowTrain(2);
+  Step(0.3f);
+  EXPECT_EQ(check("a train for videos",
+                  {"BTN_BACK", "TEX_COINS_PLUS", "BTN_LEFT_ARROW", "BTN_RIGHT_ARROW", "BTN_BUY", "BTN_UNLOCK_FB",
+                   "BTN_VideoUnlock"}),
+            std::vector<std::string>{"BTN_BACK"});
+  OpenPage();
+  ShowTrain(24);
+  Click("BTN_UNLOCK_FB");
+  Step(1.2f);
+  ASSERT_TRUE(Active(page().sharepopup));
+  EXPECT_EQ(check("the share pop-up", {"BTN_share_FB", "BTN_close_FB"}), std::vector<std::string>{"BTN_close_FB"});
 }
 
 }  // namespace

@@ -156,12 +156,27 @@ void TrainSelectionHandler::ResetData() {
   // Sharing unlocks the shown train, so it is offered only for a locked one.
   Show(BTN_UNLOCK_FB, !isPlayBtnEnable);
   if (Text* t = _trainCost.get()) {
-    t->text = i >= 0 && static_cast<size_t>(i) < TrainCost.size() ? std::to_string(TrainCost[static_cast<size_t>(i)]) : "0";
+    // Grouped in thousands, as the coin counter shows the player's coins.
+    t->text = MenuPageBase::FormatCoins(i >= 0 && static_cast<size_t>(i) < TrainCost.size() ? TrainCost[static_cast<size_t>(i)] : 0);
   }
   for (size_t k = 0; k < TEX_TRAIN_INFO.size(); ++k) Show(TEX_TRAIN_INFO[k], static_cast<int>(k) == i);
+  ShowOwnership();
   Show(BTN_LEFT_ARROW, i > 0);
   Show(BTN_RIGHT_ARROW, i <= TrainCount() - 2);
   CheckForVideoAvailablity();
+}
+
+void TrainSelectionHandler::ShowOwnership() {
+  const int i = GlobalVariables::i_CurrentTrainSelected;
+  if (i < 0 || static_cast<size_t>(i) >= TEX_TRAIN_INFO.size()) return;
+  GameObject* panel = TEX_TRAIN_INFO[static_cast<size_t>(i)].get();
+  if (!panel) return;
+  for (Text* line : panel->GetComponentsInChildren<Text>(true)) {
+    if (line->gameObject()->name != "Ownership") continue;
+    const bool owned = ShownTrainOwned();
+    line->text = owned ? "OWNED" : "LOCKED";
+    line->color = owned ? kOwnedColor : kPriceColor;
+  }
 }
 
 void TrainSelectionHandler::ShowLock() { Show(TEX_LOCK, !ShownTrainOwned()); }

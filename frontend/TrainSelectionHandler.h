@@ -23,6 +23,7 @@
 #include "frontend/TrainViewCamera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/ui/Text.h"
 #include "state/TrainListObserver.h"
@@ -41,6 +42,8 @@ class TrainSelectionHandler : public TrainListObserver {
   // stand-in. While the camera glides from one train to the next both ends keep their neighbours'
   // detail, for this long after the change.
   static constexpr int kDetailReach = 1;
+  static inline const Vec4 kOwnedColor{0.36f, 0.86f, 0.45f, 1.0f};
+  static inline const Vec4 kPriceColor{1.0f, 0.8f, 0.25f, 1.0f};
   static constexpr float kGlideSeconds = 1.5f;
 
   // ---- Set by the scene ----
@@ -122,6 +125,8 @@ class TrainSelectionHandler : public TrainListObserver {
   std::vector<VideoRow> VideoRows() const;
   void CompleteNextClick();
   void ShowLock();
+  // The shown panel's last line: "OWNED" or "LOCKED" (the price stands over the Buy button).
+  void ShowOwnership();
   void EnableDrag();
   void ShowNotice(const std::string& text);
   void HideNotice();

@@ -69,6 +69,10 @@ constexpr MenuIcon kIcons[] = {
      [](IconPoint p) {
        return Union({Segment(p, {30, 64}, {104, 64}, 16), Segment(p, {30, 64}, {64, 98}, 16), Segment(p, {30, 64}, {64, 30}, 16)});
      }},
+    {"forward",
+     [](IconPoint p) {
+       return Union({Segment(p, {98, 64}, {24, 64}, 16), Segment(p, {98, 64}, {64, 98}, 16), Segment(p, {98, 64}, {64, 30}, 16)});
+     }},
     {"plate", [](IconPoint p) { return Circle(p, {64, 64}, 60); }},
 };
 

@@ -3,7 +3,7 @@
 // (GameIcons.h), drawn the same way: white on transparent, tinted by whatever shows them.
 //
 // Names: "gear", "cart", "gift", "trophy", "podium", "share", "power", "infinity", "flag", "grid",
-// "user", "thumb", "video", "photo", "back", and "plate" (the round plate of the menu's buttons, kept
+// "user", "thumb", "video", "photo", "back", "forward", and "plate" (the round plate of the menu's buttons, kept
 // clear of its cell's edge so that a plate drawn small never picks up its neighbour's pixels).
 namespace rx {
 

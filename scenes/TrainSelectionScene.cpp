@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cctype>
 #include <memory>
 #include <string>
 
@@ -91,23 +92,30 @@ void BuildYard(const ThemeDef& t, int trains) {
   turn->AddComponent<CenterBaseRotation>();
 }
 
+// The engine shape as the panel names it.
+std::string EngineKind(const std::string& shape) {
+  if (shape == "highspeed") return "High-speed";
+  if (shape.empty()) return shape;
+  return static_cast<char>(std::toupper(static_cast<unsigned char>(shape.front()))) + shape.substr(1);
+}
+
 // The information panel of one train: its figures as worked out from its definition.
 GameObject* InfoPanel(Canvas* canvas, int index, const TrainTemplateDef& def) {
   const TrainFigures figures = WorkOutTrainFigures(def.train);
-  GameObject* panel = MakePanel(canvas, "TrainInfo" + std::to_string(index), UiPlace::At(UiAnchor::Left, {40, 10}, {380, 300}),
+  GameObject* panel = MakePanel(canvas, "TrainInfo" + std::to_string(index), UiPlace::At(UiAnchor::Left, {40, 20}, {380, 330}),
                                 kPanelSoft, 18.0f)
                           ->gameObject();
   MenuLabel(panel, "TrainName", UiPlace::At(UiAnchor::Top, {0, -16}, {350, 50}), def.train.name, 34, kGold);
   auto row = [&](const char* name, const std::string& label, const std::string& value, float y) {
     MenuLabel(panel, std::string(name) + "Label", UiPlace::At(UiAnchor::TopLeft, {22, y}, {200, 36}), label, 24, kMuted,
               TextAlign::MiddleLeft, false);
-    MenuLabel(panel, name, UiPlace::At(UiAnchor::TopRight, {-22, y}, {150, 36}), value, 26, kWhite, TextAlign::MiddleRight);
+    MenuLabel(panel, name, UiPlace::At(UiAnchor::TopRight, {-22, y}, {180, 36}), value, 26, kWhite, TextAlign::MiddleRight);
   };
   row("TopSpeed", "Top speed", std::to_string(figures.topSpeed), -80.0f);
   row("Acceleration", "0 to 40", fmt::format("{:.1f} s", figures.secondsTo40), -124.0f);
   row("Coaches", "Coaches", std::to_string(def.train.coachCount), -168.0f);
-  row("Engine", "Engine", def.train.engineShape, -212.0f);
-  MenuLabel(panel, "Ownership", UiPlace::At(UiAnchor::Bottom, {0, 16}, {340, 40}), "", 28, kGreen);
+  row("Engine", "Engine", EngineKind(def.train.engineShape), -212.0f);
+  MenuLabel(panel, "Ownership", UiPlace::At(UiAnchor::Bottom, {0, 18}, {340, 40}), "", 28, kGreen);
   return panel;
 }
 
@@ -190,7 +198,7 @@ void BuildTrainSelectionScene(Scene&) {
   page->BTN_LEFT_ARROW =
       MenuRoundButton(canvas, "BTN_LEFT_ARROW", UiPlace::At(UiAnchor::Left, {440, 0}, {96, 96}), "back", kPlate, click)->gameObject();
   page->BTN_RIGHT_ARROW =
-      MenuRoundButton(canvas, "BTN_RIGHT_ARROW", UiPlace::At(UiAnchor::Right, {-40, 0}, {96, 96}), "next", kPlate, click)
+      MenuRoundButton(canvas, "BTN_RIGHT_ARROW", UiPlace::At(UiAnchor::Right, {-40, 0}, {96, 96}), "forward", kPlate, click)
           ->gameObject();
   page->BTN_PLAY = MenuWideButton(canvas, "BTN_PLAY", UiPlace::At(UiAnchor::Bottom, {0, 40}, {340, 92}), "play", "PLAY", kGreen, click)
                        ->gameObject();

@@ -4,6 +4,7 @@
 
 #include "camera/TrainSelectionCamera.h"
 #include "frontend/MenuModes.h"
+#include "frontend/MenuPageBase.h"
 #include "frontend/TrainSelectionHandler.h"
 #include <map>
 #include <set>
@@ -46,6 +47,12 @@ class TrainSelectionTest : public MenuFixture {
   }
   bool Active(const Ref<GameObject>& go) { return go && go->activeInHierarchy(); }
   int Coins() { return PlayerPrefs::GetInt(ProgressKeys::kTotalCoinsAvaliable); }
+  std::string OwnershipLine(int train) {
+    for (Text* t : page().TEX_TRAIN_INFO[static_cast<size_t>(train)]->GetComponentsInChildren<Text>(true)) {
+      if (t->gameObject()->name == "Ownership") return t->text;
+    }
+    return "<none>";
+  }
 };
 
 TEST_F(TrainSelectionTest, OpensOnTrainZeroWithPlayOnly) {
@@ -59,6 +66,7 @@ TEST_F(TrainSelectionTest, OpensOnTrainZeroWithPlayOnly) {
   EXPECT_TRUE(Active(page().BTN_RIGHT_ARROW));
   EXPECT_TRUE(Active(page().TEX_TRAIN_INFO[0]));
   EXPECT_FALSE(Active(page().TEX_TRAIN_INFO[1]));
+  EXPECT_EQ(OwnershipLine(0), "OWNED");
 }
 
 TEST_F(TrainSelectionTest, ArrowsStopAtBothEnds) {
@@ -95,6 +103,8 @@ TEST_F(TrainSelectionTest, BuyNeedsTheWholePriceAndPaysOnce) {
     EXPECT_EQ(GameManager::Instance()->IsTrainOwned(5), c.bought);
     EXPECT_EQ(Active(page().BTN_PLAY), c.bought);
     EXPECT_EQ(Active(page().BTN_BUY), !c.bought);
+    EXPECT_EQ(OwnershipLine(5), c.bought ? "OWNED" : "LOCKED");
+    EXPECT_EQ(page()._trainCost->text, MenuPageBase::FormatCoins(price));
     EXPECT_FALSE(Active(page().notEnoughMoneyText));
   }
   Step(0.3f);

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cctype>
 #include <memory>
 #include <string>
@@ -9,9 +10,14 @@
 #include "camera/TrainSelectionCamera.h"
 #include "frontend/CenterBaseRotation.h"
 #include "frontend/MenuPageBase.h"
+#include "frontend/MenuTrainMovement.h"
 #include "frontend/SelectionTrainScript.h"
 #include "frontend/TrainSelectionHandler.h"
 #include "platform/audio/AudioClips.h"
+#include "platform/physics/RailCurve.h"
+#include "platform/physics/RailSegment.h"
+#include "platform/physics/RailTrain.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -99,6 +105,82 @@ std::string EngineKind(const std::string& shape) {
   return static_cast<char>(std::toupper(static_cast<unsigned char>(shape.front()))) + shape.substr(1);
 }
 
+// The loop of track beyond the turntable on which a display train drives itself round: two straights
+// and two half circles, joined end to end into a closed ring of four segments.
+constexpr float kLoopX = -115.0f;     // the first straight's x
+constexpr float kLoopZ = -70.0f;      // where the first straight starts
+constexpr float kLoopLength = 70.0f;  // each straight
+constexpr float kLoopRadius = 26.0f;  // each half circle
+
+std::vector<RailSegment*> BuildShowLoop(const ThemeDef& t) {
+  GameObject* root = GameObject::Create("ShowLoop");
+  const Vec3 a(kLoopX, 0.0f, kLoopZ);
+  const Vec3 b(kLoopX, 0.0f, kLoopZ + kLoopLength);
+  const Vec3 c(kLoopX + 2.0f * kLoopRadius, 0.0f, kLoopZ + kLoopLength);
+  const Vec3 d(kLoopX + 2.0f * kLoopRadius, 0.0f, kLoopZ);
+  const RailCurve curves[] = {RailCurve::Straight(a, b), RailCurve::Arc(b, 0.0f, kLoopRadius, 180.0f),
+                              RailCurve::Straight(c, d), RailCurve::Arc(d, 180.0f, kLoopRadius, 180.0f)};
+  std::vector<RailSegment*> loop;
+  for (const RailCurve& curve : curves) {
+    GameObject* go = GameObject::Create("ShowLoopSegment" + std::to_string(loop.size()), root->transform());
+    auto* segment = go->AddComponent<RailSegment>();
+    segment->curve = curve;
+    loop.push_back(segment);
+  }
+  for (size_t k = 0; k < loop.size(); ++k) RailSegment::Connect(*loop[k], *loop[(k + 1) % loop.size()]);
+
+  // Ballast, sleepers and rails laid along the ring, one merged mesh.
+  MeshBuilder track;
+  for (RailSegment* segment : loop) {
+    const double length = segment->length();
+    const int pieces = std::max(1, static_cast<int>(length / 1.5));
+    const double step = length / pieces;
+    for (int k = 0; k < pieces; ++k) {
+      const RailPose pose = segment->PoseAt((k + 0.5) * step);
+      const float piece = static_cast<float>(step) + 0.05f;
+      track.Box(pose.position + Vec3(0.0f, -0.08f, 0.0f), Vec3(4.0f, 0.16f, piece), t.ballast, pose.rotation);
+      track.Box(pose.position + Vec3(0.0f, 0.02f, 0.0f), Vec3(2.6f, 0.1f, 0.3f), t.sleeper, pose.rotation);
+      for (float side : {-0.75f, 0.75f}) {
+        track.Box(pose.position + pose.right * side + Vec3(0.0f, 0.1f, 0.0f), Vec3(0.08f, 0.14f, piece), t.rail, pose.rotation);
+      }
+    }
+  }
+  MakeMeshObject("ShowLoopTrack", root->transform(), track.Build("ShowLoopTrack"));
+  return loop;
+}
+
+// A display train made to run on `loop`: its car bodies and wheel sets as rigid bodies on one
+// RailTrain, driven round by MenuTrainMovement through the wheels.
+void RunOnLoop(GameObject* train, const TrainTemplateDef& def, RailSegment* start) {
+  const TrainDef& d = def.train;
+  auto* rails = train->AddComponent<RailTrain>();
+  std::vector<Ref<Rigidbody>> wheels;
+  const std::vector<Transform*> cars(train->transform()->children().begin(), train->transform()->children().end());
+  for (Transform* car : cars) {
+    const float offset = car->localPosition().z;
+    auto* body = car->gameObject()->AddComponent<Rigidbody>();
+    body->mass = car->gameObject()->name == "Engine" ? d.engineMass : d.coachMass;
+    body->drag = 0.0f;
+    const int part = rails->AddBody(body, offset, 0.0f);
+    for (Transform* child : std::vector<Transform*>(car->children().begin(), car->children().end())) {
+      if (child->gameObject()->name != "WheelSet") continue;
+      auto* wheel = child->gameObject()->AddComponent<Rigidbody>();
+      wheel->mass = d.wheelMass * 0.5f;  // one axle of a bogie
+      wheel->drag = 0.0f;
+      wheel->angularDrag = 0.0f;
+      wheel->maxAngularVelocity = 50.0f;
+      rails->AddWheel(wheel, d.wheelRadius, offset + child->localPosition().z, part);
+      wheels.emplace_back(wheel);
+    }
+  }
+  rails->bufferMargin = EngineLength(d) * 0.5f;
+  rails->PlaceOnTrack(start, kLoopLength * 0.5);
+  auto* drive = train->AddComponent<MenuTrainMovement>();
+  drive->_WheelRigidBodys = std::move(wheels);
+  drive->_iConstantForMoveVelocity = kShowTrainTorque;
+  drive->currentMaxSpeed = kShowTrainMaxSpeed;
+}
+
 // The information panel of one train: its figures as worked out from its definition.
 GameObject* InfoPanel(Canvas* canvas, int index, const TrainTemplateDef& def) {
   const TrainFigures figures = WorkOutTrainFigures(def.train);
@@ -129,6 +211,16 @@ void BuildTrainSelectionScene(Scene&) {
   const int count = static_cast<int>(catalog.trains.size());
   const ThemeDef& theme = Theme();
   BuildYard(theme, count);
+  DisplayTrainMeshes meshes;
+
+  // The self-driving show train: the flagship of the row, round its own loop.
+  if (count > 0) {
+    const std::vector<RailSegment*> loop = BuildShowLoop(theme);
+    const TrainTemplateDef& flagship = catalog.trains.back();
+    GameObject* show = BuildDisplayTrain(flagship, &meshes);
+    show->name = "MenuTrain";
+    RunOnLoop(show, flagship, loop.front());
+  }
 
   // The camera first: the page finds it when it starts.
   GameObject* staticPose = GameObject::Create("TrainSelectionStaticPos");
@@ -148,7 +240,6 @@ void BuildTrainSelectionScene(Scene&) {
   // Equal parts of the trains (wheel sets, lamps, bodies of one look) are one mesh each; every train
   // also has a merged stand-in that the page shows while the train is far from the camera.
   std::vector<Ref<SelectionTrainScript>> scripts;
-  DisplayTrainMeshes meshes;
   for (int i = 0; i < count; ++i) {
     const TrainTemplateDef& def = catalog.trains[static_cast<size_t>(i)];
     GameObject* slot = GameObject::Create("SelectionTrain" + std::to_string(i));

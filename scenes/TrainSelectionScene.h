@@ -17,6 +17,10 @@ namespace rx {
 
 // The spacing of the trains in the row (units along X); train i stands at x = i × kTrainSpacing.
 inline constexpr float kTrainSpacing = 14.0f;
+// The show train on its loop: the torque its wheels ease towards and its speed cap (|v|² / 5, so 20
+// is about 10 units a second).
+inline constexpr int kShowTrainTorque = 3000;
+inline constexpr float kShowTrainMaxSpeed = 20.0f;
 
 void BuildTrainSelectionScene(Scene& scene);
 

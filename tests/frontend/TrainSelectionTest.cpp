@@ -5,11 +5,16 @@
 #include "camera/TrainSelectionCamera.h"
 #include "frontend/MenuModes.h"
 #include "frontend/MenuPageBase.h"
+#include "frontend/MenuTrainMovement.h"
 #include "frontend/TrainSelectionHandler.h"
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
 #include "platform/core/SceneManager.h"
+#include "platform/physics/RailTrain.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
@@ -273,6 +278,40 @@ TEST_F(TrainSelectionTest, OnlyTrainsNearTheCameraShowTheirFullModels) {
   std::set<float> radii;
   for (const TrainTemplateDef& def : GameTrains().trains) radii.insert(def.train.wheelRadius);
   EXPECT_EQ(wheelSets.size(), radii.size()) << "one wheel-set mesh per wheel size";
+}
+
+// The show train drives itself round its closed loop on its own wheels: it gathers speed up to its cap
+// and, lap after lap, never meets a buffer stop.
+TEST_F(TrainSelectionTest, TheShowTrainRunsRoundItsLoop) {
+  OpenPage();
+  GameObject* show = GameObject::Find("MenuTrain");
+  ASSERT_NE(show, nullptr);
+  auto* rails = show->GetComponent<RailTrain>();
+  auto* drive = show->GetComponent<MenuTrainMovement>();
+  ASSERT_TRUE(rails && drive);
+  ASSERT_FALSE(drive->_WheelRigidBodys.empty());
+  GameObject* engine = show->transform()->Find("Engine")->gameObject();
+  const Vec3 start = engine->transform()->position();
+  float fastest = 0.0f;
+  float travelled = 0.0f;
+  Vec3 last = start;
+  for (int second = 0; second < 90; ++second) {
+    Step(1.0f);
+    const Vec3 now = engine->transform()->position();
+    travelled += glm::length(now - last);
+    last = now;
+    fastest = std::max(fastest, static_cast<float>(std::fabs(rails->speed())));
+    // On the loop's ground: between its straights and within its half circles' reach.
+    EXPECT_GE(now.x, -116.0f);
+    EXPECT_LE(now.x, -62.0f);
+    EXPECT_GE(now.z, -97.0f);
+    EXPECT_LE(now.z, 27.0f);
+  }
+  const float cap = std::sqrt((kShowTrainMaxSpeed + 1.0f) * 5.0f);
+  EXPECT_GT(std::fabs(rails->speed()), 1.0f) << "still running after a minute and a half";
+  EXPECT_LE(fastest, cap * 1.05f);
+  EXPECT_GT(travelled, 2.0f * 303.0f) << "at least two laps";
+  EXPECT_GT(glm::length(drive->_WheelRigidBodys.front()->angularVelocity), 0.5f) << "the wheels turn";
 }
 
 // Every button the page shows, in each of its states, is reached from the focus's first place by the

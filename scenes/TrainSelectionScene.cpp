@@ -12,6 +12,7 @@
 #include "frontend/MenuPageBase.h"
 #include "frontend/MenuTrainMovement.h"
 #include "frontend/SelectionTrainScript.h"
+#include "frontend/AdRewardedVideo.h"
 #include "frontend/TrainSelectionHandler.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/physics/RailCurve.h"
@@ -271,6 +272,9 @@ void BuildTrainSelectionScene(Scene&) {
   page->_cameraScr = view;
   page->_selectionTrainScrs = scripts;
   page->shareAddress = GameMenuContent().menu.links.gamePage;
+  // The video unlock watches the game's rewarded adverts unless a test installed its own service.
+  static AdRewardedVideo adverts;
+  if (!TrainSelectionHandler::rewardedVideo) TrainSelectionHandler::rewardedVideo = &adverts;
   Ref<TrainSelectionHandler> ref(page);
   ClickFn click = [ref](const std::string& name) {
     if (TrainSelectionHandler* p = ref.get()) p->OnClick(name);

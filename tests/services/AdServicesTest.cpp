@@ -3,6 +3,7 @@
 // buttons and the app-open advert after a long absence.
 #include <gtest/gtest.h>
 
+#include "frontend/AdRewardedVideo.h"
 #include "level/GamePlayManager.h"
 #include "platform/core/SceneManager.h"
 #include "platform/services/Application.h"
@@ -75,6 +76,22 @@ TEST_F(AdServicesTest, ARewardedGrantRunsOnceWhenWatchedAndNeverWhenSkipped) {
   main->rewardedAvailable = false;
   EXPECT_FALSE(AdManager::ShowRewardedFor([] {}, [] {}));
   EXPECT_EQ(main->rewardedShows, 2);
+}
+
+TEST_F(AdServicesTest, TheTrainPagesVideoUnlockCountsOnlyVideosWatchedWhole) {
+  MakeAds();
+  StepFrames(1);
+  AdRewardedVideo video;
+  int earned = 0;
+  for (bool watched : {false, true}) {
+    ASSERT_TRUE(video.IsRewardedVideoAvailable());
+    video.ShowRewardedVideo([&] { ++earned; });
+    EXPECT_FALSE(video.IsRewardedVideoAvailable()) << "one video at a time";
+    main->FinishRewarded(watched);
+  }
+  EXPECT_EQ(earned, 1);
+  main->rewardedAvailable = false;
+  EXPECT_FALSE(video.IsRewardedVideoAvailable());
 }
 
 TEST_F(AdServicesTest, AdvertsOffHidesInterstitialsBannersAndAppOpenButKeepsRewarded) {

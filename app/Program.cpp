@@ -8,7 +8,9 @@
 #include <iostream>
 #include <random>
 
+#include "app/Autoplay.h"
 #include "app/NoticeToast.h"
+#include "app/ScenarioRunner.h"
 #include "app/SceneCatalog.h"
 #include "effects/FPSHUD.h"
 #include "platform/ads/AdNetwork.h"
@@ -68,6 +70,8 @@ Program::~Program() {
 }
 
 int Program::Start() {
+  // The terminal shows warnings and errors; the diagnostic lines go to the log file (below).
+  Debug::SetConsoleVerbose(options_.verbose);
   RegisterGameContent();
   RegisterScenes();
   // No flag opens build position 0, as a player's launch does; --level starts a level as the level
@@ -123,7 +127,11 @@ int Program::Start() {
     WindowError kind = WindowError::None;
     window_ = Window::Open(wo, error, &kind);
     if (!window_) {
-      Fail(kind == WindowError::NoDisplay ? error + "; use --headless to run without a window" : error);
+      Fail(kind == WindowError::NoDisplay
+               ? error + "; to play anyway, run it in a virtual display (xvfb-run -a make play); for a picture, "
+                         "set SDL_VIDEODRIVER=offscreen and give --screenshot FILE; --headless runs it without "
+                         "drawing, for --script, --autoplay or --frames"
+               : error);
       return kExitFailure;
     }
     renderer_ = GlRenderer::Create(error);
@@ -239,17 +247,24 @@ bool Program::CaptureNow(bool withUi) {
   return true;
 }
 
-bool Program::SaveScreenshot(const std::string& path) {
-  std::string error;
+bool Program::WriteCaptured(const std::string& path, std::string& error) const {
   if (captured_.empty()) {
-    Fail("no frame to write to " + path);
+    error = "no frame to write to " + path;
     return false;
   }
-  if (!PngFile::Write(path, capturedWidth_, capturedHeight_, captured_, &error)) {
-    Fail("cannot write the screenshot: " + error);
+  std::string why;
+  if (!PngFile::Write(path, capturedWidth_, capturedHeight_, captured_, &why)) {
+    error = "cannot write the screenshot: " + why;
     return false;
   }
   return true;
+}
+
+bool Program::SaveScreenshot(const std::string& path) {
+  std::string error;
+  if (WriteCaptured(path, error)) return true;
+  Fail(error);
+  return false;
 }
 
 int Program::Run() {
@@ -277,6 +292,23 @@ int Program::Run() {
   if (options_.frames > 0) {
     std::cout << "railexpress: " << times_.Summary() << " at " << Screen::width() << " x " << Screen::height()
               << (headless() ? " (headless)" : "") << "\n";
+  }
+  return code;
+}
+
+int RunGame(AppOptions options) {
+  std::unique_ptr<ScratchSaveDir> scratch;
+  if ((!options.script.empty() || !options.autoplay.empty()) && options.saveDir.empty()) {
+    scratch = std::make_unique<ScratchSaveDir>();
+    options.saveDir = scratch->path();
+  }
+  Program program(options);
+  if (int code = program.Start(); code >= 0) return code;
+  if (options.script.empty() && options.autoplay.empty()) return program.Run();
+  int code = !options.script.empty() ? RunScriptFile(program, options.script) : RunAutoplay(program, options.autoplay);
+  // The picture of the moment the script or the autoplay ended.
+  if (!options.screenshot.empty() && !(program.CaptureNow() && program.SaveScreenshot(options.screenshot))) {
+    if (code == kExitOk) code = kExitFailure;
   }
   return code;
 }

@@ -166,14 +166,12 @@ int Program::Start() {
   Icons::texture();  // draw the icon set now rather than on the first frame that shows one
   engine_ = std::make_unique<Engine>();
   if (renderer_) engine_->System<RenderSystem>().SetDrawHook([this] { Draw(); });
-  // The phone's back key (Escape, pad B): in a level it asks whether to leave; elsewhere it presses
-  // the screen's topmost cancel button (a page's Back, a pop-up's No, the main menu's quit).
+  // The phone's back key (Escape, pad B): while driving it asks whether to leave the level; elsewhere
+  // (a level's pop-ups included) it presses the screen's topmost cancel button (a page's Back, a
+  // pop-up's No or Resume, the main menu's quit).
   EventSystem::Current().bindings().SetCallback("Back", [] {
-    if (GamePlayManager* manager = GamePlayManager::Instance()) {
-      manager->EnableExitPopUp();
-    } else {
-      EventSystem::Current().focus().PressCancel();
-    }
+    GamePlayManager* manager = GamePlayManager::Instance();
+    if (!manager || !manager->EnableExitPopUp()) EventSystem::Current().focus().PressCancel();
   });
   // The game manager and the sound setting exist before the first scene, whichever it is, so a first
   // launch writes its defaults even when a flag opens a level.

@@ -281,7 +281,8 @@ class GamePlayManager : public Behaviour, public EngineSoundFlags {
 
   // The exit pop-up, opened by the back key (Esc) while driving: the train is held at once and time
   // stops 0.8 s later, once the pop-up has come in. Its three controls close it again.
-  void EnableExitPopUp();
+  // False (and nothing happens) where it cannot open.
+  bool EnableExitPopUp();
   void CloseExit();
   void ShowFailRef();
   void OnPlayOnClick();

@@ -267,12 +267,12 @@ void GamePlayManager::OnHomeClick() {
 // ---------------------------------------------------------------------------------------------------
 // Exit, rate and share pop-ups
 
-void GamePlayManager::EnableExitPopUp() {
+bool GamePlayManager::EnableExitPopUp() {
   // Where the pause button would work: while driving, with no tutorial message or panel up (a
   // message's own stop of time would otherwise take the pop-up's state away).
   if (GlobalVariables::mGameState != eGAME_STATE::GamePlay || IsInstructionAvlaiable || isTutorialCompletePopUpShow ||
       delayedStop_) {
-    return;
+    return false;
   }
   _ExitState = eGAME_STATE::GamePlay;
   if (_ExitPopUp) {
@@ -282,6 +282,7 @@ void GamePlayManager::EnableExitPopUp() {
   // The state holds the train and keeps the level's own buttons from acting under the pop-up.
   SetState(eGAME_STATE::ExitPopUp);
   Invoke(&GamePlayManager::StopTimeForExitPopUp, kPauseDelay);
+  return true;
 }
 
 void GamePlayManager::TakeOverFromPendingStops() {

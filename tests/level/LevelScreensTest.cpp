@@ -11,6 +11,8 @@
 
 #include "level/GamePlayManager.h"
 #include "level/GameStatics.h"
+#include "level/LevelData.h"
+#include "level/LevelEnabler.h"
 #include "platform/core/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/render/DrawList2D.h"
@@ -19,14 +21,42 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UiDrawList.h"
 #include "platform/ui/UiLayout.h"
-#include "scenes/GameControls.h"
+#include "scenes/GameContent.h"
 #include "scenes/LevelBuilder.h"
+#include "scenes/LevelUi.h"
+#include "scenes/GameClips.h"
+#include "scenes/SoundControllerTemplate.h"
 #include "state/GlobalVariables.h"
 #include "state/ProgressKeys.h"
 #include "tests/support/EngineFixture.h"
+#include "train/CatchTrainHandler.h"
+#include "train/TrainCollisionHandler.h"
 
 namespace rx::test {
 namespace {
+
+// Level 1's screens without its world: the in-level UI and the components that work it, wired as the
+// level builder wires them (the level controller with the tutorial-complete panel, the door
+// component on the door buttons' canvas, the sound controller, the level's reward data), and the
+// engine's trigger handler that a crash's "CloseCrash" reports to. Loads in a fraction of the time a
+// whole level takes, which the tests pay once per button.
+constexpr const char* kScreensScene = "Level1Screens";
+
+void BuildLevelScreens(Scene&) {
+  LevelLoad load = LoadGameLevel(1);
+  ASSERT_TRUE(load.ok());
+  const LevelDef& level = *load.level;
+  LevelUiObjects ui = BuildLevelUi(level);
+  Instantiate(SoundControllerTemplate(ClipNames::kPlayBG));
+  GameObject::Create("LevelData")->AddComponent<LevelData>()->_levelInfo = {level.ToLevelInfo()};
+  GameObject::Create("LevelEnabler")->AddComponent<LevelEnabler>();
+  auto* gpm = GameObject::Create("GamePlayManager")->AddComponent<GamePlayManager>();
+  gpm->NewTutorialUI = ui.tutorialComplete;
+  auto* doors = ui.catchTrain->AddComponent<CatchTrainHandler>();
+  doors->btnDoor = {ui.doorButtons[0], ui.doorButtons[1]};
+  doors->SetEnabled(false);
+  GameObject::Create("Engine")->AddComponent<TrainCollisionHandler>()->IsEngine = true;
+}
 
 struct WindowSize {
   int w, h;
@@ -42,22 +72,23 @@ class LevelScreensTest : public EngineFixture {
   LevelScreensTest() {
     ResetGameStatics();
     GlobalVariables::isSinglePlayerMode = true;
-    RegisterGameControls();
+    RegisterGameContent();
     RegisterLevelScenes();
+    if (SceneRegistry::IndexOf(kScreensScene) < 0) SceneRegistry::Register(kScreensScene, BuildLevelScreens);
   }
   ~LevelScreensTest() override {
     Screen::SetSize(1280, 720);
     Time::SetTimeScale(1.0f);
   }
 
-  // Level 1 in a fresh engine with a new player's saved progress.
-  void LoadLevel(WindowSize size) {
+  // `scene` in a fresh engine with a new player's saved progress, after its first frames.
+  void LoadLevel(WindowSize size, const std::string& scene = "Level1") {
     engine.reset();
     store = Store::InMemory();
     PlayerPrefs::SetStore(store.get());
     engine = std::make_unique<Engine>();
     Screen::SetSize(size.w, size.h);
-    ASSERT_TRUE(engine->LoadSceneNow("Level1"));
+    ASSERT_TRUE(engine->LoadSceneNow(scene));
     StepFrames(2);
   }
 
@@ -247,7 +278,7 @@ TEST_F(LevelScreensTest, EveryShownButtonOfEveryLevelScreenCanBePressedByKeysAlo
        {"Share", "Cancel", "TrivoBackButton"}},
   };
   auto open = [this](const Screen& screen) {
-    LoadLevel({1280, 720});
+    LoadLevel({1280, 720}, kScreensScene);
     PlayerPrefs::SetInt(std::string(ProgressKeys::kKivraTutorialDone), screen.tutorial ? 0 : 1);
     GamePlayManager* level = GamePlayManager::Instance();
     ASSERT_NE(level, nullptr);

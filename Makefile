@@ -45,12 +45,14 @@ play: build
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
-# Every test once more with AddressSanitizer and UndefinedBehaviorSanitizer (CI runs this too),
-# the scenario scripts, the autoplay test and the window tests included.
+# The tests once more with AddressSanitizer and UndefinedBehaviorSanitizer (CI runs this too), the
+# scenario scripts, the autoplay test and the program's tests included. The window tests (label
+# "window") are left to the ordinary run: their drawing goes through the uninstrumented GL driver, and
+# under the sanitizers they would add about a minute of CPU to CI's budget.
 test-sanitize: deps $(SAN_DIR)/build.ninja
 	cmake --build $(SAN_DIR) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --test-dir $(SAN_DIR) --output-on-failure -j $(JOBS)
+	  ctest --test-dir $(SAN_DIR) --output-on-failure -j $(JOBS) -LE window
 
 bench: deps $(BENCH_DIR)/build.ninja
 	cmake --build $(BENCH_DIR) -j $(JOBS)

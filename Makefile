@@ -7,19 +7,34 @@ SAN_DIR   ?= build-sanitize
 BENCH_DIR ?= build-release
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
-ifeq ($(CI),true)
-  CMAKE_FLAGS += -DRX_WERROR=ON
-endif
+# CI builds treat warnings as errors; the value is always passed, so leaving CI turns it off again.
+WERROR := $(if $(filter true,$(CI)),ON,OFF)
 
-.PHONY: all deps build play test test-sanitize bench clean
+CONFIGURE_BUILD = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRX_WERROR=$(WERROR) $(CMAKE_FLAGS)
+# The sanitizer build has the game program too: the scenario scripts and the autoplay test play it.
+CONFIGURE_SAN   = -DCMAKE_BUILD_TYPE=Debug -DRX_SANITIZE=ON -DRX_TESTS_ONLY=ON -DRX_WERROR=$(WERROR) $(CMAKE_FLAGS)
+CONFIGURE_BENCH = -DCMAKE_BUILD_TYPE=Release -DRX_WERROR=$(WERROR) $(CMAKE_FLAGS)
+
+.PHONY: all deps build play test test-sanitize bench clean FORCE
 
 all: build
 
 deps:
 	@scripts/install-deps
 
-$(BUILD_DIR)/build.ninja: CMakeLists.txt
-	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+# Each build folder keeps the settings it was configured with in `configured-with`. The file is
+# rewritten only when they differ, and a changed file configures the folder afresh (a flag left out
+# must not survive in CMake's cache), so changing CMAKE_FLAGS or CI reconfigures on the next run.
+%/configured-with: FORCE
+	@mkdir -p $(@D)
+	@echo '$(SETTINGS)' | cmp -s - $@ || echo '$(SETTINGS)' > $@
+
+$(BUILD_DIR)/configured-with $(BUILD_DIR)/build.ninja: SETTINGS = $(CONFIGURE_BUILD)
+$(SAN_DIR)/configured-with $(SAN_DIR)/build.ninja: SETTINGS = $(CONFIGURE_SAN)
+$(BENCH_DIR)/configured-with $(BENCH_DIR)/build.ninja: SETTINGS = $(CONFIGURE_BENCH)
+
+%/build.ninja: %/configured-with
+	cmake --fresh -S . -B $(@D) -G Ninja $(SETTINGS)
 
 build: deps $(BUILD_DIR)/build.ninja
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -30,15 +45,16 @@ play: build
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
-# The tests once more with AddressSanitizer and UndefinedBehaviorSanitizer (CI runs this too).
-test-sanitize: deps
-	cmake -S . -B $(SAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRX_SANITIZE=ON -DRX_TESTS_ONLY=ON $(CMAKE_FLAGS)
+# The tests once more with AddressSanitizer and UndefinedBehaviorSanitizer (CI runs this too), the
+# scenario scripts, the autoplay test and the program's tests included. The window tests (label
+# "window") are left to the ordinary run: their drawing goes through the uninstrumented GL driver, and
+# under the sanitizers they would add about a minute of CPU to CI's budget.
+test-sanitize: deps $(SAN_DIR)/build.ninja
 	cmake --build $(SAN_DIR) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(SAN_DIR) --output-on-failure -j $(JOBS) -LE window
 
-bench: deps
-	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+bench: deps $(BENCH_DIR)/build.ninja
 	cmake --build $(BENCH_DIR) -j $(JOBS)
 	scripts/run-benchmarks $(BENCH_DIR)
 

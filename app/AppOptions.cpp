@@ -3,13 +3,17 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 
 namespace rx::app {
 namespace {
 
-// "1280x720" (or with a capital X or ×) into a width and height, each 64 … 16384.
+// "1280x720" (or with a capital X or ×) into a width and height, each kMinWindowSide … kMaxWindowSide.
 bool ParseSize(const std::string& text, int& w, int& h) {
   std::string s = text;
   size_t pos = s.find("×");
@@ -19,9 +23,22 @@ bool ParseSize(const std::string& text, int& w, int& h) {
   auto number = [](const std::string& part, int& v) {
     if (part.empty()) return false;
     auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), v);
-    return ec == std::errc() && end == part.data() + part.size() && v >= 64 && v <= 16384;
+    return ec == std::errc() && end == part.data() + part.size() && v >= kMinWindowSide && v <= kMaxWindowSide;
   };
   return number(s.substr(0, pos), w) && number(s.substr(pos + 1), h);
+}
+
+// Why a script file cannot be played, or empty when it can be read.
+std::string UnreadableScript(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (ec || !fs::exists(status)) return "there is no file " + path;
+  if (fs::is_directory(status)) return path + " is a folder, not a script file";
+  if (!fs::is_regular_file(status)) return path + " is not a regular file";
+  std::ifstream in(path);
+  if (!in) return "cannot read " + path + " (" + std::strerror(errno) + ")";
+  return {};
 }
 
 std::string OneLine(std::string s) {
@@ -45,7 +62,7 @@ int ParseCommandLine(int argc, const char* const* argv, AppOptions& options, std
                           ->type_name("N");
   sceneOption->excludes(levelOption);
   cli.add_option("--train", train, "Train to drive, 0 … 24 (default 0)")->type_name("N");
-  cli.add_option("--frames", options.frames, "Run this many frames, print the frame times, then exit")
+  auto* framesOption = cli.add_option("--frames", options.frames, "Run this many frames, print the frame times, then exit")
       ->check(CLI::Validator(
           [](std::string& v) {
             int n = 0;
@@ -54,12 +71,14 @@ int ParseCommandLine(int argc, const char* const* argv, AppOptions& options, std
                                                                             : "wants a whole number of 1 or more";
           },
           "N"));
-  cli.add_option("--screenshot", options.screenshot, "Write the last frame to this PNG file, then exit");
+  cli.add_option("--screenshot", options.screenshot,
+                 "Write the last frame (of the run, the script or the autoplay) to this PNG file, then exit");
   cli.add_option("--size", size, "Window size as WxH, e.g. 1280x720 (default)");
   auto* windowedFlag = cli.add_flag("--windowed", windowed, "Open in a window (the default)");
   auto* fullscreenFlag = cli.add_flag("--fullscreen", options.fullscreen, "Open full screen (F11 switches)");
   windowedFlag->excludes(fullscreenFlag);
-  cli.add_flag("--headless", options.headless, "Run without a window: nothing drawn, frames of 1/60 s");
+  cli.add_flag("--headless", options.headless,
+               "Run without a window, drawing nothing, in frames of 1/60 s: for --script, --autoplay or --frames");
   cli.add_flag("--mute", options.mute, "No sound");
   cli.add_flag("--no-ads", options.noAds, "No interstitial, banner or app-open advert (rewarded videos stay)");
   cli.add_flag("--fps", options.fps, "Show the frame rate in the top-left corner");
@@ -86,6 +105,8 @@ int ParseCommandLine(int argc, const char* const* argv, AppOptions& options, std
   cli.add_option("--minutes", options.minutes, "How long --autoplay endless drives, in simulated minutes (default 10)")
       ->check(CLI::Range(1, 24 * 60))
       ->type_name("N");
+  cli.add_flag("--verbose", options.verbose,
+               "Show the diagnostic log on the terminal (it always goes to railexpress.log in the save folder)");
 
   try {
     cli.parse(argc, argv);
@@ -101,12 +122,31 @@ int ParseCommandLine(int argc, const char* const* argv, AppOptions& options, std
     return kExitUsage;
   }
   if (!size.empty() && !ParseSize(size, options.width, options.height)) {
-    err << "railexpress: --size wants WIDTHxHEIGHT in pixels, e.g. 1280x720 (got '" << size << "')\n";
+    err << "railexpress: --size wants WIDTHxHEIGHT in pixels, each side from " << kMinWindowSide << " to "
+        << kMaxWindowSide << ", e.g. 1280x720 (got '" << size << "')\n";
     return kExitUsage;
   }
   if (options.headless && !options.screenshot.empty()) {
-    err << "railexpress: --screenshot needs a window; leave out --headless\n";
+    err << "railexpress: --screenshot needs a window; leave out --headless (without a display, set "
+           "SDL_VIDEODRIVER=offscreen)\n";
     return kExitUsage;
+  }
+  const bool driven = !options.script.empty() || !options.autoplay.empty();
+  if (driven && framesOption->count() > 0) {
+    err << "railexpress: --frames counts the frames of a free run; a script or the autoplay driver runs its own "
+           "frames, so leave it out\n";
+    return kExitUsage;
+  }
+  if (options.headless && !driven && options.frames == 0) {
+    err << "railexpress: --headless draws nothing and would run until stopped; give it --frames N, --script FILE "
+           "or --autoplay N|all\n";
+    return kExitUsage;
+  }
+  if (!options.script.empty() && options.script != "-") {
+    if (std::string why = UnreadableScript(options.script); !why.empty()) {
+      err << "railexpress: --script: " << why << "\n";
+      return kExitUsage;
+    }
   }
   auto wholeNumber = [](const std::string& text, int low, int high, int& value) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);

@@ -11,8 +11,9 @@ struct AppOptions {
   std::string scene;                 // empty: the default scene
   int level = 0;                     // --level N: start "LevelN" as the level page would (0: not given)
   int train = 0;                     // --train N: the train driven, 0 … kTrainCount - 1
-  int frames = 0;                    // 0: run until the window is closed (or forever headless)
-  std::string screenshot;            // PNG of the last frame; implies 60 frames when --frames is not given
+  int frames = 0;                    // 0: run until the window is closed (headless needs a script or autoplay)
+  std::string screenshot;            // PNG of the last frame (of a free run, a script or the autoplay);
+                                     // a free run without --frames then runs 60 frames
   int width = 1280;                  // window size
   int height = 720;
   bool fullscreen = false;
@@ -25,7 +26,12 @@ struct AppOptions {
   std::string script;                // scenario script to play, "-" for standard input
   std::string autoplay;              // level number, "all" or "endless" for the autoplay driver
   int minutes = 10;                  // --minutes N: simulated minutes the endless autoplay drives
+  bool verbose = false;              // the diagnostic log on the terminal too (it always goes to the log file)
 };
+
+// The accepted window sizes (--size), each side in pixels.
+inline constexpr int kMinWindowSide = 64;
+inline constexpr int kMaxWindowSide = 16384;
 
 // Trains the player can choose from (--train 0 … 24).
 inline constexpr int kTrainCount = 25;

@@ -52,6 +52,21 @@ bool ProgramStepper::Step(float seconds, const std::function<void()>& feed) {
   return ok;
 }
 
+bool ProgramStepper::drawn() const { return !program_.headless(); }
+
+bool ProgramStepper::Shot(const std::string& path, std::string& error) {
+  if (!drawn()) {
+    error = "a headless run draws nothing";
+    return false;
+  }
+  if (!program_.CaptureNow()) {
+    error = "the window could not be read";
+    return false;
+  }
+  if (!program_.WriteCaptured(path, error)) return false;
+  return true;
+}
+
 // ---- The route ahead ------------------------------------------------------------------------------
 
 namespace {

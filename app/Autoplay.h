@@ -52,6 +52,15 @@ class FrameStepper {
   virtual Engine& engine() = 0;
   // False once no further frame can run (the window was closed).
   virtual bool Step(float seconds, const std::function<void()>& feed) = 0;
+  // Writes what the window shows now to a PNG file. False, with `error` set, when there is no window
+  // (a headless run draws nothing) or the file cannot be written.
+  virtual bool Shot(const std::string& path, std::string& error) {
+    (void)path;
+    error = "a headless run draws nothing";
+    return false;
+  }
+  // Whether Shot can work at all.
+  virtual bool drawn() const { return false; }
 };
 
 // A bare headless engine (tests).
@@ -71,6 +80,8 @@ class ProgramStepper final : public FrameStepper {
   explicit ProgramStepper(Program& program) : program_(program) {}
   Engine& engine() override;
   bool Step(float seconds, const std::function<void()>& feed) override;
+  bool Shot(const std::string& path, std::string& error) override;
+  bool drawn() const override;
 
  private:
   Program& program_;

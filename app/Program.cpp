@@ -8,7 +8,9 @@
 #include <iostream>
 #include <random>
 
+#include "app/Autoplay.h"
 #include "app/NoticeToast.h"
+#include "app/ScenarioRunner.h"
 #include "app/SceneCatalog.h"
 #include "effects/FPSHUD.h"
 #include "platform/ads/AdNetwork.h"
@@ -68,6 +70,8 @@ Program::~Program() {
 }
 
 int Program::Start() {
+  // The terminal shows warnings and errors; the diagnostic lines go to the log file (below).
+  Debug::SetConsoleVerbose(options_.verbose);
   RegisterGameContent();
   RegisterScenes();
   // No flag opens build position 0, as a player's launch does; --level starts a level as the level
@@ -123,7 +127,11 @@ int Program::Start() {
     WindowError kind = WindowError::None;
     window_ = Window::Open(wo, error, &kind);
     if (!window_) {
-      Fail(kind == WindowError::NoDisplay ? error + "; use --headless to run without a window" : error);
+      Fail(kind == WindowError::NoDisplay
+               ? error + "; to play anyway, run it in a virtual display (xvfb-run -a make play); for a picture, "
+                         "set SDL_VIDEODRIVER=offscreen and give --screenshot FILE; --headless runs it without "
+                         "drawing, for --script, --autoplay or --frames"
+               : error);
       return kExitFailure;
     }
     renderer_ = GlRenderer::Create(error);
@@ -158,14 +166,12 @@ int Program::Start() {
   Icons::texture();  // draw the icon set now rather than on the first frame that shows one
   engine_ = std::make_unique<Engine>();
   if (renderer_) engine_->System<RenderSystem>().SetDrawHook([this] { Draw(); });
-  // The phone's back key (Escape, pad B): in a level it asks whether to leave; elsewhere it presses
-  // the screen's topmost cancel button (a page's Back, a pop-up's No, the main menu's quit).
+  // The phone's back key (Escape, pad B): while driving it asks whether to leave the level; elsewhere
+  // (a level's pop-ups included) it presses the screen's topmost cancel button (a page's Back, a
+  // pop-up's No or Resume, the main menu's quit).
   EventSystem::Current().bindings().SetCallback("Back", [] {
-    if (GamePlayManager* manager = GamePlayManager::Instance()) {
-      manager->EnableExitPopUp();
-    } else {
-      EventSystem::Current().focus().PressCancel();
-    }
+    GamePlayManager* manager = GamePlayManager::Instance();
+    if (!manager || !manager->EnableExitPopUp()) EventSystem::Current().focus().PressCancel();
   });
   // The game manager and the sound setting exist before the first scene, whichever it is, so a first
   // launch writes its defaults even when a flag opens a level.
@@ -239,17 +245,24 @@ bool Program::CaptureNow(bool withUi) {
   return true;
 }
 
-bool Program::SaveScreenshot(const std::string& path) {
-  std::string error;
+bool Program::WriteCaptured(const std::string& path, std::string& error) const {
   if (captured_.empty()) {
-    Fail("no frame to write to " + path);
+    error = "no frame to write to " + path;
     return false;
   }
-  if (!PngFile::Write(path, capturedWidth_, capturedHeight_, captured_, &error)) {
-    Fail("cannot write the screenshot: " + error);
+  std::string why;
+  if (!PngFile::Write(path, capturedWidth_, capturedHeight_, captured_, &why)) {
+    error = "cannot write the screenshot: " + why;
     return false;
   }
   return true;
+}
+
+bool Program::SaveScreenshot(const std::string& path) {
+  std::string error;
+  if (WriteCaptured(path, error)) return true;
+  Fail(error);
+  return false;
 }
 
 int Program::Run() {
@@ -277,6 +290,23 @@ int Program::Run() {
   if (options_.frames > 0) {
     std::cout << "railexpress: " << times_.Summary() << " at " << Screen::width() << " x " << Screen::height()
               << (headless() ? " (headless)" : "") << "\n";
+  }
+  return code;
+}
+
+int RunGame(AppOptions options) {
+  std::unique_ptr<ScratchSaveDir> scratch;
+  if ((!options.script.empty() || !options.autoplay.empty()) && options.saveDir.empty()) {
+    scratch = std::make_unique<ScratchSaveDir>();
+    options.saveDir = scratch->path();
+  }
+  Program program(options);
+  if (int code = program.Start(); code >= 0) return code;
+  if (options.script.empty() && options.autoplay.empty()) return program.Run();
+  int code = !options.script.empty() ? RunScriptFile(program, options.script) : RunAutoplay(program, options.autoplay);
+  // The picture of the moment the script or the autoplay ended.
+  if (!options.screenshot.empty() && !(program.CaptureNow() && program.SaveScreenshot(options.screenshot))) {
+    if (code == kExitOk) code = kExitFailure;
   }
   return code;
 }

@@ -55,6 +55,8 @@ class Program {
 
   // Writes the last captured frame. False, with a message on stderr, when that fails.
   bool SaveScreenshot(const std::string& path);
+  // The same, with the reason in `error` instead of on stderr.
+  bool WriteCaptured(const std::string& path, std::string& error) const;
 
   // Called in every StepFrame between the window's events and the engine's frame: where a scenario
   // script or the autoplay driver puts in its touches, keys and control presses.
@@ -85,5 +87,11 @@ class Program {
   std::vector<std::uint8_t> captured_;
   int capturedWidth_ = 0, capturedHeight_ = 0;
 };
+
+// The whole program after its command line: a free run, a scenario script or the autoplay driver,
+// then the screenshot of the moment it ended when --screenshot asks for one. A scripted or autoplayed
+// run keeps its progress apart from the player's (a fresh folder, gone after the run) unless
+// --save-dir names one. Returns the exit code.
+int RunGame(AppOptions options);
 
 }  // namespace rx::app

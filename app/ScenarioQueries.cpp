@@ -10,7 +10,10 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/store/PlayerPrefs.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "state/EnumNames.h"
 #include "state/GlobalVariables.h"
@@ -305,6 +308,19 @@ std::vector<GameObject*> Named(Engine& engine, const std::string& name) {
 
 }  // namespace
 
+bool UiPartsSwitchedOn(const GameObject* go) {
+  for (const Behaviour* b : go->GetComponents<Behaviour>()) {
+    const bool uiPart = dynamic_cast<const Graphic*>(b) || dynamic_cast<const Selectable*>(b) ||
+                        dynamic_cast<const Canvas*>(b);
+    if (uiPart && !b->enabled()) return false;
+  }
+  return true;
+}
+
+namespace {
+
+}  // namespace
+
 bool Query::Parse(const std::string& text, Query& out, std::string& error) {
   out = Query{};
   out.text_ = text;
@@ -399,12 +415,12 @@ Json Query::Evaluate(Engine& engine) const {
     }
     case Kind::Active:
       for (GameObject* go : Named(engine, arg_)) {
-        if (go->activeInHierarchy()) return true;
+        if (go->activeInHierarchy() && UiPartsSwitchedOn(go)) return true;
       }
       return false;
     case Kind::Shown:
       for (GameObject* go : Named(engine, arg_)) {
-        if (EventSystem::IsShown(go)) return true;
+        if (EventSystem::IsShown(go) && UiPartsSwitchedOn(go)) return true;
       }
       return false;
     case Kind::Global: return field_->get();

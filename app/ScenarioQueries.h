@@ -11,7 +11,10 @@
 // `timescale` and `log:TEXT` are numbers; `active:NAME` and `shown:NAME` are booleans; `pref:KEY` is
 // the stored integer or string, or null when the key is absent; `global:FIELD` has the field's type.
 // A query about the level (speed, xp, timer …) is null in a scene without the component it reads.
-// `active:` and `shown:` are false when no object has the name; `text:` needs an object with a Text.
+// `active:NAME` holds when an object of that name is active in the hierarchy with its UI parts (text,
+// image, button or slider, canvas) switched on; `shown:NAME` when, besides, every canvas above it is
+// enabled. So a disabled text or image reads as neither active nor shown, as a player sees it. Both are false when no object has the name;
+// `text:` needs an object with a Text.
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -23,6 +26,7 @@
 
 namespace rx {
 class Engine;
+class GameObject;
 }
 
 namespace rx::app {
@@ -118,6 +122,9 @@ class Condition {
   Op op_ = Op::Eq;
   Literal literal_;
 };
+
+// Whether every text, image, button, slider and canvas on the object is switched on.
+bool UiPartsSwitchedOn(const GameObject* go);
 
 // A value as a script shows it: JSON, with floats rounded to 1/1000.
 std::string ShowValue(const Json& value);

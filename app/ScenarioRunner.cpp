@@ -18,6 +18,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/UiLayout.h"
 
 namespace rx::app {
 
@@ -37,6 +38,7 @@ constexpr CommandName kCommands[] = {
     {"wait", ScriptCommand::Kind::Wait, "wait SECONDS"},
     {"frames", ScriptCommand::Kind::Frames, "frames N"},
     {"press", ScriptCommand::Kind::Press, "press NAME"},
+    {"press-anyway", ScriptCommand::Kind::PressAnyway, "press-anyway NAME"},
     {"down", ScriptCommand::Kind::Down, "down NAME"},
     {"up", ScriptCommand::Kind::Up, "up NAME"},
     {"slider", ScriptCommand::Kind::Slider, "slider NAME VALUE"},
@@ -44,6 +46,7 @@ constexpr CommandName kCommands[] = {
     {"drag", ScriptCommand::Kind::Drag, "drag X1 Y1 X2 Y2 SECONDS"},
     {"key", ScriptCommand::Kind::Key, "key KEY down|up"},
     {"drive", ScriptCommand::Kind::Drive, "drive on|off"},
+    {"shot", ScriptCommand::Kind::Shot, "shot FILE"},
     {"until", ScriptCommand::Kind::Until, "until QUERY OP VALUE [within SECONDS]"},
     {"expect", ScriptCommand::Kind::Expect, "expect QUERY OP VALUE"},
     {"print", ScriptCommand::Kind::Print, "print QUERY..."},
@@ -86,8 +89,10 @@ std::string ParseCommand(const std::vector<Word>& w, ScriptCommand& c) {
   switch (c.kind) {
     case K::Scene:
     case K::Press:
+    case K::PressAnyway:
     case K::Down:
     case K::Up:
+    case K::Shot:
       if (!wantArgs(1)) return usage;
       c.name = w[1].text;
       return {};
@@ -245,6 +250,19 @@ void SendPointer(GameObject* go, Hook hook) {
   }
 }
 
+// Why a finger could not press the shown control `go` now, or empty when it can: something switched
+// off on it, or something else (or nothing that takes a finger) at its centre.
+std::string WhyNotPressable(const EventSystem& events, GameObject* go) {
+  if (!UiPartsSwitchedOn(go)) return go->name + " is switched off";
+  UiFrame frame;
+  if (!UiLayout::FrameOf(go, frame)) return go->name + " has no place on the screen";
+  const Vec2 centre = frame.toScreen.Apply(frame.rect.center());
+  GameObject* hit = events.Raycast(centre);
+  if (hit && EventSystem::PressTargetOf(hit) == EventSystem::PressTargetOf(go)) return {};
+  if (!hit) return go->name + " does not take a finger at its centre";
+  return go->name + " is covered by " + EventSystem::PressTargetOf(hit)->name;
+}
+
 std::string PrintLine(Engine& engine, const std::vector<Query>& queries) {
   std::string line = "{";
   for (size_t i = 0; i < queries.size(); ++i) {
@@ -306,7 +324,8 @@ void ScenarioRunner::PressDown(const ScriptCommand& c) {
   Engine& engine = frames_.engine();
   if (Named(engine, c.name).empty()) throw ScenarioError(kScriptError, "no object named '" + c.name + "'");
   EventSystem& events = EventSystem::Current();
-  if (events.FindShown(c.name)) {
+  if (GameObject* control = events.FindShown(c.name)) {
+    if (std::string why = WhyNotPressable(events, control); !why.empty()) throw ScenarioError(kScriptFailed, why);
     events.Hold(c.name);
   } else if (GameObject* go = WorldObject(engine, c.name)) {
     Ref<GameObject> ref(go);
@@ -332,6 +351,42 @@ void ScenarioRunner::PressUp(const ScriptCommand& c) {
     });
   }
   Frame();
+}
+
+void ScenarioRunner::PressAnyway(const ScriptCommand& c) {
+  Engine& engine = frames_.engine();
+  std::vector<GameObject*> named = Named(engine, c.name);
+  if (named.empty()) throw ScenarioError(kScriptError, "no object named '" + c.name + "'");
+  EventSystem& events = EventSystem::Current();
+  if (events.FindShown(c.name)) {
+    // A virtual pointer straight on the control, whatever lies over it.
+    events.Hold(c.name);
+    Frame();
+    events.Release(c.name);
+    Frame();
+    return;
+  }
+  // Not shown (inactive, under a hidden canvas) or no UI at all: the events go to its components.
+  GameObject* go = WorldObject(engine, c.name);
+  Ref<GameObject> ref(go ? go : named.front());
+  feed_.push_back([ref] {
+    if (GameObject* g = ref.get()) SendPointer(g, Hook::Down);
+  });
+  Frame();
+  feed_.push_back([ref] {
+    if (GameObject* g = ref.get()) SendPointer(g, Hook::Up);
+  });
+  Frame();
+}
+
+void ScenarioRunner::Shot(const ScriptCommand& c) {
+  if (!frames_.drawn()) {
+    if (!notedHeadlessShot_) err_ << "shot " << c.name << ": a headless run draws nothing; no picture written\n";
+    notedHeadlessShot_ = true;
+    return;
+  }
+  std::string error;
+  if (!frames_.Shot(c.name, error)) throw ScenarioError(kScriptFailed, "shot " + c.name + ": " + error);
 }
 
 void ScenarioRunner::Execute(const ScriptCommand& c) {
@@ -366,6 +421,8 @@ void ScenarioRunner::Execute(const ScriptCommand& c) {
       PressDown(c);
       PressUp(c);
       return;
+    case K::PressAnyway: PressAnyway(c); return;
+    case K::Shot: Shot(c); return;
     case K::Down: PressDown(c); return;
     case K::Up: PressUp(c); return;
     case K::Slider: {

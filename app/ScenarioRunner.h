@@ -7,13 +7,19 @@
 //   set FIELD VALUE            a GlobalVariables field by its name (enumerations by member name)
 //   pref KEY int|string VALUE  write a stored key
 //   wait S                     S seconds of frames;  frames N: N frames
-//   press NAME                 pointer down on the control (or 3D object) NAME, one frame, up, one frame
-//   down NAME / up NAME        hold / release it, each followed by one frame
+//   press NAME                 a finger on the control (or 3D object) NAME: down, one frame, up, one frame.
+//                              As with a finger, a control that something else covers at its centre, or
+//                              that is switched off, cannot be pressed: the script fails there.
+//   down NAME / up NAME        hold / release it the same way, each followed by one frame
+//   press-anyway NAME          presses NAME whatever covers it, even when it is not shown or is switched
+//                              off (its components get the pointer events directly)
 //   slider NAME VALUE          drag the slider to VALUE as a finger would, then one frame
 //   tap X Y                    a finger down and up at a screen point (pixels from the bottom-left)
 //   drag X1 Y1 X2 Y2 S         a finger drawn from one point to the other over S seconds
 //   key KEY down|up            a key ("W", "Space", "Escape" …), then one frame
 //   drive on|off               hand the train to the autoplay driver (it acts before every frame)
+//   shot FILE                  a PNG of what the window shows now (a headless run notes that it draws
+//                              nothing and goes on)
 //   until COND [within S]      frames until COND holds (at most S seconds, 600 by default)
 //   expect COND                COND must hold now
 //   print QUERY…               one JSON object on standard output with each query's value
@@ -36,11 +42,14 @@
 namespace rx::app {
 
 struct ScriptCommand {
-  enum class Kind { Scene, Set, Pref, Wait, Frames, Press, Down, Up, Slider, Tap, Drag, Key, Drive, Until, Expect, Print };
+  enum class Kind {
+    Scene, Set, Pref, Wait, Frames, Press, PressAnyway, Down, Up, Slider, Tap, Drag, Key, Drive, Shot, Until, Expect,
+    Print,
+  };
 
   int line = 0;
   Kind kind = Kind::Scene;
-  std::string name;                    // scene, control, key or stored key
+  std::string name;                    // scene, control, key, stored key or file
   const GlobalField* field = nullptr;  // set
   Json value;                          // set, pref
   std::vector<float> numbers;          // wait, frames, slider, tap, drag; until: the limit in seconds
@@ -77,6 +86,8 @@ class ScenarioRunner {
   void Frames(int n);
   void PressDown(const ScriptCommand& c);
   void PressUp(const ScriptCommand& c);
+  void PressAnyway(const ScriptCommand& c);
+  void Shot(const ScriptCommand& c);
 
   FrameStepper& frames_;
   std::ostream& out_;
@@ -84,6 +95,7 @@ class ScenarioRunner {
   std::vector<std::function<void()>> feed_;  // for the next frame's input phase
   std::unique_ptr<AutoplayDriver> driver_;
   bool driving_ = false;
+  bool notedHeadlessShot_ = false;
 };
 
 // The whole of --script: FILE or "-" for standard input, run against the started program.

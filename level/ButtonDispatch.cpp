@@ -1,5 +1,7 @@
 #include "level/ButtonDispatch.h"
 
+#include "level/GamePlayManager.h"
+
 namespace rx {
 
 namespace {
@@ -17,6 +19,7 @@ bool DispatchButton(std::initializer_list<std::span<const ButtonRow>> table, eGA
   for (std::span<const ButtonRow> rows : table) {
     for (const ButtonRow& row : rows) {
       if (!Matches(row, state, name, level)) continue;
+      if (!level.TakePress(name, row.once)) return true;
       if (row.action) row.action(level);
       return true;
     }

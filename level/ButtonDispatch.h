@@ -5,6 +5,10 @@
 // top to bottom; a press that no row matches is ignored. A row without an action takes the press and
 // does nothing, so it silences every later row it covers.
 //
+// A one-press row (`once`, for actions that change the level state or start a timed step) acts once
+// per situation: a further press of the same name is taken and ignored until the level state changes
+// (GamePlayManager::TakePress), so a double tap never starts a step twice.
+//
 // Both level dispatchers (GamePlayManager::OnButtonClick and its twin LevelEnabler::OnButtonClick) act
 // on the level controller, so a row's condition and action receive it.
 #include <initializer_list>
@@ -27,7 +31,11 @@ struct ButtonRow {
   bool (*when)(const GamePlayManager& level) = nullptr;
   // nullptr: the press is taken and nothing happens.
   void (*action)(GamePlayManager& level) = nullptr;
+  // One press per situation (above).
+  bool once = false;
 };
+
+inline constexpr bool kOnePress = true;
 
 inline constexpr std::optional<eGAME_STATE> kAnyState = std::nullopt;
 inline constexpr std::optional<std::string_view> kAnyName = std::nullopt;
@@ -40,6 +48,8 @@ bool DispatchButton(std::initializer_list<std::span<const ButtonRow>> table, eGA
 // the tutorial-complete panel is shown (isTutorialCompletePopUpShow).
 bool NoTutorial(const GamePlayManager& level);
 bool TutorialPanelShown(const GamePlayManager& level);
+// A tutorial volume's message is up and its stop of time is still to come.
+bool InstructionStopComing(const GamePlayManager& level);
 
 // The rows both level dispatchers have action for action (camera, horn, the tutorial's OK steps, the
 // pause pop-up's resume and sound, home from the failure pop-up, and the share and rate prompts' common

@@ -131,6 +131,8 @@ void GamePlayManager::SetDataOnStart() {
   }
   SetToInVisibleLayer(_HUDUI);
   SetToInVisibleLayer(_CatchTrainUI);
+  // The tutorial-complete panel waits on its own canvas, hidden until the tutorial's last step.
+  if (NewTutorialUI) SetToInVisibleLayer(NewTutorialUI->transform());
   for (ButtonAnims* popUp : {_LevelComplete.get(), _LevelFailed.get(), _Pause.get(), _ExitPopUp.get(),
                              _SharePopUp.get(), _RatePopUp.get(), _LevelCrashed.get()}) {
     if (popUp) SetToInVisibleLayer(popUp->transform());
@@ -193,6 +195,46 @@ void GamePlayManager::Update() {
   TouchHandler();
   OnUpdatedXPValues();
   OnDirectionChangeSlider();
+  // Seen every frame, so that a state left and entered again between two presses or two delayed
+  // steps still counts as a new situation.
+  ObserveState();
+  ShowWaitingMessage();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Situations
+
+void GamePlayManager::ObserveState() {
+  if (GlobalVariables::mGameState == seenState_) return;
+  seenState_ = GlobalVariables::mGameState;
+  ++situation_;
+}
+
+unsigned GamePlayManager::situation() {
+  ObserveState();
+  return situation_;
+}
+
+bool GamePlayManager::TakePress(std::string_view name, bool onePress) {
+  auto has = [name](const std::vector<std::string>& names) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+  };
+  const std::int64_t frame = Time::frameCount();
+  if (frame != onePressFrame_) {
+    pressedThisFrame_.clear();
+    onePressFrame_ = frame;
+  }
+  if (has(pressedThisFrame_)) return false;
+  if (!onePress) return true;
+  const unsigned now = situation();
+  if (now != onePressSituation_) {
+    pressedOnce_.clear();
+    onePressSituation_ = now;
+  }
+  if (has(pressedOnce_)) return false;
+  pressedOnce_.emplace_back(name);
+  pressedThisFrame_.emplace_back(name);
+  return true;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -293,19 +335,43 @@ void GamePlayManager::EnablePausePopUp() {
   SetToInVisibleLayer(_GamePlayUI);
   SetState(eGAME_STATE::Station);
   _ExitState = eGAME_STATE::Pause;
-  Invoke(&GamePlayManager::SetDelayOnPause, kPauseDelay);
+  ScheduleStop({eGAME_STATE::Station, eGAME_STATE::Pause}, kPauseDelay);
 }
 
 void GamePlayManager::OnPauseClick() { EnablePausePopUp(); }
 
+void GamePlayManager::ScheduleStop(DelayedStop stop, float seconds) {
+  // One stop at a time: the newest is the one the level waits for.
+  CancelInvoke(&GamePlayManager::SetDelayOnPause);
+  delayedStop_ = stop;
+  Invoke(&GamePlayManager::SetDelayOnPause, seconds);
+}
+
+void GamePlayManager::DropScheduledStop() {
+  CancelInvoke(&GamePlayManager::SetDelayOnPause);
+  delayedStop_.reset();
+}
+
 void GamePlayManager::SetDelayOnPause() {
+  if (!delayedStop_) return;
+  const DelayedStop stop = *delayedStop_;
+  delayedStop_.reset();
+  const bool message = stop.enters == eGAME_STATE::Instruction;
+  if (GlobalVariables::mGameState != stop.heldIn) {
+    // The level moved on meanwhile; a message drawn for driving waits until the level drives again.
+    if (message) PutMessageAside();
+    return;
+  }
+  // The message was taken down in its first moment: there is nothing to stop time for.
+  if (message && !IsInstructionAvlaiable) return;
   Time::SetTimeScale(0.0f);
-  SetState(_ExitState);
+  SetState(stop.enters);
 }
 
 void GamePlayManager::makedelaypause() { Time::SetTimeScale(0.0f); }
 
 void GamePlayManager::ClosePausePopUp() {
+  DropScheduledStop();
   SetState(eGAME_STATE::GamePlay);
   Time::SetTimeScale(1.0f);
   SetToVisibleLayer(_GamePlayUI);

@@ -16,9 +16,12 @@
 // GamePlayManagerScoring.cpp, GamePlayManagerOutcomes.cpp, GamePlayManagerTutorial.cpp and
 // GamePlayManagerButtons.cpp (the button dispatcher's table).
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "level/ButtonDispatch.h"
@@ -132,7 +135,8 @@ class GamePlayManager : public Behaviour, public EngineSoundFlags {
   // Tutorial.
   bool IsInstructionAvlaiable = false;
   bool isTutorialCompletePopUpShow = false;
-  // The state that a delayed pause or pop-up enters when it takes effect.
+  // The state that the last delayed pause or pop-up asked to enter. A delayed stop of time keeps its
+  // own copy, so a later pop-up writing this field cannot redirect a stop still to come.
   eGAME_STATE _ExitState = eGAME_STATE::Pause;
   // Bodies frozen by freezeRigidBodies.
   std::vector<Ref<Rigidbody>> allrigidBodies;
@@ -179,6 +183,10 @@ class GamePlayManager : public Behaviour, public EngineSoundFlags {
   // Pause: the pop-up shows at once, time stops 0.8 s later.
   void EnablePausePopUp();
   void OnPauseClick();
+  // The delayed stop of time that the pause (0.8 s) or a tutorial volume's message (0.2 s) asked for:
+  // time stops and the state becomes the one that asked for it, but only while the level is still
+  // where it was when the stop was asked for (the pause coming in; driving under the message). A
+  // failure, a result, a crash or a station stop in the meantime drops it.
   void SetDelayOnPause();
   void makedelaypause();
   void ClosePausePopUp();
@@ -273,7 +281,8 @@ class GamePlayManager : public Behaviour, public EngineSoundFlags {
 
   // The exit pop-up, opened by the back key (Esc) while driving: the train is held at once and time
   // stops 0.8 s later, once the pop-up has come in. Its three controls close it again.
-  void EnableExitPopUp();
+  // False (and nothing happens) where it cannot open.
+  bool EnableExitPopUp();
   void CloseExit();
   void ShowFailRef();
   void OnPlayOnClick();
@@ -299,11 +308,27 @@ class GamePlayManager : public Behaviour, public EngineSoundFlags {
   void OnInstructionOkButtonClick(e_INSTRUCTION_STATE step);
   // The camera button: the tutorial's camera steps, then the next view.
   void HandleCameraButton();
+  // Shows the tutorial-complete panel (its canvas, which hides it whatever the screen's shape, and
+  // its entry animation).
+  void ShowTutorialCompletePanel();
 
   // ---- Button dispatcher (GamePlayManagerButtons.cpp) ----
   // The pressed control's object name, handled by the level state: the first matching row of the
   // controller's own rows, the door rows and the rows shared with LevelEnabler (ButtonDispatch.h).
   void OnButtonClick(const std::string& name);
+
+  // ---- Situations (GamePlayManager.cpp) ----
+  // The level's situation: how many changes of the level state the controller has seen in this run.
+  // A delayed step that records it acts only while it is unchanged.
+  unsigned situation();
+  // Whether a press of `name` through a dispatcher row may act. A one-press row (ButtonRow::once)
+  // acts the first time `name` is pressed in the current situation and not again until the
+  // situation changes; and in the frame in which a one-press row took `name`, no row acts on `name`
+  // again (the press itself changed the situation, so a second finger on the same control would
+  // otherwise land on the next state's row of that name).
+  bool TakePress(std::string_view name, bool onePress);
+  // A tutorial volume's message is drawn and its stop of time is still to come (its first 0.2 s).
+  bool instructionStopPending() const;
 
  private:
   // Level start and state (GamePlayManager.cpp).
@@ -336,6 +361,29 @@ class GamePlayManager : public Behaviour, public EngineSoundFlags {
 
   // Outcomes (GamePlayManagerOutcomes.cpp).
   void StopTimeForExitPopUp();
+  // The final failure: crash view, coins for the stars earned, the failure pop-up 0.5 s later.
+  void FailForGood();
+  // A result, a failure, a crash or a station stop takes over from whatever was coming in: the delayed
+  // stop of time is dropped, the pause and exit pop-ups close, and a volume's message still waiting
+  // for its stop comes down (it shows again once driving goes on).
+  void TakeOverFromPendingStops();
+
+  // Delayed stops of time (GamePlayManager.cpp, GamePlayManagerTutorial.cpp).
+  struct DelayedStop {
+    eGAME_STATE heldIn;  // the state the level waits in until the stop
+    eGAME_STATE enters;  // Pause or Instruction
+  };
+  // Asks for a stop of time `seconds` from now (SetDelayOnPause); it replaces one still to come.
+  void ScheduleStop(DelayedStop stop, float seconds);
+  void DropScheduledStop();
+  // The volume's message whose stop is to come is taken down and waits for driving again; the step
+  // shown before it comes back.
+  void PutMessageAside();
+  // A volume's message that waited (passed while the level was not driving, or taken down) shows once
+  // the level drives again, without the tutorial-complete panel.
+  void ShowWaitingMessage();
+  // Counts a change of the level state since the last look.
+  void ObserveState();
 
   Vec3 warningTextAnchor_{0.0f};
   bool warningAnchorKnown_ = false;
@@ -347,6 +395,24 @@ class GamePlayManager : public Behaviour, public EngineSoundFlags {
   // The endless mode's time for one leg (s): the countdown the scene starts with, given afresh at
   // every station.
   int endlessLegSeconds_ = 0;
+
+  // The level state last seen and the count of changes (situation()).
+  eGAME_STATE seenState_ = eGAME_STATE::None;
+  unsigned situation_ = 0;
+  // One-press controls already pressed in the situation `onePressSituation_`, and those pressed in
+  // frame `onePressFrame_`.
+  std::vector<std::string> pressedOnce_;
+  unsigned onePressSituation_ = 0;
+  std::vector<std::string> pressedThisFrame_;
+  std::int64_t onePressFrame_ = -1;
+
+  std::optional<DelayedStop> delayedStop_;
+  // The volume message whose stop is to come (its step as the volume gave it) and the tutorial step
+  // shown before it.
+  e_INSTRUCTION_STATE messageStep_ = e_INSTRUCTION_STATE::NoInstruction;
+  e_INSTRUCTION_STATE stepBeforeMessage_ = e_INSTRUCTION_STATE::NoInstruction;
+  // A volume's message waiting for the level to drive again; NoInstruction when none.
+  e_INSTRUCTION_STATE waitingMessage_ = e_INSTRUCTION_STATE::NoInstruction;
 
   static inline InstanceCache<GamePlayManager> instance_;
 };

@@ -47,6 +47,8 @@ bool TutorialEndsHere(const GamePlayManager& level) {
   return Step() == e_INSTRUCTION_STATE::Horn && level.isTutorialMode;
 }
 
+bool ReverseAllowed(const GamePlayManager& level) { return NoTutorial(level) && !level.isReverse; }
+
 // A tutorial message confirmed while time stands still: time runs again and driving goes on.
 void LeaveInstructionMessage(GamePlayManager& level, bool halt) {
   Click();
@@ -62,37 +64,44 @@ void LeaveInstructionMessage(GamePlayManager& level, bool halt) {
 constexpr ButtonRow kLevelControllerRows[] = {
     // The tutorial-complete panel silences the whole dispatcher; its own button goes to the twin.
     {kAnyState, kAnyName, TutorialPanelShown, nullptr},
+    // A volume's message waits 0.2 s in GamePlay before it stops time; its OK waits with it, so that
+    // the OK is always the message's own (never a start-sequence step, never the end of the tutorial
+    // under the stop that follows).
+    {eGAME_STATE::GamePlay, "InsOkButton", InstructionStopComing, nullptr},
 
     // Driving.
-    // Only the start sequence ends here. A horn volume's message stays in GamePlay for 0.2 s before
-    // time stops; an OK in that moment must not open the tutorial-complete panel, which would then sit
-    // under the stopped time with no control left to close it. Outside the tutorial the Horn step's OK
-    // is the shared row's: a click and nothing more.
+    // Only the start sequence ends here (a horn volume's message is taken by the row above, then by
+    // the Instruction rows). Outside the tutorial the Horn step's OK is the shared row's: a click and
+    // nothing more.
     {eGAME_STATE::GamePlay, "InsOkButton", TutorialEndsHere,
      [](GamePlayManager& level) {
        Click();
        if (GameTimerHandler* timer = GameTimerHandler::Instance()) timer->isTimmerUpdate = true;
        level.isTutorialCompletePopUpShow = true;
        level.ChangeInstructionState(e_INSTRUCTION_STATE::NoInstruction);
-       if (level._TutorialComplete) level._TutorialComplete->CallAllAnims();
-     }},
+       level.ShowTutorialCompletePanel();
+     },
+     kOnePress},
     {eGAME_STATE::GamePlay, "PauseButton", NoTutorial,
      [](GamePlayManager& level) {
        level.EnablePausePopUp();
        Click();
-     }},
+     },
+     kOnePress},
     {eGAME_STATE::GamePlay, "Light", NoTutorial,
      [](GamePlayManager& level) {
        level.isLightsOn = !level.isLightsOn;
        Click();
        if (TrainMovementScript* train = TrainMovementScript::Instance()) train->SetLights(level.isLightsOn);
      }},
-    {eGAME_STATE::GamePlay, "ReverseBtn", NoTutorial,
+    // One reverse at a time: a second would end it again 12 s after it began.
+    {eGAME_STATE::GamePlay, "ReverseBtn", ReverseAllowed,
      [](GamePlayManager& level) {
        Click();
        level.StopTrainImediatly();
        level.TakeReverseDirection();
-     }},
+     },
+     kOnePress},
 
     // The result.
     {eGAME_STATE::LevelComplete, "NextLevel", nullptr,
@@ -100,25 +109,29 @@ constexpr ButtonRow kLevelControllerRows[] = {
        level.OnNextLevelClick();
        ShowInterstitialAdvert();
        Click();
-     }},
+     },
+     kOnePress},
     {eGAME_STATE::LevelComplete, "Retry", nullptr,
      [](GamePlayManager& level) {
        level.OnRetryClick();
        Click();
        ShowInterstitialAdvert();
-     }},
+     },
+     kOnePress},
     {eGAME_STATE::LevelComplete, "Home", nullptr,
      [](GamePlayManager& level) {
        level.OnHomeClick();
        Click();
        ShowInterstitialAdvert();
-     }},
+     },
+     kOnePress},
     {eGAME_STATE::LevelComplete, "Share", nullptr,
      [](GamePlayManager& level) {
        Debug::Log("share clicked ");
        Click();
        level.OnShareCancelClick();
-     }},
+     },
+     kOnePress},
     {eGAME_STATE::LevelComplete, "Fshare", nullptr,
      [](GamePlayManager&) {
        Debug::Log("share clicked ");
@@ -137,14 +150,16 @@ constexpr ButtonRow kLevelControllerRows[] = {
        Click();
        ShowInterstitialAdvert();
        level.OnRetryClick();
-     }},
+     },
+     kOnePress},
     {eGAME_STATE::LevelFailed, "ReverseBtn", NoTutorial,
      [](GamePlayManager& level) {
        // A rewarded video here would grant nothing (the level restarts whatever happens), so the
        // player is not asked to watch one.
        level.OnRetryClick();
        Click();
-     }},
+     },
+     kOnePress},
     {eGAME_STATE::LevelFailed, "MoreGames", nullptr,
      [](GamePlayManager&) {
        Click();
@@ -153,7 +168,8 @@ constexpr ButtonRow kLevelControllerRows[] = {
     {eGAME_STATE::LevelFailed, "CloseCrash", NoTutorial,
      [](GamePlayManager&) {
        if (TrainCollisionHandler* handler = TrainCollisionHandler::mee) handler->lFailCall();
-     }},
+     },
+     kOnePress},
 
     // Pause.
     {eGAME_STATE::Pause, "Retry", nullptr,
@@ -161,13 +177,15 @@ constexpr ButtonRow kLevelControllerRows[] = {
        ShowInterstitialAdvert();
        Click();
        level.OnRetryClick();
-     }},
+     },
+     kOnePress},
     {eGAME_STATE::Pause, "Home", nullptr,
      [](GamePlayManager& level) {
        Click();
        ShowInterstitialAdvert();
        level.OnHomeClick();
-     }},
+     },
+     kOnePress},
     {eGAME_STATE::Pause, "MoreGames", nullptr,
      [](GamePlayManager&) {
        Click();
@@ -176,25 +194,29 @@ constexpr ButtonRow kLevelControllerRows[] = {
 
     // Tutorial messages.
     {eGAME_STATE::Instruction, "InsOkButton", nullptr,
-     [](GamePlayManager& level) { LeaveInstructionMessage(level, false); }},
-    {eGAME_STATE::Instruction, "Halt", nullptr, [](GamePlayManager& level) { LeaveInstructionMessage(level, true); }},
+     [](GamePlayManager& level) { LeaveInstructionMessage(level, false); }, kOnePress},
+    {eGAME_STATE::Instruction, "Halt", nullptr, [](GamePlayManager& level) { LeaveInstructionMessage(level, true); },
+     kOnePress},
 
     // Share and rate prompts.
     {eGAME_STATE::Share, "TrivoBackButton", nullptr,
      [](GamePlayManager& level) {
        Click();
        level.OnShareCancelClick();
-     }},
+     },
+     kOnePress},
     {eGAME_STATE::Share, "Share", nullptr,
      [](GamePlayManager& level) {
        Click();
        level.OnShareCancelClick();
-     }},
+     },
+     kOnePress},
     {eGAME_STATE::Rate, "Later", nullptr,
      [](GamePlayManager& level) {
        Click();
        level.CloseRatePopUp();
-     }},
+     },
+     kOnePress},
 };
 
 // The tutorial's OK steps through the start sequence; other steps stay.
@@ -220,12 +242,14 @@ constexpr ButtonRow kSharedRows[] = {
      [](GamePlayManager& level) {
        level.OnHomeClick();
        Click();
-     }},
+     },
+     kOnePress},
     {eGAME_STATE::Pause, "Resume", nullptr,
      [](GamePlayManager& level) {
        Click();
        level.ClosePausePopUp();
-     }},
+     },
+     kOnePress},
     {eGAME_STATE::Pause, "Sound", nullptr,
      [](GamePlayManager& level) {
        Click();
@@ -236,17 +260,20 @@ constexpr ButtonRow kSharedRows[] = {
      [](GamePlayManager& level) {
        Click();
        level.OnShareCancelClick();
-     }},
+     },
+     kOnePress},
     {eGAME_STATE::Rate, "Rate", nullptr,
      [](GamePlayManager& level) {
        Click();
        level.OnRateClick();
-     }},
+     },
+     kOnePress},
     {eGAME_STATE::Rate, "Cancel", nullptr,
      [](GamePlayManager& level) {
        Click();
        level.OnCancelRateClick();
-     }},
+     },
+     kOnePress},
 };
 
 }  // namespace
@@ -254,6 +281,8 @@ constexpr ButtonRow kSharedRows[] = {
 bool NoTutorial(const GamePlayManager& level) { return !level.IsInstructionAvlaiable; }
 
 bool TutorialPanelShown(const GamePlayManager& level) { return level.isTutorialCompletePopUpShow; }
+
+bool InstructionStopComing(const GamePlayManager& level) { return level.instructionStopPending(); }
 
 std::span<const ButtonRow> SharedLevelButtonRows() { return kSharedRows; }
 

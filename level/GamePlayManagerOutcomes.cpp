@@ -19,6 +19,7 @@
 #include "platform/services/Application.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "services/Achievements.h"
 #include "state/GlobalVariables.h"
@@ -68,6 +69,7 @@ void GamePlayManager::OnLevelCompleted() {
     return;
   }
   levelCompleted_ = true;
+  TakeOverFromPendingStops();
   // A race keeps its clock running up to the finish; a completed level can no longer run out of time.
   StopLevelTimer();
   calculateStarsAndCoinsGained();
@@ -113,7 +115,15 @@ void GamePlayManager::OnLevelFailed() {
     OnLevelCrashed();
     return;
   }
+  FailForGood();
+}
+
+void GamePlayManager::FailForGood() {
+  if (failedForGood_) return;
   failedForGood_ = true;
+  // The failure wins over a pause or an exit pop-up still coming in: time must run for the failure
+  // pop-up, and neither of them may resume a failed level.
+  TakeOverFromPendingStops();
   StopLevelTimer();
   RecordEndlessDistance();
   // The crash pop-up's way back is gone: close it so its controls cannot undo the failure.
@@ -129,6 +139,7 @@ void GamePlayManager::OnLevelFailed() {
 }
 
 void GamePlayManager::OnLevelCrashed() {
+  TakeOverFromPendingStops();
   StopTrainImediatly();
   if (_LevelCrashed) {
     SetToVisibleLayer(_LevelCrashed->transform());
@@ -138,7 +149,7 @@ void GamePlayManager::OnLevelCrashed() {
 }
 
 void GamePlayManager::EnableLevelFailedPopUp() {
-  if (GlobalVariables::mGameState != eGAME_STATE::LevelFailed) return;
+  if (GlobalVariables::mGameState != eGAME_STATE::LevelFailed || !failedForGood_) return;
   RequestToCounter(_LF_Coins, 0.0f, static_cast<float>(InGameCoins), 1.0f, 0.0f, &GamePlayManager::OnUpdateInGame);
   RequestToCounter(_LF_Distance, 0.0f, InGameDistance, 1.0f, 0.5f, &GamePlayManager::OnUpdateDistance);
   if (_LevelFailed) SetToVisibleLayer(_LevelFailed->transform());
@@ -177,6 +188,8 @@ void GamePlayManager::OnSignalBrokeMP() { SetWarningText("Signal broke.", kRed, 
 // Crash reverse
 
 void GamePlayManager::VWatchedContinue() {
+  // Once per crash: only the crash pop-up's situation offers the way back.
+  if (GlobalVariables::mGameState != eGAME_STATE::LevelFailed || !levelCrashed || failedForGood_ || isReverse) return;
   SetState(eGAME_STATE::GamePlay);
   StopTrainImediatly();
   TakeReverseDirection();
@@ -202,6 +215,8 @@ void GamePlayManager::TakeReverseDirection() {
 }
 
 void GamePlayManager::ChangeToNormalDirection() {
+  // A final failure during the reverse keeps the train as the failure left it.
+  if (!isReverse || failedForGood_) return;
   levelCrashed = false;
   if (TrainBreakScript* brake = TrainBreakScript::Instance()) {
     brake->UseBreak();
@@ -252,8 +267,13 @@ void GamePlayManager::OnHomeClick() {
 // ---------------------------------------------------------------------------------------------------
 // Exit, rate and share pop-ups
 
-void GamePlayManager::EnableExitPopUp() {
-  if (GlobalVariables::mGameState != eGAME_STATE::GamePlay) return;
+bool GamePlayManager::EnableExitPopUp() {
+  // Where the pause button would work: while driving, with no tutorial message or panel up (a
+  // message's own stop of time would otherwise take the pop-up's state away).
+  if (GlobalVariables::mGameState != eGAME_STATE::GamePlay || IsInstructionAvlaiable || isTutorialCompletePopUpShow ||
+      delayedStop_) {
+    return false;
+  }
   _ExitState = eGAME_STATE::GamePlay;
   if (_ExitPopUp) {
     SetToVisibleLayer(_ExitPopUp->transform());
@@ -262,6 +282,20 @@ void GamePlayManager::EnableExitPopUp() {
   // The state holds the train and keeps the level's own buttons from acting under the pop-up.
   SetState(eGAME_STATE::ExitPopUp);
   Invoke(&GamePlayManager::StopTimeForExitPopUp, kPauseDelay);
+  return true;
+}
+
+void GamePlayManager::TakeOverFromPendingStops() {
+  if (instructionStopPending()) PutMessageAside();
+  DropScheduledStop();
+  CancelInvoke(&GamePlayManager::StopTimeForExitPopUp);
+  for (ButtonAnims* popUp : {_Pause.get(), _ExitPopUp.get()}) {
+    if (!popUp) continue;
+    Canvas* canvas = popUp->gameObject()->GetComponent<Canvas>();
+    if (!canvas || !canvas->enabled()) continue;
+    SetToInVisibleLayer(popUp->transform());
+    popUp->ReverseAll();
+  }
 }
 
 void GamePlayManager::StopTimeForExitPopUp() {
@@ -269,6 +303,9 @@ void GamePlayManager::StopTimeForExitPopUp() {
 }
 
 void GamePlayManager::CloseExit() {
+  // The exit pop-up's three controls act while it is open, once.
+  if (GlobalVariables::mGameState != eGAME_STATE::ExitPopUp) return;
+  CancelInvoke(&GamePlayManager::StopTimeForExitPopUp);
   if (_ExitPopUp) {
     SetToInVisibleLayer(_ExitPopUp->transform());
     _ExitPopUp->ReverseAll();
@@ -278,16 +315,21 @@ void GamePlayManager::CloseExit() {
 }
 
 void GamePlayManager::ShowFailRef() {
+  if (GlobalVariables::mGameState != eGAME_STATE::ExitPopUp) return;
+  CancelInvoke(&GamePlayManager::StopTimeForExitPopUp);
   if (_ExitPopUp) {
     SetToInVisibleLayer(_ExitPopUp->transform());
     _ExitPopUp->ReverseAll();
   }
   Time::SetTimeScale(1.0f);
   SetState(eGAME_STATE::LevelFailed);
-  OnLevelFailed();
+  // Leaving ends the run as the pop-up says: the failure itself, never the crash pop-up's way back.
+  FailForGood();
 }
 
 void GamePlayManager::OnPlayOnClick() {
+  if (GlobalVariables::mGameState != eGAME_STATE::ExitPopUp) return;
+  CancelInvoke(&GamePlayManager::StopTimeForExitPopUp);
   if (_ExitPopUp) {
     SetToInVisibleLayer(_ExitPopUp->transform());
     _ExitPopUp->ReverseAll();
@@ -307,6 +349,7 @@ void GamePlayManager::OnPlayOnClick() {
 }
 
 void GamePlayManager::OnShowRatePopUp() {
+  if (GlobalVariables::mGameState == eGAME_STATE::Rate) return;
   if (PlayerPrefs::GetInt(GlobalVariables::_sRatingString) == 1 ||
       PlayerPrefs::GetInt(GlobalVariables::_sRatingCancel) == 1) {
     return;
@@ -340,6 +383,7 @@ void GamePlayManager::CloseRatePopUp() {
 }
 
 void GamePlayManager::OnSharePopUp() {
+  if (GlobalVariables::mGameState == eGAME_STATE::Share) return;
   if (_SharePopUp) SetToVisibleLayer(_SharePopUp->transform());
   if (_LevelComplete) SetToInVisibleLayer(_LevelComplete->transform());
   if (_SharePopUp) _SharePopUp->CallAllAnims();

@@ -78,6 +78,7 @@ void CloseTrainDoors() {
 }
 
 // The door buttons of the three station states.
+// Each acts once per stop: a second tap would start the timed routine again.
 constexpr ButtonRow kDoorRows[] = {
     {eGAME_STATE::StartStation, "DoorOpen", nullptr,
      [](GamePlayManager& level) {
@@ -86,13 +87,15 @@ constexpr ButtonRow kDoorRows[] = {
        level.OnStationCatchTrain();
        level.SetToVisibleLayer(level._HUDUI);
        level.StartCoroutine(level.ieRequestToDoorButton(kStopSeconds, false, eGAME_STATE::StartStation));
-     }},
+     },
+     kOnePress},
     {eGAME_STATE::StartStation, "DoorClose", nullptr,
      [](GamePlayManager& level) {
        PlayOwnClick(1);
        CloseTrainDoors();
        level.StartCoroutine(level.ieRequestToDoorButton(kDoorCloseSeconds, true, eGAME_STATE::StartStation));
-     }},
+     },
+     kOnePress},
     {eGAME_STATE::MiddleStation, "DoorOpen", nullptr,
      [](GamePlayManager& level) {
        Debug::Log("mid station");
@@ -100,13 +103,15 @@ constexpr ButtonRow kDoorRows[] = {
        OpenTrainDoors();
        level.OnStationReached();
        level.StartCoroutine(level.ieRequestToDoorButton(kStopSeconds, false, eGAME_STATE::MiddleStation));
-     }},
+     },
+     kOnePress},
     {eGAME_STATE::MiddleStation, "DoorClose", nullptr,
      [](GamePlayManager& level) {
        Click();
        CloseTrainDoors();
        level.StartCoroutine(level.ieRequestToDoorButton(kDoorCloseSeconds, true, eGAME_STATE::MiddleStation));
-     }},
+     },
+     kOnePress},
     {eGAME_STATE::LastStation, "DoorOpen", nullptr,
      [](GamePlayManager& level) {
        Debug::Log("last station");
@@ -114,7 +119,8 @@ constexpr ButtonRow kDoorRows[] = {
        OpenTrainDoors();
        level.OnStationLeaveTrain();
        level.StartCoroutine(level.ieRequestToDoorButton(kStopSeconds, true, eGAME_STATE::LastStation));
-     }},
+     },
+     kOnePress},
 };
 
 }  // namespace
@@ -130,6 +136,7 @@ int GamePlayManager::LevelStopsLeft() const {
 }
 
 void GamePlayManager::OnStationStopLevelBase() {
+  TakeOverFromPendingStops();
   cameraOldTag = iCameraCurrentView;
   SetWarningText("Station Reached", kGreen, 0);
   SetCameraBasedOnTag(4);
@@ -146,6 +153,7 @@ void GamePlayManager::OnStationStopLevelBase() {
 }
 
 void GamePlayManager::OnStationStopEndless() {
+  TakeOverFromPendingStops();
   cameraOldTag = iCameraCurrentView;
   SetWarningText("Station Reached", kGreen, 0);
   SetCameraBasedOnTag(4);
@@ -350,7 +358,12 @@ Routine GamePlayManager::ieRequestToDoorButton(float wait, bool continuePlay, eG
   if (CatchTrainHandler* doors = CatchTrainHandler::Instance()) {
     if (GameObject* open = doors->btnDoor[0]) open->SetActive(false);
   }
+  const unsigned stop = situation();
   co_await WaitForSeconds{wait};
+  // Only for the stop it was started in: once play has started or the stop has ended (the other door
+  // button, the start-station door component), a late routine must neither show the close button
+  // again nor start play or end a stop a second time.
+  if (situation() != stop) co_return;
   if (CatchTrainHandler* doors = CatchTrainHandler::Instance()) {
     if (GameObject* close = doors->btnDoor[1]) close->SetActive(!continuePlay);
   }

@@ -35,32 +35,40 @@ constexpr ButtonRow kEnablerRows[] = {
        if (GameObject* panel = level.NewTutorialUI) panel->SetActive(false);
        Click();
        level.ContinueLevelAfterTutorial();
-     }},
+     },
+     kOnePress},
     {eGAME_STATE::GamePlay, kAnyName, TutorialPanelShown, nullptr},
+    // A volume's message waits for its stop of time before its OK counts (as in the level
+    // controller's dispatcher).
+    {eGAME_STATE::GamePlay, "InsOkButton", InstructionStopComing, nullptr},
     {eGAME_STATE::GamePlay, "PauseButton", NoTutorial,
      [](GamePlayManager& level) {
        level.OnPauseClick();
        Click();
-     }},
+     },
+     kOnePress},
 
     {eGAME_STATE::LevelComplete, "NextLevel", nullptr,
      [](GamePlayManager& level) {
        Debug::Log("Level Enabler");
        level.OnNextLevelClick();
        Click();
-     }},
+     },
+     kOnePress},
     {eGAME_STATE::LevelComplete, "Retry", nullptr,
      [](GamePlayManager& level) {
        Debug::Log("Level Enabler");
        level.OnRetryClick();
        Click();
-     }},
+     },
+     kOnePress},
     {eGAME_STATE::LevelComplete, "Home", nullptr,
      [](GamePlayManager& level) {
        Debug::Log("Level Enabler");
        level.OnHomeClick();
        Click();
-     }},
+     },
+     kOnePress},
     {eGAME_STATE::LevelComplete, "MoreGames", nullptr,
      [](GamePlayManager&) {
        Debug::Log("Level Enabler");
@@ -72,40 +80,46 @@ constexpr ButtonRow kEnablerRows[] = {
        Debug::Log("share clicked ");
        Click();
        level.OnShareButtonInPopUpClick();
-     }},
+     },
+     kOnePress},
 
     {eGAME_STATE::LevelFailed, "Retry", nullptr,
      [](GamePlayManager& level) {
        Click();
        level.OnRetryClick();
-     }},
+     },
+     kOnePress},
     {eGAME_STATE::LevelFailed, "MoreGames", nullptr, [](GamePlayManager&) { Click(); }},
 
     {eGAME_STATE::Pause, "Retry", nullptr,
      [](GamePlayManager& level) {
        Click();
        level.OnRetryClick();
-     }},
+     },
+     kOnePress},
     {eGAME_STATE::Pause, "Home", nullptr,
      [](GamePlayManager& level) {
        Click();
        level.OnHomeClick();
-     }},
+     },
+     kOnePress},
     {eGAME_STATE::Pause, "MoreGames", nullptr, [](GamePlayManager&) { Click(); }},
 
-    {eGAME_STATE::Instruction, "InsOkButton", nullptr, LeaveInstructionMessage},
-    {eGAME_STATE::Instruction, "Halt", nullptr, LeaveInstructionMessage},
+    {eGAME_STATE::Instruction, "InsOkButton", nullptr, LeaveInstructionMessage, kOnePress},
+    {eGAME_STATE::Instruction, "Halt", nullptr, LeaveInstructionMessage, kOnePress},
 
     {eGAME_STATE::Share, "Share", nullptr,
      [](GamePlayManager& level) {
        Click();
        level.OnShareButtonInPopUpClick();
-     }},
+     },
+     kOnePress},
     {eGAME_STATE::Rate, "Later", nullptr,
      [](GamePlayManager& level) {
        Click();
        level.OnLaterClick();
-     }},
+     },
+     kOnePress},
 };
 
 }  // namespace

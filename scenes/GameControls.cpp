@@ -35,6 +35,22 @@ std::vector<ControlBinding> GameControlTable() {
       B::OnPad(PadButton::Back, "Reverse", A::Press),
       B::OnKey(Key::P, "PauseButton", A::Press),
       B::OnPad(PadButton::Start, "PauseButton", A::Press),
+      // The pause key leaves the pause again.
+      B::OnKey(Key::P, "Resume", A::Press),
+      B::OnPad(PadButton::Start, "Resume", A::Press),
+      // At a station the door button is the one thing to press; the driving controls are hidden.
+      B::OnKey(Key::E, "DoorOpen", A::Press),
+      B::OnKey(Key::Return, "DoorOpen", A::Press),
+      B::OnPad(PadButton::A, "DoorOpen", A::Press),
+      B::OnKey(Key::E, "DoorClose", A::Press),
+      B::OnKey(Key::Return, "DoorClose", A::Press),
+      B::OnPad(PadButton::A, "DoorClose", A::Press),
+      // The tutorial's messages sit over the driving screen, whose arrows and pad A are bound, so their
+      // buttons have keys of their own.
+      B::OnKey(Key::Return, "InsOkButton", A::Press),
+      B::OnPad(PadButton::A, "InsOkButton", A::Press),
+      B::OnKey(Key::Return, "tutorialContinue", A::Press),
+      B::OnPad(PadButton::A, "tutorialContinue", A::Press),
       B::OnKey(Key::Escape, "Back", A::Callback),
       B::OnPad(PadButton::B, "Back", A::Callback),
   };

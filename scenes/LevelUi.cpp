@@ -253,7 +253,8 @@ void BuildPopUps() {
     Stars(p);
     Figure(p, "LC_XPEarned", nullptr, "Distance", -50, kWhite);
     Figure(p, "LC_RewardEarned", "coin", "Reward", -114, kGold);
-    RoundButton(p, "Home", UiPlace::Centered({96, 96}, {-190, -212}), "home", kDarkButton);
+    // The back key leaves a result for the menu, as on a phone.
+    RoundButton(p, "Home", UiPlace::Centered({96, 96}, {-190, -212}), "home", kDarkButton)->cancelButton = true;
     RoundButton(p, "Retry", UiPlace::Centered({96, 96}, {-70, -212}), "retry", kDarkButton);
     WideButton(p, "NextLevel", UiPlace::Centered({230, 96}, {130, -212}), "next", "NEXT", kGreen);
     // Rating and sharing open their own pop-ups.
@@ -268,7 +269,7 @@ void BuildPopUps() {
     timesUp->SetEnabled(false);
     Figure(p, "LF_Distance", nullptr, "Distance", 30, kWhite);
     Figure(p, "LF_Coins", "coin", "Coins", -34, kGold);
-    RoundButton(p, "Home", UiPlace::Centered({96, 96}, {-80, -160}), "home", kDarkButton);
+    RoundButton(p, "Home", UiPlace::Centered({96, 96}, {-80, -160}), "home", kDarkButton)->cancelButton = true;
     WideButton(p, "Retry", UiPlace::Centered({230, 96}, {90, -160}), "retry", "RETRY", kGreen);
   }
   {
@@ -283,7 +284,7 @@ void BuildPopUps() {
   }
   {
     RectTransform* p = PopUp("PausePopUp", kPopUps + 7, {560, 400}, "PAUSED", kLight);
-    WideButton(p, "Resume", UiPlace::Centered({300, 96}, {0, 44}), "play", "RESUME", kGreen);
+    WideButton(p, "Resume", UiPlace::Centered({300, 96}, {0, 44}), "play", "RESUME", kGreen)->cancelButton = true;
     RoundButton(p, "Home", UiPlace::Centered({96, 96}, {-130, -100}), "home", kDarkButton);
     RoundButton(p, "Retry", UiPlace::Centered({96, 96}, {0, -100}), "retry", kDarkButton);
     // The sound button is its icon (GamePlayManager::CheckSoundImage swaps the sprite) on a plate.
@@ -295,8 +296,9 @@ void BuildPopUps() {
     RectTransform* p = PopUp("ExitCanvas", kPopUps + 8, {560, 360}, "LEAVE THE LEVEL?", kReverse);
     Label(p, "ExitInfo", UiPlace::Centered({500, 80}, {0, 40}), "Your progress on this run will be lost.", 28, kWhite,
           TextAlign::MiddleCenter, false);
-    WideButton(p, "ExitStay", UiPlace::Centered({220, 90}, {-120, -90}), "play", "STAY", kGreen)->onClick =
-        Call<&GamePlayManager::CloseExit>;
+    Button* stay = WideButton(p, "ExitStay", UiPlace::Centered({220, 90}, {-120, -90}), "play", "STAY", kGreen);
+    stay->onClick = Call<&GamePlayManager::CloseExit>;
+    stay->cancelButton = true;
     WideButton(p, "ExitLeave", UiPlace::Centered({220, 90}, {120, -90}), "close", "LEAVE", kBrake)->onClick =
         Call<&GamePlayManager::ShowFailRef>;
   }
@@ -305,7 +307,7 @@ void BuildPopUps() {
     Label(p, "RateInfo", UiPlace::Centered({500, 80}, {0, 50}), "Rate Rail Express in the store.", 28, kWhite,
           TextAlign::MiddleCenter, false);
     WideButton(p, "Rate", UiPlace::Centered({220, 90}, {0, -50}), "star", "RATE", kGreen);
-    WideButton(p, "Later", UiPlace::Centered({160, 70}, {-100, -140}), nullptr, "LATER", kDarkButton);
+    WideButton(p, "Later", UiPlace::Centered({160, 70}, {-100, -140}), nullptr, "LATER", kDarkButton)->cancelButton = true;
     WideButton(p, "Cancel", UiPlace::Centered({160, 70}, {100, -140}), nullptr, "NO", kDarkButton);
   }
   {
@@ -313,7 +315,7 @@ void BuildPopUps() {
     Label(p, "ShareInfo", UiPlace::Centered({500, 80}, {0, 40}), "Tell your friends about your run.", 28, kWhite,
           TextAlign::MiddleCenter, false);
     WideButton(p, "Share", UiPlace::Centered({220, 90}, {-110, -90}), "next", "SHARE", kGreen);
-    WideButton(p, "Cancel", UiPlace::Centered({200, 90}, {120, -90}), "close", "CANCEL", kDarkButton);
+    WideButton(p, "Cancel", UiPlace::Centered({200, 90}, {120, -90}), "close", "CANCEL", kDarkButton)->cancelButton = true;
     RoundButton(p, "TrivoBackButton", UiPlace::At(UiAnchor::TopLeft, {10, -8}, {70, 70}), "arrow_left", kDarkButton);
   }
 }

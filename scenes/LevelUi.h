@@ -15,7 +15,9 @@
 // tutorial's canvas "TutorialCanvas" (TutorialUi), drawn over all of them.
 //
 // Every button reports its object name to the level controller's dispatcher. The brake is created
-// before the reverse button (TrainBreakScript's Instance is the first in scene order).
+// before the reverse button (TrainBreakScript's Instance is the first in scene order). The back key
+// presses a pop-up's cancel button: the pause's "Resume", the exit pop-up's "ExitStay", the rate
+// pop-up's "Later", the share pop-up's "Cancel" and the results' "Home"; the crash pop-up has none.
 #include <array>
 
 #include "platform/core/GameObject.h"

@@ -227,10 +227,13 @@ Text* Label(UiParent parent, const std::string& name, const UiPlace& place, cons
 }
 
 // The tutorial-complete panel: a dimming backdrop and a panel that slides up into the middle when the
-// tutorial's last step is confirmed.
+// tutorial's last step is confirmed. Its slide starts a fixed distance below the middle, which a tall
+// window still shows, so the panel also has a canvas of its own: the level controller switches it off
+// when the level starts and on when the panel comes in.
 GameObject* BuildCompletePanel(Canvas* canvas) {
   RectTransform* root = MakeElement(canvas, "TutorialComplete", UiPlace::Fill());
   GameObject* go = root->gameObject();
+  go->AddComponent<Canvas>();
   Image* backdrop = MakePanel(go, "Backdrop", UiPlace::Fill(), Vec4(0.0f, 0.0f, 0.0f, 0.55f));
   backdrop->SetEnabled(false);
   auto* group = go->AddComponent<ButtonAnims>();

@@ -28,8 +28,9 @@ inline constexpr Vec2 kTutorialFingertip{0.0f, 132.0f};
 
 struct TutorialUiObjects {
   InstructionHandler* hand = nullptr;
-  // The tutorial-complete panel, for GamePlayManager::NewTutorialUI. It stays active (its slide-in
-  // waits below the screen) until "tutorialContinue" deactivates it.
+  // The tutorial-complete panel, for GamePlayManager::NewTutorialUI: an element with a canvas of its
+  // own, which the level controller keeps switched off until the panel shows. It stays active (its
+  // slide-in waits below the middle) until "tutorialContinue" deactivates it.
   GameObject* tutorialComplete = nullptr;
 };
 

@@ -81,6 +81,7 @@ struct LogState {
   std::shared_ptr<RotatingLogFile> file;
   std::vector<std::string> captured;
   bool consoleEnabled = true;
+  spdlog::level::level_enum consoleLevel = spdlog::level::trace;
 
   LogState() {
     console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
@@ -136,7 +137,13 @@ void Debug::SetConsoleEnabled(bool enabled) {
   LogState& s = State();
   if (enabled == s.consoleEnabled) return;
   s.consoleEnabled = enabled;
-  s.console->set_level(enabled ? spdlog::level::trace : spdlog::level::off);
+  s.console->set_level(enabled ? s.consoleLevel : spdlog::level::off);
+}
+
+void Debug::SetConsoleVerbose(bool verbose) {
+  LogState& s = State();
+  s.consoleLevel = verbose ? spdlog::level::trace : spdlog::level::warn;
+  if (s.consoleEnabled) s.console->set_level(s.consoleLevel);
 }
 
 const std::vector<std::string>& Debug::Captured() { return State().captured; }

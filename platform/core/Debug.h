@@ -27,6 +27,8 @@ class Debug {
   static std::string LogFilePath();
   // Silences stderr output (the capture and any log file still receive every line).
   static void SetConsoleEnabled(bool enabled);
+  // What stderr shows while enabled: every line (the default), or only warnings and errors.
+  static void SetConsoleVerbose(bool verbose);
 
   // Every line logged since the last ClearCapture, oldest first, without level prefixes.
   static const std::vector<std::string>& Captured();

@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/UiLayout.h"
 
 namespace rx {
 
@@ -14,6 +15,14 @@ namespace {
 std::vector<ControlBinding>& TheDefaultTable() {
   static std::vector<ControlBinding> table;
   return table;
+}
+
+// Whether a finger at the control's centre would press the control itself.
+bool Uncovered(const EventSystem& events, GameObject* control) {
+  UiFrame f;
+  if (!UiLayout::FrameOf(control, f)) return false;
+  return EventSystem::PressTargetOf(events.Raycast(f.toScreen.Apply(f.rect.center()))) ==
+         EventSystem::PressTargetOf(control);
 }
 
 }  // namespace
@@ -101,7 +110,7 @@ void ControlBindings::Begin(size_t i) {
     return;
   }
   GameObject* control = events_.FindShown(b.control);
-  if (!control) return;
+  if (!control || !Uncovered(events_, control)) return;
   Active& a = active_[i];
   if (b.action == ControlAction::Increase || b.action == ControlAction::Decrease) {
     Slider* slider = control->GetComponent<Slider>();

@@ -3,8 +3,9 @@
 // see only touches and UI events: a bound key presses the named control (OnPointerDown on key down,
 // OnPointerUp and a click on key up) or moves the named slider while held (value changes and drag
 // events, OnPointerUp on release, so a spring-back still works). A bound control that is not in the
-// scene or not shown is ignored; so is a slider that is not interactable. Focus loss (Input::Reset)
-// lets go of whatever is held, without a click.
+// scene or not shown is ignored; so is one that something else lies over at its centre (a pop-up's
+// backdrop over the screen under it), as a finger could not reach it either, and a slider that is not
+// interactable. Focus loss (Input::Reset) lets go of whatever is held, without a click.
 //
 // The table is data: each event system starts with the default table that the program registered
 // (SetDefaultTable, at start, before the first canvas appears) and can be given another (SetTable).

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <functional>
 #include <set>
 #include <string>
@@ -173,6 +175,43 @@ TEST_F(GameWindowTest, Level1IsDrawnWithItsHudAtTheStartWhileDrivingAndAtTheResu
   driver.ReleaseAll();
   StepUntil([] { return false; }, 2.0, false);  // the pop-up slides in and counts up
   CheckPicture("result.png", {"LevelComplete"});
+}
+
+// A script in a window run records what the player sees: `shot FILE` at a moment of the script and
+// --screenshot at its end. The run has the saved-progress manager of a player's game: a first run
+// starts with 2500 coins.
+TEST_F(GameWindowTest, AScriptRecordsWhatThePlayerSees) {
+  program.reset();
+  const std::filesystem::path script = dir / "look.script";
+  const std::filesystem::path opening = dir / "opening.png";
+  const std::filesystem::path end = dir / "end.png";
+  std::ofstream(script) << "expect pref:sTotalCoinsAvaliable == 2500\n"
+                        << "frames 20\n"
+                        << "shot " << opening.string() << "\n"
+                        << "frames 10\n";
+  AppOptions options;
+  options.mute = true;
+  options.seed = 11;
+  options.width = 640;
+  options.height = 360;
+  options.saveDir = (dir / "saves").string();
+  options.script = script.string();
+  options.screenshot = end.string();
+  ASSERT_EQ(RunGame(options), kExitOk);
+  for (const std::filesystem::path& file : {opening, end}) {
+    SCOPED_TRACE(file.string());
+    std::string error;
+    std::optional<Texture> png = PngFile::Read(file, &error);
+    ASSERT_TRUE(png) << error;
+    EXPECT_EQ(png->width, 640);
+    EXPECT_EQ(png->height, 360);
+    std::set<std::uint32_t> colours;
+    for (size_t i = 0; i + 3 < png->rgba.size(); i += 4 * 97) {
+      colours.insert(static_cast<std::uint32_t>(png->rgba[i]) << 16 | static_cast<std::uint32_t>(png->rgba[i + 1]) << 8 |
+                     png->rgba[i + 2]);
+    }
+    EXPECT_GT(colours.size(), 20u) << "the picture looks blank";
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // scripts and failed expectations.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "app/ScenarioRunner.h"
@@ -43,7 +44,8 @@ class InputProbe : public Behaviour {
 };
 
 // A button "Go" in the middle of the screen, a slider "Lever" at the top left, a label, an inactive
-// button, and a 3D object "Crate".
+// button, a button "Under" that the panel "Cover" lies over, a button "Off" whose image is switched
+// off, a label "Dimmed" whose text is switched off, and a 3D object "Crate".
 void BuildRunnerScene(Scene&) {
   Canvas* canvas = MakeCanvas("TestCanvas");
   Button* go = MakeButton(canvas, "Go", UiPlace::Centered({200, 100}), "GO");
@@ -53,7 +55,17 @@ void BuildRunnerScene(Scene&) {
   lever->onValueChanged.AddListener([](float) { Debug::Log("lever changed"); });
   MakeText(canvas, "Label", UiPlace::At(UiAnchor::Top, {0, -20}, {400, 40}), "hello world");
   Text* frames = MakeText(canvas, "Frames", UiPlace::At(UiAnchor::Bottom, {0, 20}, {200, 40}), "0");
-  MakeButton(canvas, "Hidden", UiPlace::At(UiAnchor::BottomRight, {-20, 20}, {100, 60}), "NO")->gameObject()->SetActive(false);
+  Button* hidden = MakeButton(canvas, "Hidden", UiPlace::At(UiAnchor::BottomRight, {-20, 20}, {100, 60}), "NO");
+  hidden->gameObject()->AddComponent<PointerProbe>();
+  hidden->gameObject()->SetActive(false);
+  MakeButton(canvas, "Under", UiPlace::At(UiAnchor::Left, {40, 0}, {160, 80}), "UNDER")
+      ->gameObject()
+      ->AddComponent<PointerProbe>();
+  MakePanel(canvas, "Cover", UiPlace::At(UiAnchor::Left, {20, 0}, {240, 120}), Vec4(0, 0, 0, 0.5f));
+  Button* off = MakeButton(canvas, "Off", UiPlace::At(UiAnchor::Right, {-40, 0}, {160, 80}), "OFF");
+  off->gameObject()->AddComponent<PointerProbe>();
+  off->gameObject()->GetComponent<Image>()->SetEnabled(false);
+  MakeText(canvas, "Dimmed", UiPlace::At(UiAnchor::Top, {0, -80}, {400, 40}), "dim")->SetEnabled(false);
 
   GameObject* crate = GameObject::Create("Crate");
   crate->transform()->SetPosition(Vec3(0.0f, 0.5f, 10.0f));
@@ -159,6 +171,8 @@ TEST_F(ScenarioRunnerTest, BadSyntaxIsAScriptErrorWithItsLine) {
       {"wait -1", "usage: wait"},
       {"frames 1.5", "usage: frames N"},
       {"press", "usage: press NAME"},
+      {"press-anyway", "usage: press-anyway NAME"},
+      {"shot", "usage: shot FILE"},
       {"press Go Now", "usage: press NAME"},
       {"slider Lever high", "usage: slider"},
       {"tap 10", "usage: tap X Y"},
@@ -217,6 +231,52 @@ TEST_F(ScenarioRunnerTest, MissingNamesStopTheScriptAtTheirLine) {
     EXPECT_NE(err.str().find(std::string("t.script:4: ") + c.message), std::string::npos) << err.str();
     EXPECT_EQ(out.str(), "{\"scene\":\"RunnerTestScene\"}\n");
   }
+}
+
+// `press` is a finger's: a control covered at its centre, or switched off, cannot be pressed, and the
+// message says why; `press-anyway` reaches it all the same, even when it is not shown. `shown:` and
+// `active:` see a switched-off text.
+TEST_F(ScenarioRunnerTest, PressHitTestsLikeAFingerAndPressAnywayReachesEverything) {
+  struct Case {
+    const char* line;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"press Under", "Under is covered by Cover"},
+      {"down Under", "Under is covered by Cover"},
+      {"press Off", "Off is switched off"},
+      {"expect shown:Dimmed == true", "expect shown:Dimmed == true: shown:Dimmed is false"},
+      {"expect active:Dimmed == true", "expect active:Dimmed == true: active:Dimmed is false"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(Run(std::string("scene RunnerTestScene\n") + c.line + "\n"), kScriptFailed);
+    EXPECT_NE(err.str().find(std::string("t.script:2: ") + c.message), std::string::npos) << err.str();
+  }
+  EXPECT_EQ(Debug::CountContaining("Under down"), 0);
+  EXPECT_EQ(Debug::CountContaining("Off down"), 0);
+
+  const std::string script = R"(scene RunnerTestScene
+press-anyway Under
+expect log:"Under down" == 1
+expect log:"Under click" == 1
+press-anyway Off
+expect log:"Off click" == 1
+press-anyway Hidden
+expect log:"Hidden click" == 1
+expect active:Label == true
+expect shown:Label == true
+expect shown:Cover == true
+)";
+  EXPECT_EQ(Run(script), kScriptOk) << err.str();
+}
+
+// A headless run draws nothing: `shot` says so once and the script goes on.
+TEST_F(ScenarioRunnerTest, ShotInAHeadlessRunIsNotedAndSkipped) {
+  EXPECT_EQ(Run("scene RunnerTestScene\nshot a.png\nshot b.png\nprint scene\n"), kScriptOk) << err.str();
+  EXPECT_EQ(err.str(), "shot a.png: a headless run draws nothing; no picture written\n");
+  EXPECT_EQ(out.str(), "{\"scene\":\"RunnerTestScene\"}\n");
+  EXPECT_FALSE(std::filesystem::exists("a.png"));
 }
 
 TEST_F(ScenarioRunnerTest, AFailedExpectationNamesTheLineAndTheValueSeen) {

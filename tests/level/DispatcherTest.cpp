@@ -41,6 +41,7 @@ class DispatcherTest : public StationFixture {
  public:
   // The tables' setups and checks reach the scene through the fixture.
   using StationFixture::r;
+  using StationFixture::Clicks;
   using EngineFixture::engine;
   using EngineFixture::Step;
 
@@ -85,20 +86,7 @@ class DispatcherTest : public StationFixture {
   void Run(const std::vector<Case>& cases, const std::function<void(DispatcherTest&, const std::string&)>& press) {
     for (const Case& c : cases) {
       SCOPED_TRACE(testing::Message() << ToString(c.state) << " \"" << c.name << "\"");
-      engine.reset();
-      engine = std::make_unique<Engine>();
-      store = Store::InMemory();
-      PlayerPrefs::SetStore(store.get());
-      ResetGameStatics();
-      Time::SetTimeScale(1.0f);
-      Debug::ClearCapture();
-      SceneRegistry::Clear();
-      SceneRegistry::Register("Level3", [this](Scene&) { s = BuildWithRoute(); });
-      for (const char* name : {"LoadingPage", "GameUI"}) {
-        SceneRegistry::Register(name, [name](Scene&) { GameObject::Create(std::string("Scene:") + name); });
-      }
-      ASSERT_TRUE(engine->LoadSceneNow("Level3"));
-      StepFrames(1);
+      ASSERT_NO_FATAL_FAILURE(FreshLevel());
       GlobalVariables::mGameState = c.state;
       if (c.setup) c.setup(*this);
       oldManager = s.manager;
@@ -114,6 +102,24 @@ class DispatcherTest : public StationFixture {
         EXPECT_TRUE(oldManager);
       }
     }
+  }
+
+  // A fresh level scene "Level3" after its first frame, with "LoadingPage" and "GameUI" standing by.
+  void FreshLevel() {
+    engine.reset();
+    engine = std::make_unique<Engine>();
+    store = Store::InMemory();
+    PlayerPrefs::SetStore(store.get());
+    ResetGameStatics();
+    Time::SetTimeScale(1.0f);
+    Debug::ClearCapture();
+    SceneRegistry::Clear();
+    SceneRegistry::Register("Level3", [this](Scene&) { s = BuildWithRoute(); });
+    for (const char* name : {"LoadingPage", "GameUI"}) {
+      SceneRegistry::Register(name, [name](Scene&) { GameObject::Create(std::string("Scene:") + name); });
+    }
+    ASSERT_TRUE(engine->LoadSceneNow("Level3"));
+    StepFrames(1);
   }
 
   // ---- Setups and effects shared by the tables ----
@@ -386,6 +392,128 @@ TEST_F(DispatcherTest, LevelEnablerTable) {
       {S::Rate, "Share", {}, {}},
   };
   Run(cases, [](T&, const std::string& name) { LevelEnabler::mee->OnButtonClick(name); });
+}
+
+// A control whose action changes the level state or starts a timed step acts once until the level's
+// situation changes: a second press of it (in the same frame, or a moment later while the first one's
+// step is still under way) leaves the level exactly as one press does. The pop-up controls bound to an
+// operation directly are pressed by their object names as the level's UI binds them.
+TEST_F(DispatcherTest, OnePressControlsActOncePerSituation) {
+  using T = DispatcherTest;
+  struct Tap {
+    S state;
+    const char* name;
+    std::function<void(T&)> setup;  // may be empty
+    float gap;     // seconds between the two presses (0: the same frame)
+    float settle;  // seconds run after the presses
+    bool twin = false;
+  };
+  // The outcome: what the presses did at once (while the scene still stands) and after their steps.
+  struct Outcome {
+    int clicks = 0;
+    size_t logLines = 0;
+    int leaving = 0;
+    std::string scene;
+    Probe settled;
+    bool closeButton = false;
+    bool operator==(const Outcome&) const = default;
+  };
+  auto timeStopped = [](T&) { Time::SetTimeScale(0.0f); };
+  auto crashed = [](T& t) {
+    GlobalVariables::mGameState = S::LevelFailed;
+    t.s.manager->OnLevelFailed();
+  };
+  auto panel = [](T& t) {
+    t.s.manager->NewTutorialUI = GameObject::Create("NewTutorialUI");
+    t.s.manager->isTutorialCompletePopUpShow = true;
+    t.s.manager->isTutorialMode = true;
+  };
+  auto exitOpen = [](T& t) {
+    GlobalVariables::mGameState = S::GamePlay;
+    t.s.manager->EnableExitPopUp();
+  };
+  const std::vector<Tap> taps{
+      {S::StartStation, "DoorOpen", {}, 0.3f, 3.5f},
+      {S::StartStation, "DoorClose", {}, 0.3f, 1.5f},
+      {S::MiddleStation, "DoorOpen", {}, 0.3f, 3.5f},
+      {S::MiddleStation, "DoorClose", {}, 0.3f, 1.5f},
+      {S::LastStation, "DoorOpen", {}, 0.3f, 3.5f},
+      {S::GamePlay, "PauseButton", {}, 0.0f, 1.0f},
+      {S::GamePlay, "PauseButton", {}, 0.0f, 1.0f, true},
+      {S::GamePlay, "ReverseBtn", {}, 0.3f, 13.0f},
+      {S::LevelComplete, "NextLevel", {}, 0.0f, 0.1f},
+      {S::LevelComplete, "Retry", {}, 0.0f, 0.1f},
+      {S::LevelComplete, "Home", {}, 0.0f, 0.1f},
+      {S::LevelComplete, "NextLevel", {}, 0.0f, 0.1f, true},
+      {S::LevelComplete, "Share", {}, 0.0f, 0.1f},
+      {S::LevelComplete, "RateUs", {}, 0.0f, 0.1f},
+      {S::LevelComplete, "ShareResult", {}, 0.0f, 0.1f},
+      {S::LevelFailed, "Retry", {}, 0.0f, 0.1f},
+      {S::LevelFailed, "Home", {}, 0.0f, 0.1f},
+      {S::LevelFailed, "ReverseBtn", {}, 0.0f, 0.1f},
+      {S::LevelFailed, "CloseCrash", crashed, 0.0f, 1.0f},
+      {S::LevelFailed, "CrashContinue", crashed, 0.5f, 13.0f},
+      {S::Pause, "Resume", timeStopped, 0.0f, 0.1f},
+      {S::Pause, "Retry", timeStopped, 0.0f, 0.1f},
+      {S::Pause, "Home", timeStopped, 0.0f, 0.1f},
+      {S::Instruction, "InsOkButton", timeStopped, 0.0f, 0.1f},
+      {S::Instruction, "Halt", timeStopped, 0.0f, 0.1f, true},
+      {S::GamePlay, "tutorialContinue", panel, 0.0f, 0.1f, true},
+      {S::GamePlay, "ExitStay", exitOpen, 0.0f, 1.0f},
+      {S::GamePlay, "ExitLeave", exitOpen, 0.0f, 1.0f},
+      {S::Share, "Share", {}, 0.0f, 0.1f},
+      {S::Share, "Cancel", {}, 0.0f, 0.1f},
+      {S::Rate, "Rate", {}, 0.0f, 0.1f},
+      {S::Rate, "Later", {}, 0.0f, 0.1f},
+  };
+  auto press = [](T& t, const Tap& c) {
+    GamePlayManager& level = *t.s.manager;
+    const std::string name = c.name;
+    if (name == "CrashContinue") return level.VWatchedContinue();
+    if (name == "ExitStay") return level.CloseExit();
+    if (name == "ExitLeave") return level.ShowFailRef();
+    if (name == "RateUs") return level.OnShowRatePopUp();
+    if (name == "ShareResult") return level.OnSharePopUp();
+    if (c.twin) return LevelEnabler::mee->OnButtonClick(name);
+    level.OnButtonClick(name);
+  };
+  auto play = [&](T& t, const Tap& c, int presses) {
+    Outcome o;
+    t.FreshLevel();
+    GlobalVariables::mGameState = c.state;
+    if (c.setup) c.setup(t);
+    t.oldManager = t.s.manager;
+    const int clicksBefore = t.Clicks(t.s);
+    for (int i = 0; i < presses; ++i) {
+      if (i > 0 && c.gap > 0.0f) t.Step(c.gap);
+      press(t, c);
+    }
+    if (presses == 1 && c.gap > 0.0f) t.Step(c.gap);
+    o.clicks = t.Clicks(t.s) - clicksBefore;
+    o.logLines = Debug::Captured().size();
+    t.Step(c.settle);
+    o.scene = t.engine->activeSceneName();
+    if (!t.oldManager) o.scene += " (loaded again)";
+    if (o.scene != "Level3") return o;
+    o.settled = t.Take();
+    o.settled.clicks = 0;
+    o.settled.logLines = 0;
+    o.closeButton = t.r.closeButton->activeSelf();
+    for (int k = 0; k < 8; ++k) o.leaving += GameObject::Find("Leaving" + std::to_string(k)) ? 1 : 0;
+    return o;
+  };
+  for (const Tap& c : taps) {
+    SCOPED_TRACE(testing::Message() << ToString(c.state) << " \"" << c.name << "\"" << (c.twin ? " (twin)" : ""));
+    Outcome once = play(*this, c, 1);
+    Outcome twice = play(*this, c, 2);
+    EXPECT_EQ(once.clicks, twice.clicks);
+    EXPECT_EQ(once.logLines, twice.logLines);
+    EXPECT_EQ(once.leaving, twice.leaving);
+    EXPECT_EQ(once.scene, twice.scene);
+    EXPECT_EQ(once.closeButton, twice.closeButton);
+    EXPECT_TRUE(once.settled == twice.settled) << "state " << ToString(once.settled.state) << " / "
+                                               << ToString(twice.settled.state);
+  }
 }
 
 // A name that no row names is ignored in every state by both dispatchers; the empty name too, since

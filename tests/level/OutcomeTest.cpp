@@ -269,7 +269,12 @@ TEST_F(OutcomeTest, BackKeyOpensTheExitPopUpAndEachControlClosesIt) {
     EXPECT_EQ(Time::timeScale(), 1.0f);
     if (how == Close::Fail) {
       EXPECT_EQ(GlobalVariables::mGameState, eGAME_STATE::LevelFailed);
-      EXPECT_TRUE(s.crashed->enabled()) << "outside a race the first failure is a crash";
+      // Leaving ends the run as the pop-up says: the failure itself, with no crash pop-up to back up.
+      EXPECT_FALSE(s.crashed->enabled());
+      s.manager->VWatchedContinue();
+      EXPECT_EQ(GlobalVariables::mGameState, eGAME_STATE::LevelFailed);
+      Step(0.6f);
+      EXPECT_TRUE(Shown("LevelFailed"));
     } else {
       EXPECT_EQ(GlobalVariables::mGameState, eGAME_STATE::GamePlay);
     }

@@ -546,6 +546,116 @@ TEST_F(TutorialTest, OkInTheFirstMomentOfAHornMessageOpensNoCompletePanel) {
   EXPECT_EQ(PlayerPrefs::GetInt("Kivra_TutorialDone"), 1);
 }
 
+// ---- A volume's message meets another change of the level ----
+
+// Pausing a few frames before a tutorial volume: the pause takes effect as asked and resumes, and the
+// volume's message waits for driving to go on rather than stopping time under the pause pop-up.
+TEST_F(TutorialTest, VolumePassedWhileThePauseComesInShowsItsMessageAfterResume) {
+  PlayerPrefs::SetInt("Kivra_TutorialDone", 1);
+  TutorialScene t = LoadTutorial();
+  StartPlay(t);
+  Tap("PauseButton");
+  ASSERT_EQ(GlobalVariables::mGameState, S::Station);
+  StepFrames(3);
+  EnterVolume(t, Trigger::SpeedTrigger);
+  Step(1.0f);
+  EXPECT_EQ(GlobalVariables::mGameState, S::Pause);
+  EXPECT_EQ(Time::timeScale(), 0.0f);
+  EXPECT_FALSE(PanelShown(t));
+  Dispatch("Resume");
+  EXPECT_EQ(GlobalVariables::mGameState, S::GamePlay);
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+  StepFrames(1);
+  EXPECT_EQ(GlobalVariables::mInsState, Ins::SpeedLimit);
+  EXPECT_TRUE(PanelShown(t));
+  Step(0.25f);
+  EXPECT_EQ(GlobalVariables::mGameState, S::Instruction);
+  EXPECT_EQ(Time::timeScale(), 0.0f);
+  Tap("InsOkButton");
+  EXPECT_EQ(GlobalVariables::mGameState, S::GamePlay);
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+// The back key in the moment before a volume's message stops time opens no exit pop-up: the message
+// stops time as usual and its OK lets the level go on.
+TEST_F(TutorialTest, BackKeyJustBeforeAVolumeMessageLeavesTheMessageInCharge) {
+  PlayerPrefs::SetInt("Kivra_TutorialDone", 1);
+  TutorialScene t = LoadTutorial();
+  StartPlay(t);
+  EnterVolume(t, Trigger::AITrainSignalTrigger);
+  StepFrames(2);
+  t.s.manager->EnableExitPopUp();
+  Step(1.0f);
+  EXPECT_FALSE(GameObject::Find("ExitCanvas")->GetComponent<Canvas>()->enabled());
+  EXPECT_EQ(GlobalVariables::mGameState, S::Instruction);
+  EXPECT_EQ(Time::timeScale(), 0.0f);
+  Tap("InsOkButton");
+  EXPECT_EQ(GlobalVariables::mGameState, S::GamePlay);
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+// During the first-run tutorial (brake step not done), a horn volume's OK tapped at once opens no
+// tutorial-complete panel under the time stop that follows: the message stops time and its OK ends it.
+TEST_F(TutorialTest, OkAtOnceOnAHornVolumeInTheTutorialLeavesNoPanelUnderStoppedTime) {
+  TutorialScene t = LoadTutorial();
+  StartPlay(t);
+  ASSERT_TRUE(t.s.manager->isTutorialMode);
+  t.s.manager->ChangeInstructionState(Ins::Break);
+  EnterVolume(t, Trigger::HornTrigger);
+  Tap("InsOkButton");
+  Step(0.5f);
+  EXPECT_FALSE(t.s.manager->isTutorialCompletePopUpShow);
+  EXPECT_FALSE(t.panelBackdrop->enabled());
+  EXPECT_EQ(GlobalVariables::mGameState, S::Instruction);
+  Tap("InsOkButton");
+  EXPECT_EQ(GlobalVariables::mGameState, S::GamePlay);
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+// A volume passed while the tutorial-complete panel shows keeps its message until the panel's
+// continue button has ended the tutorial.
+TEST_F(TutorialTest, VolumePassedUnderTheCompletePanelWaitsForIt) {
+  TutorialScene t = LoadTutorial();
+  StartPlay(t);
+  t.s.manager->ChangeInstructionState(Ins::Horn);
+  Tap("InsOkButton");
+  ASSERT_TRUE(t.s.manager->isTutorialCompletePopUpShow);
+  EnterVolume(t, Trigger::SpeedTrigger);
+  Step(0.5f);
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_EQ(GlobalVariables::mGameState, S::GamePlay);
+  Tap("tutorialContinue");
+  EXPECT_EQ(PlayerPrefs::GetInt("Kivra_TutorialDone"), 1);
+  StepFrames(1);
+  EXPECT_EQ(GlobalVariables::mInsState, Ins::SpeedLimit);
+  Step(0.25f);
+  EXPECT_EQ(GlobalVariables::mGameState, S::Instruction);
+  Tap("InsOkButton");
+  EXPECT_EQ(GlobalVariables::mGameState, S::GamePlay);
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+// A crash in the moment before a volume's message stops time takes the message down: time runs, and
+// the crash pop-up's controls, which the tutorial holds back, work.
+TEST_F(TutorialTest, CrashJustAfterAVolumeTakesItsMessageDown) {
+  PlayerPrefs::SetInt("Kivra_TutorialDone", 1);
+  TutorialScene t = LoadTutorial();
+  StartPlay(t);
+  EnterVolume(t, Trigger::SpeedTrigger);
+  StepFrames(2);
+  GlobalVariables::mGameState = S::LevelFailed;
+  t.s.manager->OnLevelFailed();
+  ASSERT_TRUE(t.s.manager->levelCrashed);
+  Step(0.5f);
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_EQ(GlobalVariables::mGameState, S::LevelFailed);
+  EXPECT_FALSE(PanelShown(t));
+  EXPECT_FALSE(t.s.manager->IsInstructionAvlaiable);
+  Dispatch("CloseCrash");
+  Step(0.6f);
+  EXPECT_TRUE(t.s.failed->enabled());
+}
+
 TEST_F(TutorialTest, OkControlLeavingTheTutorialRestartsTimeAndFreesTheControls) {
   PlayerPrefs::SetInt("Kivra_TutorialDone", 1);
   TutorialScene t = LoadTutorial();

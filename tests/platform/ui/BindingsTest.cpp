@@ -161,6 +161,26 @@ TEST_F(BindingsTest, HiddenOrMissingControlsAreIgnoredAndFocusLossLetsGo) {
   EXPECT_EQ(backs, 2);
 }
 
+// A pop-up's backdrop over the driving screen: as a finger could not reach the controls under it,
+// their keys do nothing (and so leave the arrows to the focus); once it goes, the keys work again.
+TEST_F(BindingsTest, ControlsUnderSomethingElseIgnoreTheirKeys) {
+  Canvas* popUp = MakeCanvas("PopUp", 5);
+  MakePanel(popUp, "Backdrop", UiPlace::Fill(), Vec4(0, 0, 0, 0.5f));
+  KeyEvent(Key::Space, true);
+  KeyEvent(Key::Space, false);
+  KeyEvent(Key::W, true);
+  Frames(10);
+  KeyEvent(Key::W, false);
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(accel->value(), 0.0f);
+  EXPECT_FALSE(EventSystem::Current().bindings().Used(Key::W));
+
+  popUp->SetEnabled(false);
+  KeyEvent(Key::Space, true);
+  KeyEvent(Key::Space, false);
+  EXPECT_EQ(clicked, std::vector<std::string>{"Halt"});
+}
+
 TEST_F(BindingsTest, ScriptedPressesReachNamedControlsInTheNextInputPhase) {
   EventSystem& events = EventSystem::Current();
   EXPECT_TRUE(events.Tap("CameraButton"));

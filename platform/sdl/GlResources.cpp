@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/sdl/GlVertexLayout.h"
+
 namespace rx {
 
 GlResources::GlResources() {
@@ -65,15 +67,7 @@ void GlResources::Upload(const Mesh& m, GlMesh& gl) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl.ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(std::uint32_t)),
                m.indices.data(), GL_STATIC_DRAW);
-  const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+  ApplyVertexLayout(MeshVertexLayout());
   glBindVertexArray(0);
   gl.indexCount = static_cast<GLsizei>(m.indices.size());
 }

@@ -13,221 +13,21 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/sdl/GlShaders.h"
+#include "platform/sdl/GlVertexLayout.h"
 
 namespace rx {
 namespace {
 
-// World meshes. Lighting is done in gamma space, as the colours are given.
-const char* kLitVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
-uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
-uniform float uShadowNormalOffset;
-uniform vec2 uUvScale;
-uniform vec2 uUvOffset;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-out vec4 vShadowPos;
-void main() {
-  vec4 world = uModel * vec4(aPos, 1.0);
-  vWorld = world.xyz;
-  vNormal = normalize(uNormalMatrix * aNormal);
-  vUv = aUv * uUvScale + uUvOffset;
-  vColor = aColor;
-  // Looking the shadow up a little off the surface keeps lit faces from shadowing themselves.
-  vShadowPos = uLightViewProj * vec4(world.xyz + vNormal * uShadowNormalOffset, 1.0);
-  gl_Position = uViewProj * world;
-}
-)";
 
-// Compiled once per number of point and spot lights (LIGHT_COUNT, defined in front of it): a loop over
-// a count known only at run time costs its full length on software renderers.
-const char* kLitFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-in vec4 vShadowPos;
-uniform vec4 uColor;
-uniform vec3 uEmission;
-uniform sampler2D uTex;
-uniform int uUnlit;
-uniform float uSmoothness;
-uniform int uReceiveShadows;
-uniform int uSunOn;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-uniform int uShadowsOn;
-uniform float uShadowStrength;
-uniform sampler2DShadow uShadowMap;
-uniform float uShadowTexel;
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
-uniform vec4 uLightPosRange[8];
-uniform vec4 uLightColor[8];
-uniform vec4 uLightDirCos[8];
-uniform vec3 uEye;
-uniform int uFogOn;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
-out vec4 fragColor;
 
-float SunShadow() {
-  vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  // Four filtered lookups half a texel apart: each compares 2 × 2 texels, together a soft 3 × 3 edge.
-  float lit = 0.0;
-  for (int y = 0; y < 2; ++y)
-    for (int x = 0; x < 2; ++x) lit += texture(uShadowMap, vec3(p.xy + (vec2(x, y) - 0.5) * uShadowTexel, p.z - 0.0005));
-  lit *= 0.25;
-  // Fade out towards the edge of the shadowed area instead of ending in a line.
-  vec2 edge = min(p.xy, 1.0 - p.xy);
-  float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
-  return 1.0 - (1.0 - lit) * uShadowStrength * fade;
-}
 
-void main() {
-  vec4 base = uColor * vColor * texture(uTex, vec2(vUv.x, 1.0 - vUv.y));
-  vec3 color = base.rgb;
-  if (uUnlit == 0) {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    vec3 toEye = normalize(uEye - vWorld);
-    vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    vec3 highlight = vec3(0.0);
-    if (uSunOn != 0) {
-      // An if rather than ?:, so that the lookups are skipped rather than made and thrown away.
-      float shadow = 1.0;
-      if (uShadowsOn != 0 && uReceiveShadows != 0) shadow = SunShadow();
-      vec3 l = -uSunDir;
-      light += uSunColor * max(dot(n, l), 0.0) * shadow;
-      vec3 h = normalize(l + toEye);
-      float power = mix(8.0, 96.0, uSmoothness);
-      highlight += uSunColor * pow(max(dot(n, h), 0.0), power) * uSmoothness * 0.6 * shadow;
-    }
-    for (int i = 0; i < LIGHT_COUNT; ++i) {
-      vec3 d = uLightPosRange[i].xyz - vWorld;
-      float dist = length(d);
-      vec3 l = d / max(dist, 1e-4);
-      float fall = clamp(1.0 - dist / uLightPosRange[i].w, 0.0, 1.0);
-      float atten = fall * fall;
-      if (uLightDirCos[i].w > -1.5) {
-        float cosAngle = dot(-l, uLightDirCos[i].xyz);
-        atten *= smoothstep(uLightDirCos[i].w, mix(uLightDirCos[i].w, 1.0, 0.25), cosAngle);
-      }
-      light += uLightColor[i].rgb * max(dot(n, l), 0.0) * atten;
-    }
-    color = base.rgb * light + highlight;
-  }
-  color += uEmission;
-  if (uFogOn != 0) {
-    float f = clamp((length(vWorld - uEye) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
-    color = mix(color, uFogColor, f);
-  }
-  fragColor = vec4(color, base.a);
-}
-)";
 
-const char* kDepthVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-uniform mat4 uModel;
-uniform mat4 uLightViewProj;
-void main() { gl_Position = uLightViewProj * uModel * vec4(aPos, 1.0); }
-)";
 
-const char* kDepthFragment = R"(#version 330 core
-void main() {}
-)";
 
-// A triangle that covers the screen, from the vertex number alone.
-const char* kFullscreenVertex = R"(#version 330 core
-out vec2 vUv;
-void main() {
-  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
-  vUv = p;
-  gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
-}
-)";
 
-// The same gradient as SkyMaterial::ColorAt.
-const char* kSkyFragment = R"(#version 330 core
-in vec2 vUv;
-uniform mat4 uInvViewProj;
-uniform vec4 uZenith;
-uniform vec4 uHorizon;
-uniform vec4 uGround;
-uniform float uExponent;
-out vec4 fragColor;
-void main() {
-  vec4 p = uInvViewProj * vec4(vUv * 2.0 - 1.0, 1.0, 1.0);
-  vec3 dir = normalize(p.xyz / p.w);
-  vec4 c = dir.y >= 0.0 ? mix(uHorizon, uZenith, pow(dir.y, uExponent)) : mix(uHorizon, uGround, pow(-dir.y, 0.5));
-  fragColor = vec4(c.rgb, 1.0);
-}
-)";
 
-const char* kBatchVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uViewProj;
-out vec3 vWorld;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-  vWorld = aPos;
-  vUv = aUv;
-  vColor = aColor;
-  gl_Position = uViewProj * vec4(aPos, 1.0);
-}
-)";
 
-const char* kBatchFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTex;
-uniform vec3 uEye;
-uniform int uFogOn;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
-uniform int uAdditive;
-out vec4 fragColor;
-void main() {
-  vec4 c = texture(uTex, vUv) * vColor;
-  if (c.a <= 0.002) discard;
-  float f = 0.0;
-  if (uFogOn != 0) f = clamp((length(vWorld - uEye) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
-  if (uAdditive != 0) {
-    fragColor = vec4(c.rgb * c.a * (1.0 - f), 1.0);
-  } else {
-    fragColor = vec4(mix(c.rgb, uFogColor, f), c.a);
-  }
-}
-)";
-
-const char* kBlendFragment = R"(#version 330 core
-in vec2 vUv;
-uniform sampler2D uScene;
-uniform sampler2D uHistory;
-uniform float uAmount;
-out vec4 fragColor;
-void main() { fragColor = vec4(mix(texture(uScene, vUv).rgb, texture(uHistory, vUv).rgb, uAmount), 1.0); }
-)";
-
-const char* kCopyFragment = R"(#version 330 core
-in vec2 vUv;
-uniform sampler2D uTex;
-out vec4 fragColor;
-void main() { fragColor = vec4(texture(uTex, vUv).rgb, 1.0); }
-)";
 
 void SetMat4(GLint loc, const Mat4& m) { glUniformMatrix4fv(loc, 1, GL_FALSE, glm::value_ptr(m)); }
 
@@ -254,11 +54,11 @@ std::unique_ptr<GlSceneRenderer> GlSceneRenderer::Create(GlResources& resources,
 }
 
 bool GlSceneRenderer::Init(std::string& error) {
-  if (!LitVariant(0, error) || !depth_.Build("depth", kDepthVertex, kDepthFragment, error) ||
-      !sky_.Build("sky", kFullscreenVertex, kSkyFragment, error) ||
-      !batch_.Build("batch", kBatchVertex, kBatchFragment, error) ||
-      !blend_.Build("blur", kFullscreenVertex, kBlendFragment, error) ||
-      !copy_.Build("copy", kFullscreenVertex, kCopyFragment, error)) {
+  if (!LitVariant(0, error) || !depth_.Build("depth", glsl::kDepthVertex, glsl::kDepthFragment, error) ||
+      !sky_.Build("sky", glsl::kFullscreenVertex, glsl::kSkyFragment, error) ||
+      !batch_.Build("batch", glsl::kBatchVertex, glsl::kBatchFragment, error) ||
+      !blend_.Build("blur", glsl::kFullscreenVertex, glsl::kBlendFragment, error) ||
+      !copy_.Build("copy", glsl::kFullscreenVertex, glsl::kCopyFragment, error)) {
     return false;
   }
   glGenVertexArrays(1, &emptyVao_);
@@ -267,13 +67,10 @@ bool GlSceneRenderer::Init(std::string& error) {
   glGenBuffers(1, &batchVbo_);
   glBindVertexArray(batchVao_);
   glBindBuffer(GL_ARRAY_BUFFER, batchVbo_);
-  const auto stride = static_cast<GLsizei>(sizeof(BatchVertex));
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, pos)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, uv)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, color)));
+  static const GlVertexLayout kBatchLayout(sizeof(BatchVertex), {{0, 3, offsetof(BatchVertex, pos)},
+                                                                  {1, 2, offsetof(BatchVertex, uv)},
+                                                                  {2, 4, offsetof(BatchVertex, color)}});
+  ApplyVertexLayout(kBatchLayout);
   glBindVertexArray(0);
 
   // A soft round dot for particles: full in the middle, fading to nothing at the rim.
@@ -311,7 +108,8 @@ bool GlSceneRenderer::Init(std::string& error) {
   glGenFramebuffers(1, &shadowFbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
-  glDrawBuffer(GL_NONE);
+  const GLenum none = GL_NONE;  // glDrawBuffers rather than glDrawBuffer: the form OpenGL ES has too
+  glDrawBuffers(1, &none);
   glReadBuffer(GL_NONE);
   const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -366,8 +164,8 @@ GlShader* GlSceneRenderer::LitVariant(int lights, std::string& error) {
   std::unique_ptr<GlShader>& slot = litVariants_[static_cast<size_t>(lights)];
   if (!slot) {
     auto shader = std::make_unique<GlShader>();
-    const std::string fragment = "#version 330 core\n#define LIGHT_COUNT " + std::to_string(lights) + "\n" + kLitFragment;
-    if (!shader->Build("lit", kLitVertex, fragment.c_str(), error)) return nullptr;
+    const std::string defines = "#define LIGHT_COUNT " + std::to_string(lights) + "\n";
+    if (!shader->Build("lit", glsl::kLitVertex, glsl::kLitFragment, error, defines)) return nullptr;
     slot = std::move(shader);
   }
   return slot.get();

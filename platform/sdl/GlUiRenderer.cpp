@@ -4,57 +4,13 @@
 #include <cmath>
 #include <cstddef>
 
+#include "platform/sdl/GlShaders.h"
+#include "platform/sdl/GlVertexLayout.h"
+
 namespace rx {
 namespace {
 
-const char* kVertexShader = R"(#version 330 core
-layout(location = 0) in vec2 aPos;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec2 aLocal;
-layout(location = 4) in vec4 aShape;
-uniform vec2 uScreen;
-out vec2 vUv;
-out vec4 vColor;
-out vec2 vLocal;
-flat out vec4 vShape;
-void main() {
-  vUv = aUv;
-  vColor = aColor;
-  vLocal = aLocal;
-  vShape = aShape;
-  gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
 
-const char* kFragmentShader = R"(#version 330 core
-in vec2 vUv;
-in vec4 vColor;
-in vec2 vLocal;
-flat in vec4 vShape;
-uniform sampler2D uTex;
-out vec4 fragColor;
-void main() {
-  vec4 c = texture(uTex, vUv) * vColor;
-  float r = vShape.z;
-  if (r > 0.0) {
-    // Rounded box: distance to the edge in pixels, one pixel of soft edge.
-    vec2 q = abs(vLocal) - vShape.xy + r;
-    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-    c.a *= clamp(0.5 - d, 0.0, 1.0);
-  }
-  if (vShape.w >= 0.0) {
-    // Radial fill from 12 o'clock: t runs 0 … 1 clockwise (or anticlockwise).
-    bool anticlockwise = vShape.w >= 2.0;
-    float amount = anticlockwise ? vShape.w - 2.0 : vShape.w;
-    float t = fract(atan(vLocal.x, vLocal.y) / 6.2831853 + 1.0);
-    if (anticlockwise) t = 1.0 - t;
-    if (t > amount) discard;
-  }
-  if (c.a <= 0.0) discard;
-  fragColor = c;
-}
-)";
 
 // Decodes UTF-8; a broken sequence becomes U+FFFD and decoding goes on at the next byte.
 std::vector<char32_t> DecodeUtf8(const std::string& s) {
@@ -94,22 +50,17 @@ std::unique_ptr<GlUiRenderer> GlUiRenderer::Create(GlResources& resources, std::
   std::unique_ptr<GlUiRenderer> ui(new GlUiRenderer(resources));
   ui->fonts_ = GlFontAtlas::Create(error);
   if (!ui->fonts_) return nullptr;
-  if (!ui->shader_.Build("ui", kVertexShader, kFragmentShader, error)) return nullptr;
+  if (!ui->shader_.Build("ui", glsl::kUiVertex, glsl::kUiFragment, error)) return nullptr;
   glGenVertexArrays(1, &ui->vao_);
   glGenBuffers(1, &ui->vbo_);
   glBindVertexArray(ui->vao_);
   glBindBuffer(GL_ARRAY_BUFFER, ui->vbo_);
-  const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, pos)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, uv)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, color)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, local)));
-  glEnableVertexAttribArray(4);
-  glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, shape)));
+  static const GlVertexLayout kUiLayout(sizeof(UiVertex), {{0, 2, offsetof(UiVertex, pos)},
+                                                          {1, 2, offsetof(UiVertex, uv)},
+                                                          {2, 4, offsetof(UiVertex, color)},
+                                                          {3, 2, offsetof(UiVertex, local)},
+                                                          {4, 4, offsetof(UiVertex, shape)}});
+  ApplyVertexLayout(kUiLayout);
   glBindVertexArray(0);
   return ui;
 }

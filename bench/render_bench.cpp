@@ -111,7 +111,7 @@ void BM_TestSceneFrame(benchmark::State& state) {
     // The first frames compile shaders, upload meshes and render glyphs.
     for (int i = 0; i < 10; ++i) frame();
     MeasureFrames(state, frame);
-    state.counters["draw_calls"] = d.renderer->lastFrame().drawCalls;
+    state.counters["draw_calls"] = d.renderer->lastFrame().drawCalls();
   }
   PlayerPrefs::SetStore(nullptr);
 }

@@ -2,9 +2,11 @@
 
 namespace rx::glsl {
 
+// GLSL ES 3.00 would want "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n".
 const char* const kPrelude = "#version 330 core\n";
 
-// World meshes. Lighting is done in gamma space, as the colours are given.
+// World meshes. Lighting is done in gamma space, as the colours are given. Built with LIGHT_COUNT (the
+// point and spot lights in use) and TEXTURED (0: the vertex colours alone, no texture lookup) defined.
 const char* const kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -13,38 +15,38 @@ layout(location = 3) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
-uniform float uShadowNormalOffset;
-uniform vec2 uUvScale;
-uniform vec2 uUvOffset;
+uniform vec4 uColor;
 out vec3 vWorld;
 out vec3 vNormal;
-out vec2 vUv;
 out vec4 vColor;
-out vec4 vShadowPos;
+#if TEXTURED
+uniform vec2 uUvScale;
+uniform vec2 uUvOffset;
+out vec2 vUv;
+#endif
 void main() {
   vec4 world = uModel * vec4(aPos, 1.0);
   vWorld = world.xyz;
   vNormal = normalize(uNormalMatrix * aNormal);
+  vColor = uColor * aColor;
+#if TEXTURED
   vUv = aUv * uUvScale + uUvOffset;
-  vColor = aColor;
-  // Looking the shadow up a little off the surface keeps lit faces from shadowing themselves.
-  vShadowPos = uLightViewProj * vec4(world.xyz + vNormal * uShadowNormalOffset, 1.0);
+#endif
   gl_Position = uViewProj * world;
 }
 )";
 
-// Compiled once per number of point and spot lights (LIGHT_COUNT, defined in front of it): a loop over
-// a count known only at run time costs its full length on software renderers.
+// A loop over a light count known only at run time would cost its full length on software renderers,
+// so the count is compiled in.
 const char* const kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
-in vec2 vUv;
 in vec4 vColor;
-in vec4 vShadowPos;
-uniform vec4 uColor;
-uniform vec3 uEmission;
+#if TEXTURED
+in vec2 vUv;
 uniform sampler2D uTex;
+#endif
+uniform vec3 uEmission;
 uniform int uUnlit;
 uniform float uSmoothness;
 uniform int uReceiveShadows;
@@ -54,7 +56,9 @@ uniform vec3 uSunColor;
 uniform int uShadowsOn;
 uniform float uShadowStrength;
 uniform sampler2DShadow uShadowMap;
-uniform float uShadowTexel;
+uniform mat4 uLightViewProj;
+uniform float uShadowNormalOffset;
+uniform float uShadowBias;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec4 uLightPosRange[8];
@@ -66,14 +70,13 @@ uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 out vec4 fragColor;
 
-float SunShadow() {
-  vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
+float SunShadow(vec3 normal) {
+  // Where this point falls in the map (an orthographic one: no divide), looked up a little off the
+  // surface so that lit faces do not shadow themselves.
+  vec3 p = (uLightViewProj * vec4(vWorld + normal * uShadowNormalOffset, 1.0)).xyz * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  // Four filtered lookups half a texel apart: each compares 2 × 2 texels, together a soft 3 × 3 edge.
-  float lit = 0.0;
-  for (int y = 0; y < 2; ++y)
-    for (int x = 0; x < 2; ++x) lit += texture(uShadowMap, vec3(p.xy + (vec2(x, y) - 0.5) * uShadowTexel, p.z - 0.0005));
-  lit *= 0.25;
+  // One filtered lookup: the comparison of 2 × 2 texels, blended, gives the edge its softness.
+  float lit = texture(uShadowMap, vec3(p.xy, p.z - uShadowBias));
   // Fade out towards the edge of the shadowed area instead of ending in a line.
   vec2 edge = min(p.xy, 1.0 - p.xy);
   float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
@@ -81,18 +84,22 @@ float SunShadow() {
 }
 
 void main() {
-  vec4 base = uColor * vColor * texture(uTex, vec2(vUv.x, 1.0 - vUv.y));
+#if TEXTURED
+  vec4 base = vColor * texture(uTex, vec2(vUv.x, 1.0 - vUv.y));
+#else
+  vec4 base = vColor;
+#endif
   vec3 color = base.rgb;
   if (uUnlit == 0) {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
+    vec3 surface = normalize(vNormal);
+    vec3 n = gl_FrontFacing ? surface : -surface;
     vec3 toEye = normalize(uEye - vWorld);
     vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 highlight = vec3(0.0);
     if (uSunOn != 0) {
-      // An if rather than ?:, so that the lookups are skipped rather than made and thrown away.
+      // An if rather than ?:, so that the lookup is skipped rather than made and thrown away.
       float shadow = 1.0;
-      if (uShadowsOn != 0 && uReceiveShadows != 0) shadow = SunShadow();
+      if (uShadowsOn != 0 && uReceiveShadows != 0) shadow = SunShadow(surface);
       vec3 l = -uSunDir;
       light += uSunColor * max(dot(n, l), 0.0) * shadow;
       vec3 h = normalize(l + toEye);
@@ -122,11 +129,11 @@ void main() {
 }
 )";
 
+// Shadow casters: the sun's view-projection and the caster's model matrix come as one product.
 const char* const kDepthVertex = R"(
 layout(location = 0) in vec3 aPos;
-uniform mat4 uModel;
-uniform mat4 uLightViewProj;
-void main() { gl_Position = uLightViewProj * uModel * vec4(aPos, 1.0); }
+uniform mat4 uModelLightViewProj;
+void main() { gl_Position = uModelLightViewProj * vec4(aPos, 1.0); }
 )";
 
 const char* const kDepthFragment = R"(
@@ -143,18 +150,29 @@ void main() {
 }
 )";
 
+// The sky behind everything: a triangle over the screen at the far plane, each pixel's view direction
+// interpolated from the corners (exact, as the corners' clip w are equal).
+const char* const kSkyVertex = R"(
+uniform mat4 uInvViewProj;
+out vec4 vDir;
+void main() {
+  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+  vec4 clip = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+  vDir = uInvViewProj * clip;
+  gl_Position = clip;
+}
+)";
+
 // The same gradient as SkyMaterial::ColorAt.
 const char* const kSkyFragment = R"(
-in vec2 vUv;
-uniform mat4 uInvViewProj;
+in vec4 vDir;
 uniform vec4 uZenith;
 uniform vec4 uHorizon;
 uniform vec4 uGround;
 uniform float uExponent;
 out vec4 fragColor;
 void main() {
-  vec4 p = uInvViewProj * vec4(vUv * 2.0 - 1.0, 1.0, 1.0);
-  vec3 dir = normalize(p.xyz / p.w);
+  vec3 dir = normalize(vDir.xyz / vDir.w);
   vec4 c = dir.y >= 0.0 ? mix(uHorizon, uZenith, pow(dir.y, uExponent)) : mix(uHorizon, uGround, pow(-dir.y, 0.5));
   fragColor = vec4(c.rgb, 1.0);
 }
@@ -236,6 +254,8 @@ void main() {
 }
 )";
 
+// Built with SHAPED 0 for plain rects and text (the texture times the colour), and with SHAPED 1 for
+// rounded panels and radial fills, whose edge tests would otherwise cost every UI pixel.
 const char* const kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -245,6 +265,7 @@ uniform sampler2D uTex;
 out vec4 fragColor;
 void main() {
   vec4 c = texture(uTex, vUv) * vColor;
+#if SHAPED
   float r = vShape.z;
   if (r > 0.0) {
     // Rounded box: distance to the edge in pixels, one pixel of soft edge.
@@ -260,6 +281,7 @@ void main() {
     if (anticlockwise) t = 1.0 - t;
     if (t > amount) discard;
   }
+#endif
   if (c.a <= 0.0) discard;
   fragColor = c;
 }

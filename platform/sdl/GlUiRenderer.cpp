@@ -50,7 +50,10 @@ std::unique_ptr<GlUiRenderer> GlUiRenderer::Create(GlResources& resources, std::
   std::unique_ptr<GlUiRenderer> ui(new GlUiRenderer(resources));
   ui->fonts_ = GlFontAtlas::Create(error);
   if (!ui->fonts_) return nullptr;
-  if (!ui->shader_.Build("ui", glsl::kUiVertex, glsl::kUiFragment, error)) return nullptr;
+  if (!ui->plain_.Build("ui", glsl::kUiVertex, glsl::kUiFragment, error, "#define SHAPED 0\n") ||
+      !ui->shaped_.Build("ui shaped", glsl::kUiVertex, glsl::kUiFragment, error, "#define SHAPED 1\n")) {
+    return nullptr;
+  }
   glGenVertexArrays(1, &ui->vao_);
   glGenBuffers(1, &ui->vbo_);
   glBindVertexArray(ui->vao_);
@@ -70,9 +73,9 @@ GlUiRenderer::~GlUiRenderer() {
   if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
-void GlUiRenderer::Draw(const DrawList2D& list, int width, int height) {
-  drawCalls_ = 0;
+void GlUiRenderer::Draw(const DrawList2D& list, int width, int height, GlPassStats& pass) {
   if (list.cmds.empty()) return;
+  pass_ = &pass;
   width_ = width;
   height_ = height;
   glViewport(0, 0, width, height);
@@ -81,15 +84,19 @@ void GlUiRenderer::Draw(const DrawList2D& list, int width, int height) {
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  shader_.Use();
-  glUniform2f(shader_.Loc("uScreen"), static_cast<float>(width), static_cast<float>(height));
-  glUniform1i(shader_.Loc("uTex"), 0);
+  for (GlShader* shader : {&shaped_, &plain_}) {
+    shader->Use();
+    glUniform2f(shader->Loc("uScreen"), static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(shader->Loc("uTex"), 0);
+  }
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
   batchTexture_ = 0;
   batchClip_ = Vec4(0, 0, -1, -1);
+  batchShaped_ = false;
   for (const DrawCmd2D& cmd : list.cmds) {
     if (cmd.color.a <= 0.0f && (cmd.kind != DrawCmd2D::Kind::Text || cmd.outline.a <= 0.0f)) continue;
+    if (OffScreen(cmd)) continue;
     if (cmd.kind == DrawCmd2D::Kind::Text) {
       AddText(cmd);
     } else {
@@ -102,11 +109,13 @@ void GlUiRenderer::Draw(const DrawList2D& list, int width, int height) {
   glDepthMask(GL_TRUE);
 }
 
-void GlUiRenderer::SetBatch(GLuint texture, const Vec4& clip) {
-  if (texture != batchTexture_ || clip != batchClip_) {
+void GlUiRenderer::SetBatch(GLuint texture, const Vec4& clip, bool shaped) {
+  if (texture != batchTexture_ || clip != batchClip_ || shaped != batchShaped_) {
     Flush();
     batchTexture_ = texture;
     batchClip_ = clip;
+    if (shaped != batchShaped_) (shaped ? shaped_ : plain_).Use();
+    batchShaped_ = shaped;
   }
 }
 
@@ -124,8 +133,27 @@ void GlUiRenderer::Flush() {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(UiVertex)), vertices_.data(),
                GL_STREAM_DRAW);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
-  ++drawCalls_;
+  pass_->Add(static_cast<long long>(vertices_.size() / 3));
   vertices_.clear();
+}
+
+bool GlUiRenderer::OffScreen(const DrawCmd2D& cmd) const {
+  // The rect turned about its centre stays within the circle through its corners; text may run past
+  // its rect, by at most its own length.
+  Vec2 half = glm::abs(cmd.size) * 0.5f;
+  if (cmd.kind == DrawCmd2D::Kind::Text) {
+    const float lines = 1.0f + static_cast<float>(std::count(cmd.text.begin(), cmd.text.end(), '\n'));
+    half += Vec2(cmd.fontSize * static_cast<float>(cmd.text.size()), cmd.fontSize * 1.5f * lines);
+  }
+  const float reach = cmd.rotationDeg != 0.0f ? glm::length(half) : 0.0f;
+  const Vec2 r = reach > 0.0f ? Vec2(reach) : half;
+  const Vec2 centre = cmd.pos + cmd.size * 0.5f;
+  Vec2 lo(0.0f), hi(static_cast<float>(width_), static_cast<float>(height_));
+  if (cmd.clip.z >= 0.0f) {
+    lo = glm::max(lo, Vec2(cmd.clip.x, cmd.clip.y));
+    hi = glm::min(hi, Vec2(cmd.clip.x + cmd.clip.z, cmd.clip.y + cmd.clip.w));
+  }
+  return centre.x + r.x < lo.x || centre.x - r.x > hi.x || centre.y + r.y < lo.y || centre.y - r.y > hi.y;
 }
 
 void GlUiRenderer::Emit(const DrawCmd2D& cmd, const Quad& q, const Vec4& color, const Vec4& shape) {
@@ -146,7 +174,6 @@ void GlUiRenderer::AddRect(const DrawCmd2D& cmd) {
   if (cmd.size.x <= 0.0f || cmd.size.y <= 0.0f) return;
   const Sprite* sprite = cmd.sprite.get();
   const GLuint texture = sprite ? resources_.TextureFor(sprite->texture) : resources_.whiteTexture();
-  SetBatch(texture, cmd.clip);
 
   // Sprite coordinates run with v down: the rect's bottom-left shows (u0, v1), its top-right (u1, v0).
   const Vec4 uv = sprite ? sprite->uv : Vec4(0, 0, 1, 1);
@@ -154,6 +181,7 @@ void GlUiRenderer::AddRect(const DrawCmd2D& cmd) {
   const Vec2 uv0(uv.x, uv.w), uv1(uv.z, uv.y);
   const float radius = std::min(std::max(cmd.cornerRadius, 0.0f), std::min(cmd.size.x, cmd.size.y) * 0.5f);
   Vec4 shape(cmd.size * 0.5f, radius, -1.0f);
+  SetBatch(texture, cmd.clip, radius > 0.0f || cmd.fill == FillKind::Radial360);
 
   switch (cmd.fill) {
     case FillKind::Horizontal:
@@ -307,7 +335,7 @@ void GlUiRenderer::AddText(const DrawCmd2D& cmd) {
   const Vec4 noShape(0.0f, 0.0f, 0.0f, -1.0f);
   auto emitAll = [&](const Vec2& shift, const Vec4& color) {
     for (const Placed& g : glyphs) {
-      SetBatch(fonts_->PageTexture(g.page), cmd.clip);
+      SetBatch(fonts_->PageTexture(g.page), cmd.clip, false);
       Emit(cmd, Quad{g.p0 + shift, g.p1 + shift, Vec2(g.uv.x, g.uv.w), Vec2(g.uv.z, g.uv.y)}, color, noShape);
     }
   };

@@ -25,6 +25,8 @@ struct AppOptions {
   std::string script;                // scenario script to play, "-" for standard input
   std::string autoplay;              // level number, "all" or "endless" for the autoplay driver
   int minutes = 10;                  // --minutes N: simulated minutes the endless autoplay drives
+  int msaa = -1;                     // --msaa 0|2|4: anti-aliasing samples; -1: none on software GL, 4 else
+  int maxFps = -1;                   // --max-fps N: frame limit; -1: 60 unless vsync holds; 0: none
 };
 
 // Trains the player can choose from (--train 0 … 24).

@@ -173,6 +173,10 @@ bool Window::PumpEvents() {
           case SDL_WINDOWEVENT_SHOWN:
           case SDL_WINDOWEVENT_MAXIMIZED:
             minimized_ = false;
+            hadInput_ = true;  // back on screen: worth a fresh frame at once
+            break;
+          case SDL_WINDOWEVENT_EXPOSED:
+            hadInput_ = true;  // uncovered: what it showed may be gone
             break;
           case SDL_WINDOWEVENT_FOCUS_LOST:
             if (focused_) {

@@ -58,7 +58,8 @@ class Window {
   // Minimised or hidden: nothing drawn would be seen.
   bool minimized() const { return minimized_; }
   bool focused() const { return focused_; }
-  // Whether the last PumpEvents saw a key, button, pointer, touch or controller event.
+  // Whether the last PumpEvents saw a key, button, pointer, touch or controller event, or the window
+  // came back on screen or was uncovered (so that it is drawn again).
   bool hadInput() const { return hadInput_; }
   const std::string& glVersion() const { return glVersion_; }
   const std::string& glRenderer() const { return glRenderer_; }

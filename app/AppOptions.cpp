@@ -107,6 +107,11 @@ int ParseCommandLine(int argc, const char* const* argv, AppOptions& options, std
       ->type_name("N");
   cli.add_flag("--verbose", options.verbose,
                "Show the diagnostic log on the terminal (it always goes to railexpress.log in the save folder)");
+  std::string msaa, maxFps;
+  cli.add_option("--msaa", msaa, "Anti-aliasing samples: 0, 2 or 4 (default: 0 on software GL, 4 on a GPU)")
+      ->type_name("0|2|4");
+  cli.add_option("--max-fps", maxFps, "Frames a second at most (default 60 when vsync does not hold; 0: no limit)")
+      ->type_name("N");
 
   try {
     cli.parse(argc, argv);
@@ -159,6 +164,14 @@ int ParseCommandLine(int argc, const char* const* argv, AppOptions& options, std
   }
   if (!train.empty() && !wholeNumber(train, 0, kTrainCount - 1, options.train)) {
     err << "railexpress: --train wants a train number from 0 to " << kTrainCount - 1 << " (got '" << train << "')\n";
+    return kExitUsage;
+  }
+  if (!msaa.empty() && !(wholeNumber(msaa, 0, 4, options.msaa) && options.msaa != 1 && options.msaa != 3)) {
+    err << "railexpress: --msaa wants 0, 2 or 4 (got '" << msaa << "')\n";
+    return kExitUsage;
+  }
+  if (!maxFps.empty() && !wholeNumber(maxFps, 0, 1000, options.maxFps)) {
+    err << "railexpress: --max-fps wants a whole number from 0 (no limit) to 1000 (got '" << maxFps << "')\n";
     return kExitUsage;
   }
   if (!seed.empty()) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iostream>
 #include <random>
+#include <thread>
 
 #include "app/Autoplay.h"
 #include "app/NoticeToast.h"
@@ -20,6 +21,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Screen.h"
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/render/Icons.h"
 #include "platform/render/PngFile.h"
@@ -139,6 +141,12 @@ int Program::Start() {
       Fail(error);
       return kExitFailure;
     }
+    renderer_->SetMsaa(options_.msaa >= 0 ? options_.msaa : GlRenderer::DefaultMsaaSamples(window_->glRenderer()));
+    FramePacer::Settings pacing;
+    pacing.maxFps = options_.maxFps;
+    pacing.vsyncRequested = window_->vsyncRequested();
+    pacing.refreshRate = window_->refreshRate();
+    pacer_ = std::make_unique<FramePacer>(pacing);
   } else {
     Screen::SetSize(options_.width, options_.height);
     // Nothing leaves a headless run: web addresses the game would open are only recorded.
@@ -150,7 +158,8 @@ int Program::Start() {
   Debug::Log("random seed " + std::to_string(seed));
 
   if (window_) {
-    Debug::Log("OpenGL " + window_->glVersion() + " on " + window_->glRenderer());
+    Debug::Log("OpenGL " + window_->glVersion() + " on " + window_->glRenderer() + ", anti-aliasing " +
+               (renderer_->msaa() > 0 ? std::to_string(renderer_->msaa()) + "x" : std::string("off")));
     audioStarted_ = OpenAlDevice::Start(options_.mute);
   }
 
@@ -213,23 +222,44 @@ void Program::ShowFrameRate() {
 }
 
 void Program::Draw() {
-  if (!drawing_) return;
+  // A minimised or hidden window shows nothing: the frame runs, but nothing is drawn.
+  if (!drawing_ || window_->minimized()) return;
   BuildUiDrawList(ui_);
-  renderer_->DrawFrame(engine_->System<RenderSystem>(), &ui_, window_->width(), window_->height());
+  const RenderSystem& rs = engine_->System<RenderSystem>();
+  const int w = window_->width(), h = window_->height();
+  // A world standing still under the same UI looks as the last frame did: nothing to draw or show.
+  if (worldStill_ && !captureNext_ && shown_ && w == shownWidth_ && h == shownHeight_ && ui_ == shownUi_ &&
+      rs.overlay == shownOverlay_) {
+    return;
+  }
+  renderer_->DrawFrame(rs, &ui_, w, h);
+  drewThisFrame_ = true;
+  shown_ = true;
+  shownUi_ = ui_;
+  shownOverlay_ = rs.overlay;
+  shownWidth_ = w;
+  shownHeight_ = h;
 }
 
 bool Program::StepFrame(float seconds, bool capture) {
   Input::NewFrame();
   if (window_ && !window_->PumpEvents()) return false;
   if (feedInput) feedInput();
+  captureNext_ = capture;
+  drewThisFrame_ = false;
   engine_->Tick(seconds);
-  if (window_ && drawing_) {
+  if (window_ && drewThisFrame_) {
     if (capture) {
       capturedWidth_ = window_->width();
       capturedHeight_ = window_->height();
       captured_ = renderer_->ReadPixels(capturedWidth_, capturedHeight_);
     }
     window_->Present();
+    ++framesShown_;
+    // A measured run waits for the drawing to be done, so that a frame's time holds all of its work:
+    // not every swap waits (an offscreen surface's does nothing), and a software renderer does most
+    // of its work after the calls have returned.
+    if (options_.frames > 0) renderer_->Finish();
   }
   return true;
 }
@@ -239,6 +269,7 @@ bool Program::CaptureNow(bool withUi) {
   const int w = window_->width(), h = window_->height();
   if (withUi) BuildUiDrawList(ui_);
   renderer_->DrawFrame(engine_->System<RenderSystem>(), withUi ? &ui_ : nullptr, w, h);
+  shown_ = false;  // the back buffer now holds this picture, not the one on screen
   capturedWidth_ = w;
   capturedHeight_ = h;
   captured_ = renderer_->ReadPixels(w, h);
@@ -265,25 +296,42 @@ bool Program::SaveScreenshot(const std::string& path) {
   return false;
 }
 
+bool Program::LoopFrame(bool capture) {
+  using Clock = std::chrono::steady_clock;
+  auto seconds = [] { return std::chrono::duration<double>(Clock::now().time_since_epoch()).count(); };
+  if (gStop) return false;
+  const double begin = seconds();
+  if (loopLast_ < 0.0) loopLast_ = begin;
+  if (!StepFrame(loopDt_, capture)) return false;
+  const double end = seconds();
+  times_.Add(end - begin);
+  if (!window_) return true;  // headless every frame is 1/60 s, and nobody waits
+  FramePacer::Frame frame;
+  frame.busySeconds = end - begin;
+  frame.minimized = window_->minimized();
+  frame.focused = window_->focused();
+  frame.paused = Time::timeScale() == 0.0f;
+  frame.input = window_->hadInput();
+  const double wait = pacer_->WaitAfter(frame, end);
+  // A paused game left alone shows its last view under the UI until it is touched again.
+  worldStill_ = pacer_->idle();
+  renderer_->SetWorldStill(worldStill_);
+  if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+  // With a window the game runs on real time, the wait included.
+  const double now = seconds();
+  loopDt_ = static_cast<float>(now - loopLast_);
+  loopLast_ = now;
+  return true;
+}
+
 int Program::Run() {
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
   int frames = options_.frames;
   if (frames == 0 && !options_.screenshot.empty()) frames = 60;
-  using Clock = std::chrono::steady_clock;
-  Clock::time_point last = Clock::now();
-  float dt = kFixedFrame;
-  for (int i = 0; (frames == 0 || i < frames) && !gStop && !Application::quitRequested(); ++i) {
+  for (int i = 0; (frames == 0 || i < frames) && !Application::quitRequested(); ++i) {
     const bool lastFrame = frames > 0 && i == frames - 1;
-    const Clock::time_point begin = Clock::now();
-    if (!StepFrame(dt, lastFrame && !options_.screenshot.empty())) break;
-    const Clock::time_point end = Clock::now();
-    times_.Add(std::chrono::duration<double>(end - begin).count());
-    // With a window the game runs on real time; headless every frame is 1/60 s.
-    if (window_) {
-      dt = std::chrono::duration<float>(end - last).count();
-      last = end;
-    }
+    if (!LoopFrame(lastFrame && !options_.screenshot.empty())) break;
   }
   int code = kExitOk;
   if (!options_.screenshot.empty() && !SaveScreenshot(options_.screenshot)) code = kExitFailure;

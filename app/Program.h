@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/AppOptions.h"
+#include "app/FramePacer.h"
 #include "app/FrameTimes.h"
 #include "platform/core/Engine.h"
 #include "platform/render/DrawList2D.h"
@@ -42,6 +43,10 @@ class Program {
   // Frames until --frames is reached or the window is closed (headless: until stopped), then the
   // screenshot and the frame-time report. Returns the exit code.
   int Run();
+  // One frame of the ordinary loop: a frame on real time (1/60 s headless), its time kept in
+  // frameTimes() (its own work, input to swap), then the wait the pacer asks for (FramePacer.h). With
+  // `capture` the frame's pixels are kept. False once the window was closed or a stop was asked for.
+  bool LoopFrame(bool capture = false);
 
   // Drawing on or off (on by default). Off, a windowed program steps its frames like a headless one:
   // nothing is drawn or shown. Tests and benchmarks use it to reach a moment quickly.
@@ -66,6 +71,11 @@ class Program {
   bool headless() const { return !window_; }
   const AppOptions& options() const { return options_; }
   const FrameTimes& frameTimes() const { return times_; }
+  // Frames drawn and shown so far (a minimised window, or a still world under an unchanged UI, shows
+  // none).
+  int framesShown() const { return framesShown_; }
+  // The renderer (null headless), for its counters.
+  GlRenderer* renderer() { return renderer_.get(); }
 
  private:
   void ShowFrameRate();
@@ -83,7 +93,18 @@ class Program {
   bool logOpened_ = false;
   bool drawing_ = true;
   DrawList2D ui_;
+  // What the window shows, so that a still world under an unchanged UI is neither drawn nor shown again.
+  bool worldStill_ = false;
+  bool drewThisFrame_ = false;
+  bool captureNext_ = false;
+  bool shown_ = false;
+  DrawList2D shownUi_, shownOverlay_;
+  int shownWidth_ = 0, shownHeight_ = 0;
+  int framesShown_ = 0;
   FrameTimes times_;
+  std::unique_ptr<FramePacer> pacer_;
+  double loopLast_ = -1.0;  // steady-clock seconds at the end of the last loop frame
+  float loopDt_ = kFixedFrame;
   std::vector<std::uint8_t> captured_;
   int capturedWidth_ = 0, capturedHeight_ = 0;
 };

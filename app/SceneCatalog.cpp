@@ -4,6 +4,7 @@
 
 #include "frontend/MenuModes.h"
 #include "platform/core/SceneManager.h"
+#include "scenes/EmptyScene.h"
 #include "scenes/EndlessScene.h"
 #include "scenes/FrontEndScenes.h"
 #include "scenes/LevelBuilder.h"
@@ -25,6 +26,7 @@ void RegisterScenes() {
   RegisterLevelScenes();
   RegisterEndlessScene();
   SceneRegistry::Register(kTestSceneName, BuildTestScene);
+  SceneRegistry::Register(kEmptySceneName, BuildEmptyScene);
 }
 
 std::string DefaultScene() { return SceneRegistry::NameAt(0); }

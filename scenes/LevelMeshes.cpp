@@ -40,6 +40,56 @@ const Mesh& UnitWheel() {
   return *mesh;
 }
 
+namespace {
+
+// A round shape's side without its caps: the side's `rows` rings of vertices and their triangles
+// come first in Meshes' lathe shapes.
+MeshPtr SideOnly(MeshPtr shape, int segments, int rows) {
+  const auto vertices = static_cast<std::uint32_t>(rows * (segments + 1));
+  std::vector<std::uint32_t> side;
+  for (size_t i = 0; i + 2 < shape->indices.size(); i += 3) {
+    if (shape->indices[i] < vertices && shape->indices[i + 1] < vertices && shape->indices[i + 2] < vertices) {
+      side.insert(side.end(), shape->indices.begin() + static_cast<std::ptrdiff_t>(i),
+                  shape->indices.begin() + static_cast<std::ptrdiff_t>(i + 3));
+    }
+  }
+  shape->indices = std::move(side);
+  shape->vertices.resize(std::min<size_t>(shape->vertices.size(), vertices));
+  shape->RecalculateBounds();
+  return shape;
+}
+
+}  // namespace
+
+const Mesh& UnitTube() {
+  static const MeshPtr mesh = SideOnly(Meshes::Cylinder(0.5f, 1.0f, 16), 16, 2);
+  return *mesh;
+}
+const Mesh& UnitCylinderFar() {
+  static const MeshPtr mesh = SideOnly(Meshes::Cylinder(0.5f, 1.0f, 5), 5, 2);
+  return *mesh;
+}
+const Mesh& UnitConeFar() {
+  static const MeshPtr mesh = SideOnly(Meshes::Cone(0.5f, 1.0f, 6), 6, 2);
+  return *mesh;
+}
+const Mesh& UnitSphereFar() {
+  static const MeshPtr mesh = Meshes::Sphere(0.5f, 8, 5);
+  return *mesh;
+}
+const Mesh& UnitCylinderFarthest() {
+  static const MeshPtr mesh = SideOnly(Meshes::Cylinder(0.5f, 1.0f, 4), 4, 2);
+  return *mesh;
+}
+const Mesh& UnitConeFarthest() {
+  static const MeshPtr mesh = SideOnly(Meshes::Cone(0.5f, 1.0f, 5), 5, 2);
+  return *mesh;
+}
+const Mesh& UnitSphereFarthest() {
+  static const MeshPtr mesh = Meshes::Sphere(0.5f, 6, 4);
+  return *mesh;
+}
+
 void MeshBuilder::Add(const Mesh& part, const Mat4& m, const Vec4& color) {
   const auto base = static_cast<std::uint32_t>(mesh_.vertices.size());
   const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(m)));
@@ -96,30 +146,53 @@ void SweepProfile(MeshBuilder& out, const LevelRoute& route, float from, float t
   from = std::max(0.0f, from);
   to = std::min(route.length(), to);
   if (to - from < 1e-3f) return;
-  int samples = std::max(1, static_cast<int>(std::ceil((to - from) / step)));
-  std::vector<Vec2> prevPoints;
-  std::vector<Vec2> points;
-  RailPose prevPose;
+  const int samples = std::max(1, static_cast<int>(std::ceil((to - from) / step)));
+  struct Sample {
+    float d;
+    RailPose pose;
+    std::vector<Vec3> points;  // the cross-section in the world
+    std::vector<Vec2> local;
+  };
+  std::vector<Sample> all;
+  all.reserve(static_cast<size_t>(samples) + 1);
   for (int k = 0; k <= samples; ++k) {
-    float d = from + (to - from) * static_cast<float>(k) / static_cast<float>(samples);
-    RailPose pose = route.PoseAt(d);
-    points.clear();
-    profile(d, points);
-    if (k > 0 && points.size() == prevPoints.size()) {
-      for (size_t i = 0; i + 1 < points.size(); ++i) {
-        auto at = [](const RailPose& p, const Vec2& q) { return p.position + p.right * q.x + p.up * q.y; };
-        Vec3 a = at(prevPose, prevPoints[i]);
-        Vec3 b = at(prevPose, prevPoints[i + 1]);
-        Vec3 c = at(pose, points[i + 1]);
-        Vec3 e = at(pose, points[i]);
-        Vec2 edge = points[i + 1] - points[i];
-        Vec2 n2(-edge.y, edge.x);
-        Vec3 outward = pose.right * n2.x + pose.up * n2.y;
-        out.Quad(a, b, c, e, outward, color);
+    Sample s;
+    s.d = from + (to - from) * static_cast<float>(k) / static_cast<float>(samples);
+    s.pose = route.PoseAt(s.d);
+    profile(s.d, s.local);
+    for (const Vec2& q : s.local) s.points.push_back(s.pose.position + s.pose.right * q.x + s.pose.up * q.y);
+    all.push_back(std::move(s));
+  }
+  // A sample whose cross-section lies on the straight line between its neighbours' adds nothing but
+  // triangles: where the route runs straight the faces span many samples, on curves every sample stays.
+  constexpr float kTolerance = 0.005f;  // world units
+  auto between = [&](size_t i, size_t j) {
+    if (all[i].points.size() != all[j].points.size()) return false;
+    for (size_t k = i + 1; k < j; ++k) {
+      if (all[k].points.size() != all[i].points.size()) return false;
+      const float t = (all[k].d - all[i].d) / (all[j].d - all[i].d);
+      for (size_t q = 0; q < all[k].points.size(); ++q) {
+        const Vec3 expected = all[i].points[q] + (all[j].points[q] - all[i].points[q]) * t;
+        if (glm::length(all[k].points[q] - expected) > kTolerance) return false;
       }
     }
-    prevPoints.swap(points);
-    prevPose = pose;
+    return true;
+  };
+  size_t i = 0;
+  while (i + 1 < all.size()) {
+    size_t j = i + 1;
+    while (j + 1 < all.size() && between(i, j + 1)) ++j;
+    const Sample& a = all[i];
+    const Sample& b = all[j];
+    if (a.points.size() == b.points.size()) {
+      for (size_t q = 0; q + 1 < b.points.size(); ++q) {
+        Vec2 edge = b.local[q + 1] - b.local[q];
+        Vec2 n2(-edge.y, edge.x);
+        Vec3 outward = b.pose.right * n2.x + b.pose.up * n2.y;
+        out.Quad(a.points[q], a.points[q + 1], b.points[q + 1], b.points[q], outward, color);
+      }
+    }
+    i = j;
   }
 }
 
@@ -142,6 +215,16 @@ GameObject* MakeMeshObject(const std::string& name, Transform* parent, MeshPtr m
   GameObject* go = GameObject::Create(name, parent);
   go->layer = layer;
   go->AddComponent<MeshRenderer>(std::move(mesh), material ? std::move(material) : VertexColourMaterial());
+  return go;
+}
+
+GameObject* MakeSceneryObject(const std::string& name, Transform* parent, MeshPtr mesh, MeshPtr standIn,
+                              float lodDistance, int layer, bool shadows) {
+  GameObject* go = MakeMeshObject(name, parent, std::move(mesh), nullptr, layer);
+  auto* renderer = go->GetComponent<MeshRenderer>();
+  renderer->lodMesh = std::move(standIn);
+  renderer->lodDistance = renderer->lodMesh ? lodDistance : 0.0f;
+  renderer->castShadows = shadows;
   return go;
 }
 

@@ -26,9 +26,19 @@ Mat4 TRS(const Vec3& position, const Quat& rotation = QuatIdentity(), const Vec3
 // Shared unit shapes (size 1, centred on the origin; round ones along +Y), built once.
 const Mesh& UnitBox();
 const Mesh& UnitCylinder();  // 16 facets
+const Mesh& UnitTube();      // the same without its caps, for where both ends are hidden (a trunk)
 const Mesh& UnitCone();      // 12 facets, tip up
 const Mesh& UnitSphere();    // 12 × 8
 const Mesh& UnitWheel();     // a cylinder lying along X (an axle's wheel), 16 facets
+// Their stand-ins for things seen from afar (MeshRenderer::lodMesh): the same outlines with fewer
+// facets, and no caps or bases, which are hidden at a distance.
+const Mesh& UnitCylinderFar();  // 5 facets, open
+const Mesh& UnitConeFar();      // 6 facets, no base
+const Mesh& UnitSphereFar();    // 8 × 5
+// Coarser still, for what is never seen near (the woods far off the line).
+const Mesh& UnitCylinderFarthest();  // 4 facets, open
+const Mesh& UnitConeFarthest();      // 5 facets, no base
+const Mesh& UnitSphereFarthest();    // 6 × 4
 
 class MeshBuilder {
  public:
@@ -40,6 +50,11 @@ class MeshBuilder {
   }
   // A flat four-cornered face; `outward` picks which side it faces.
   void Quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Vec3& outward, const Vec4& color);
+  // The parts added from now on make one prop standing at `anchor` (Mesh::groups): split by place
+  // for drawing, it is kept whole.
+  void BeginGroup(const Vec3& anchor) {
+    mesh_.groups.push_back({static_cast<std::uint32_t>(mesh_.indices.size()), anchor});
+  }
 
   bool empty() const { return mesh_.vertices.empty(); }
   size_t vertexCount() const { return mesh_.vertices.size(); }
@@ -55,7 +70,8 @@ class MeshBuilder {
 using ProfileFn = std::function<void(float distance, std::vector<Vec2>& points)>;
 
 // Sweeps a cross-section along the route from `from` to `to`, sampling every `step` units (and at both
-// ends); flat faces between the samples.
+// ends); flat faces between the samples. Where the cross-section runs straight on (within 5 mm) one
+// face spans many samples, so a straight line costs a few triangles rather than some every `step`.
 void SweepProfile(MeshBuilder& out, const LevelRoute& route, float from, float to, float step,
                   const ProfileFn& profile, const Vec4& color);
 void SweepProfile(MeshBuilder& out, const LevelRoute& route, float from, float to, float step,
@@ -68,6 +84,10 @@ MaterialPtr VertexColourMaterial();
 // on `layer`.
 GameObject* MakeMeshObject(const std::string& name, Transform* parent, MeshPtr mesh, MaterialPtr material = nullptr,
                            int layer = 0);
+// The same, drawing `standIn` instead of `mesh` where the object is further than `lodDistance` from
+// the camera; `shadows` false: it casts none (scenery too far from the track for its shadow to show).
+GameObject* MakeSceneryObject(const std::string& name, Transform* parent, MeshPtr mesh, MeshPtr standIn,
+                              float lodDistance, int layer, bool shadows);
 
 // Colour helpers.
 Vec4 Shade(const Vec4& color, float factor);  // darker below 1, lighter above, alpha kept

@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Meshes.h"
+#include "platform/render/Texture.h"
 #include "scenes/LevelFile.h"
 #include "scenes/LevelMeshes.h"
 #include "scenes/LevelRoute.h"
@@ -18,6 +19,10 @@ namespace {
 constexpr float kChunk = 100.0f;  // route length per merged scenery mesh
 constexpr float kTreeReach = 7.0f;   // how far a tree's crown can spread from its trunk
 constexpr float kHouseReach = 8.0f;  // half a house's diagonal, eaves included
+constexpr float kWoodsLateral = 110.0f;  // trees further off the line are the woods (layer 0, no shadows)
+// Trees further from the camera than this are drawn as stand-ins with a third of the triangles; at
+// that distance a crown is some fifty pixels across and its outline differs by a pixel or two.
+constexpr float kStandInDistance = 100.0f;
 
 const Vec4 kWhite{0.95f, 0.95f, 0.93f, 1.0f};
 const Vec4 kBlack{0.06f, 0.06f, 0.07f, 1.0f};
@@ -81,10 +86,19 @@ void Post(MeshBuilder& b, const Mat4& at, float height, const Vec4& color = kGre
 
 // ---- Ground and hills ----
 
-// The ground reaches `margin` beyond the route all round, except beyond an open end (an endless
-// section's), where the next section's ground begins: there it stops square with the rails' end, which
-// runs across the track (sections start and end heading along +Z).
-MeshPtr GroundMesh(const LevelRoute& route, const LevelDef& level, const ThemeDef& theme, std::uint32_t seed, Vec3& centre) {
+// The ground: the theme's colour in broad soft patches with a fine grain, held in a texture of one
+// texel every 24 units or so, laid over a few large flat squares. Drawn, it costs a handful of
+// triangles wherever it is seen (the renderer culls the squares out of view), not a vertex per texel.
+// It reaches `margin` beyond the route all round, except beyond an open end (an endless section's),
+// where the next section's ground begins: there it stops square with the rails' end, which runs across
+// the track (sections start and end heading along +Z).
+struct Ground {
+  MeshPtr mesh;
+  MaterialPtr material;
+  Vec3 centre;
+};
+
+Ground GroundMesh(const LevelRoute& route, const LevelDef& level, const ThemeDef& theme, std::uint32_t seed) {
   Vec3 lo(1e9f), hi(-1e9f);
   for (float d = 0.0f; d <= route.length(); d += 50.0f) {
     Vec3 p = route.PoseAt(d).position;
@@ -96,35 +110,60 @@ MeshPtr GroundMesh(const LevelRoute& route, const LevelDef& level, const ThemeDe
   const float zHi = level.openEnd ? route.PoseAt(route.length()).position.z : hi.z + margin;
   const float sizeX = (hi.x - lo.x) + margin * 2.0f;
   const float sizeZ = zHi - zLo;
-  centre = Vec3((lo.x + hi.x) * 0.5f, route.groundY(), (zLo + zHi) * 0.5f);
+  Ground ground;
+  ground.centre = Vec3((lo.x + hi.x) * 0.5f, route.groundY(), (zLo + zHi) * 0.5f);
+  const Vec3& centre = ground.centre;
+
+  // One texel per grid point: texel (ix, iz) shows the ground at x = -sizeX / 2 + sizeX * ix / nx.
   const int nx = std::clamp(static_cast<int>(sizeX / 24.0f), 8, 220);
   const int nz = std::clamp(static_cast<int>(sizeZ / 24.0f), 8, 260);
-  auto mesh = std::make_shared<Mesh>();
-  mesh->name = "Ground";
+  auto texture = std::make_shared<Texture>();
+  texture->name = "Ground";
+  texture->mipmaps = false;  // a texel spans 24 units: even at the fog's end it is never smaller than a pixel
+  texture->width = nx + 1;
+  texture->height = nz + 1;
+  texture->rgba.resize(static_cast<size_t>(texture->width) * static_cast<size_t>(texture->height) * 4);
   std::vector<Vec4> patches = theme.groundPatches;
   if (patches.empty()) patches.push_back(theme.ground);
   for (int iz = 0; iz <= nz; ++iz) {
     for (int ix = 0; ix <= nx; ++ix) {
-      Vertex v;
-      float x = -sizeX * 0.5f + sizeX * static_cast<float>(ix) / static_cast<float>(nx);
-      float z = -sizeZ * 0.5f + sizeZ * static_cast<float>(iz) / static_cast<float>(nz);
-      v.position = Vec3(x, 0.0f, z);
-      v.normal = Vectors::up;
-      float wx = x + centre.x;
-      float wz = z + centre.z;
+      float wx = -sizeX * 0.5f + sizeX * static_cast<float>(ix) / static_cast<float>(nx) + centre.x;
+      float wz = -sizeZ * 0.5f + sizeZ * static_cast<float>(iz) / static_cast<float>(nz) + centre.z;
       // Broad soft patches of the theme's colours, with fine grain on top.
       float n = Noise(wx / 140.0f, wz / 140.0f, seed);
       float pick = Noise(wx / 260.0f + 17.0f, wz / 260.0f, seed + 7u) * static_cast<float>(patches.size());
       const Vec4& patch = patches[static_cast<size_t>(std::min<int>(static_cast<int>(pick), static_cast<int>(patches.size()) - 1))];
       Vec4 c = Mix(theme.ground, patch, std::clamp(n * 1.4f - 0.2f, 0.0f, 1.0f));
       float grain = 0.94f + 0.12f * Hash(ix, iz, seed + 3u);
-      v.color = Shade(c, grain);
+      const Vec4 shaded = Shade(c, grain);
+      std::uint8_t* px = &texture->rgba[(static_cast<size_t>(iz) * static_cast<size_t>(texture->width) + static_cast<size_t>(ix)) * 4];
+      for (int k = 0; k < 3; ++k) px[k] = static_cast<std::uint8_t>(std::lround(std::clamp(shaded[k], 0.0f, 1.0f) * 255.0f));
+      px[3] = 255;
+    }
+  }
+  ++texture->version;
+
+  // Squares of about 100 units: few triangles, small enough to cull.
+  const int gx = std::max(1, static_cast<int>(std::ceil(sizeX / 100.0f)));
+  const int gz = std::max(1, static_cast<int>(std::ceil(sizeZ / 100.0f)));
+  auto mesh = std::make_shared<Mesh>();
+  mesh->name = "Ground";
+  for (int iz = 0; iz <= gz; ++iz) {
+    for (int ix = 0; ix <= gx; ++ix) {
+      const float fx = static_cast<float>(ix) / static_cast<float>(gx);
+      const float fz = static_cast<float>(iz) / static_cast<float>(gz);
+      Vertex v;
+      v.position = Vec3(-sizeX * 0.5f + sizeX * fx, 0.0f, -sizeZ * 0.5f + sizeZ * fz);
+      v.normal = Vectors::up;
+      // Texel centres on the grid points; the lit shader reads v from the top (1 - v).
+      v.uv = Vec2((fx * static_cast<float>(nx) + 0.5f) / static_cast<float>(nx + 1),
+                  1.0f - (fz * static_cast<float>(nz) + 0.5f) / static_cast<float>(nz + 1));
       mesh->vertices.push_back(v);
     }
   }
-  auto index = [&](int ix, int iz) { return static_cast<std::uint32_t>(iz * (nx + 1) + ix); };
-  for (int iz = 0; iz < nz; ++iz) {
-    for (int ix = 0; ix < nx; ++ix) {
+  auto index = [&](int ix, int iz) { return static_cast<std::uint32_t>(iz * (gx + 1) + ix); };
+  for (int iz = 0; iz < gz; ++iz) {
+    for (int ix = 0; ix < gx; ++ix) {
       // Facing up: cross(b - a, c - a) points +Y for a = (x, z), b = (x, z + 1), c = (x + 1, z).
       std::uint32_t a = index(ix, iz), bq = index(ix, iz + 1), c = index(ix + 1, iz), d = index(ix + 1, iz + 1);
       mesh->indices.insert(mesh->indices.end(), {a, bq, c, c, bq, d});
@@ -132,7 +171,11 @@ MeshPtr GroundMesh(const LevelRoute& route, const LevelDef& level, const ThemeDe
   }
   mesh->RecalculateBounds();
   ++mesh->version;
-  return mesh;
+  ground.mesh = mesh;
+  ground.material = MakeMaterial(Vec4(1.0f), "Ground");
+  ground.material->mainTexture = texture;
+  ground.material->smoothness = VertexColourMaterial()->smoothness;
+  return ground;
 }
 
 void Hills(MeshBuilder& b, const LevelRoute& route, const LevelDef& level, const ThemeDef& theme, SceneryRng& rng) {
@@ -204,55 +247,96 @@ Vec3 GroundPoint(const LevelRoute& route, float d, float lateral) {
 
 // ---- Props -------------------------------------------------------------------------------------------
 
-void AddTree(MeshBuilder& b, const std::string& kind, const Mat4& at, const ThemeDef& theme, SceneryRng& rng) {
+void AddTree(MeshBuilder& b, const std::string& kind, const Mat4& at, const ThemeDef& theme, SceneryRng& rng,
+             MeshBuilder* standIn, bool farOff) {
+  // Every part goes into the tree and, with fewer facets, into its stand-in: the same draws for both.
+  auto part = [&](const Mesh& near, const Mesh& far, const Mat4& m, const Vec4& color) {
+    b.Add(near, m, color);
+    if (!standIn) return;
+    const Mesh& coarse = !farOff                ? far
+                         : &near == &UnitSphere() ? UnitSphereFarthest()
+                         : &near == &UnitCone()   ? UnitConeFarthest()
+                                                  : UnitCylinderFarthest();
+    standIn->Add(coarse, m, color);
+  };
+  auto box = [&](const Mat4& m, const Vec4& color) {
+    b.Box(m, color);
+    if (standIn) standIn->Box(m, color);
+  };
+  const Vec3 foot(at[3]);
+  b.BeginGroup(foot);
+  if (standIn) standIn->BeginGroup(foot);
   const float h = Uniform(rng, 6.0f, 12.0f);
   const Vec4 leaf = Shade(PickFrom(rng, theme.leaves), Uniform(rng, 0.88f, 1.1f));
   const Vec4 trunk = Shade(theme.trunk, Uniform(rng, 0.9f, 1.1f));
   const bool snow = SnowyGround(theme);
+  // Pine and broadleaf trunks stand in the ground and end inside the crown: no caps.
   if (kind == "pine") {
-    b.Add(UnitCylinder(), at * TRS(Vec3(0, h * 0.15f, 0), QuatIdentity(), Vec3(h * 0.06f, h * 0.3f, h * 0.06f)), trunk);
+    part(UnitTube(), UnitCylinderFar(),
+         at * TRS(Vec3(0, h * 0.15f, 0), QuatIdentity(), Vec3(h * 0.06f, h * 0.3f, h * 0.06f)),
+         trunk);
     for (int i = 0; i < 3; ++i) {
       float y = h * (0.3f + 0.22f * static_cast<float>(i));
       float r = h * (0.36f - 0.09f * static_cast<float>(i));
-      b.Add(UnitCone(), at * TRS(Vec3(0, y + h * 0.17f, 0), QuatIdentity(), Vec3(r * 2.0f, h * 0.36f, r * 2.0f)), leaf);
+      part(UnitCone(), UnitConeFar(),
+           at * TRS(Vec3(0, y + h * 0.17f, 0), QuatIdentity(), Vec3(r * 2.0f, h * 0.36f, r * 2.0f)),
+           leaf);
       if (snow) {
-        b.Add(UnitCone(), at * TRS(Vec3(0, y + h * 0.27f, 0), QuatIdentity(), Vec3(r * 1.1f, h * 0.17f, r * 1.1f)), kWhite);
+        part(UnitCone(), UnitConeFar(),
+             at * TRS(Vec3(0, y + h * 0.27f, 0), QuatIdentity(), Vec3(r * 1.1f, h * 0.17f, r * 1.1f)),
+             kWhite);
       }
     }
   } else if (kind == "palm") {
     float lean = Uniform(rng, -8.0f, 8.0f);
     Mat4 trunkAt = at * TRS(Vec3(0), AngleAxis(lean, Vectors::forward));
-    b.Add(UnitCylinder(), trunkAt * TRS(Vec3(0, h * 0.42f, 0), QuatIdentity(), Vec3(h * 0.05f, h * 0.84f, h * 0.05f)), trunk);
+    part(UnitCylinder(), UnitCylinderFar(),
+         trunkAt * TRS(Vec3(0, h * 0.42f, 0), QuatIdentity(), Vec3(h * 0.05f, h * 0.84f, h * 0.05f)),
+         trunk);
     for (int i = 0; i < 6; ++i) {
       Quat q = AngleAxis(60.0f * static_cast<float>(i), Vectors::up) * AngleAxis(28.0f, Vectors::right);
-      b.Box(trunkAt * TRS(Vec3(0, h * 0.84f, 0), q) * TRS(Vec3(0, 0, h * 0.2f), QuatIdentity(), Vec3(h * 0.09f, 0.05f, h * 0.4f)),
-            leaf);
+      box(trunkAt * TRS(Vec3(0, h * 0.84f, 0), q) * TRS(Vec3(0, 0, h * 0.2f), QuatIdentity(), Vec3(h * 0.09f, 0.05f, h * 0.4f)),
+          leaf);
     }
   } else if (kind == "bare") {
-    b.Add(UnitCylinder(), at * TRS(Vec3(0, h * 0.35f, 0), QuatIdentity(), Vec3(h * 0.05f, h * 0.7f, h * 0.05f)), trunk);
+    part(UnitCylinder(), UnitCylinderFar(),
+         at * TRS(Vec3(0, h * 0.35f, 0), QuatIdentity(), Vec3(h * 0.05f, h * 0.7f, h * 0.05f)),
+         trunk);
     for (int i = 0; i < 4; ++i) {
       Quat q = AngleAxis(90.0f * static_cast<float>(i) + 20.0f, Vectors::up) * AngleAxis(40.0f, Vectors::right);
-      b.Add(UnitCylinder(),
-            at * TRS(Vec3(0, h * (0.45f + 0.08f * static_cast<float>(i)), 0), q) *
-                TRS(Vec3(0, h * 0.15f, 0), QuatIdentity(), Vec3(h * 0.025f, h * 0.3f, h * 0.025f)),
-            trunk);
+      part(UnitCylinder(), UnitCylinderFar(),
+           at * TRS(Vec3(0, h * (0.45f + 0.08f * static_cast<float>(i)), 0), q) *
+               TRS(Vec3(0, h * 0.15f, 0), QuatIdentity(), Vec3(h * 0.025f, h * 0.3f, h * 0.025f)),
+           trunk);
     }
   } else if (kind == "cactus") {
     const Vec4 green = Shade(leaf, 0.9f);
     float ch = h * 0.45f;
-    b.Add(UnitCylinder(), at * TRS(Vec3(0, ch * 0.5f, 0), QuatIdentity(), Vec3(0.55f, ch, 0.55f)), green);
-    b.Add(UnitSphere(), at * TRS(Vec3(0, ch, 0), QuatIdentity(), Vec3(0.55f)), green);
+    part(UnitCylinder(), UnitCylinderFar(),
+         at * TRS(Vec3(0, ch * 0.5f, 0), QuatIdentity(), Vec3(0.55f, ch, 0.55f)),
+         green);
+    part(UnitSphere(), UnitSphereFar(), at * TRS(Vec3(0, ch, 0), QuatIdentity(), Vec3(0.55f)), green);
     for (float side : {-1.0f, 1.0f}) {
       float y = ch * Uniform(rng, 0.35f, 0.6f);
-      b.Box(at * TRS(Vec3(side * 0.55f, y, 0), QuatIdentity(), Vec3(0.7f, 0.32f, 0.32f)), green);
-      b.Add(UnitCylinder(), at * TRS(Vec3(side * 0.85f, y + 0.6f, 0), QuatIdentity(), Vec3(0.34f, 1.2f, 0.34f)), green);
+      box(at * TRS(Vec3(side * 0.55f, y, 0), QuatIdentity(), Vec3(0.7f, 0.32f, 0.32f)), green);
+      part(UnitCylinder(), UnitCylinderFar(),
+           at * TRS(Vec3(side * 0.85f, y + 0.6f, 0), QuatIdentity(), Vec3(0.34f, 1.2f, 0.34f)),
+           green);
     }
   } else {  // broadleaf
-    b.Add(UnitCylinder(), at * TRS(Vec3(0, h * 0.25f, 0), QuatIdentity(), Vec3(h * 0.07f, h * 0.5f, h * 0.07f)), trunk);
+    part(UnitTube(), UnitCylinderFar(),
+         at * TRS(Vec3(0, h * 0.25f, 0), QuatIdentity(), Vec3(h * 0.07f, h * 0.5f, h * 0.07f)),
+         trunk);
     float r = h * 0.3f;
-    b.Add(UnitSphere(), at * TRS(Vec3(0, h * 0.62f, 0), QuatIdentity(), Vec3(r * 2.2f, r * 1.9f, r * 2.2f)), leaf);
-    b.Add(UnitSphere(), at * TRS(Vec3(r * 0.5f, h * 0.74f, r * 0.3f), QuatIdentity(), Vec3(r * 1.5f)), Shade(leaf, 1.08f));
-    b.Add(UnitSphere(), at * TRS(Vec3(-r * 0.45f, h * 0.7f, -r * 0.35f), QuatIdentity(), Vec3(r * 1.4f)), Shade(leaf, 0.93f));
+    part(UnitSphere(), UnitSphereFar(),
+         at * TRS(Vec3(0, h * 0.62f, 0), QuatIdentity(), Vec3(r * 2.2f, r * 1.9f, r * 2.2f)),
+         leaf);
+    part(UnitSphere(), UnitSphereFar(),
+         at * TRS(Vec3(r * 0.5f, h * 0.74f, r * 0.3f), QuatIdentity(), Vec3(r * 1.5f)), Shade(leaf,
+         1.08f));
+    part(UnitSphere(), UnitSphereFar(),
+         at * TRS(Vec3(-r * 0.45f, h * 0.7f, -r * 0.35f), QuatIdentity(), Vec3(r * 1.4f)), Shade(leaf,
+         0.93f));
   }
 }
 
@@ -433,15 +517,15 @@ void BuildScenery(const LevelRoute& route, const LevelDef& level, const ThemeDef
   SceneryRng rng(static_cast<std::uint32_t>(level.level * 7919 + level.seed));
   const auto seed = static_cast<std::uint32_t>(level.seed * 31 + level.level);
 
-  Vec3 groundAt;
-  MeshPtr ground = GroundMesh(route, level, theme, seed, groundAt);
-  GameObject* groundGo = MakeMeshObject("Ground", parent, ground);
-  groundGo->transform()->SetLocalPosition(groundAt - Vec3(0.0f, 0.03f, 0.0f));
+  Ground ground = GroundMesh(route, level, theme, seed);
+  GameObject* groundGo = MakeMeshObject("Ground", parent, ground.mesh, ground.material);
+  groundGo->transform()->SetLocalPosition(ground.centre - Vec3(0.0f, 0.03f, 0.0f));
   if (auto* r = groundGo->GetComponent<Renderer>()) r->castShadows = false;
 
+  // The hills stand far off the line: their shadows never reach where shadows are seen.
   MeshBuilder hills;
   Hills(hills, route, level, theme, rng);
-  MakeMeshObject("Hills", parent, hills.Build("Hills"));
+  MakeSceneryObject("Hills", parent, hills.Build("Hills"), nullptr, 0.0f, 0, false);
 
   // Trees gather in woods: the noise decides how dense each spot is.
   const float treeStep = theme.treesPerKm > 0.0f ? 1000.0f / theme.treesPerKm : 1e9f;
@@ -451,8 +535,8 @@ void BuildScenery(const LevelRoute& route, const LevelDef& level, const ThemeDef
   const float from = level.openStart ? 0.0f : -200.0f;
   const float to = level.openEnd ? route.length() : route.length() + 200.0f;
   for (float c0 = from; c0 < to; c0 += kChunk, ++chunkIndex) {
-    MeshBuilder trees;
-    MeshBuilder farTrees;
+    MeshBuilder trees, treesFar;
+    MeshBuilder woods, woodsFar;
     MeshBuilder houses;
     MeshBuilder props;
     for (float d = c0; d < c0 + kChunk; d += treeStep * 0.5f) {
@@ -468,7 +552,8 @@ void BuildScenery(const LevelRoute& route, const LevelDef& level, const ThemeDef
         if (!ClearOfSpots(spots, p, kTreeReach)) continue;
         Mat4 at = TRS(p, AngleAxis(Uniform(rng, 0.0f, 360.0f), Vectors::up), Vec3(Uniform(rng, 0.8f, 1.25f)));
         const std::string& kind = PickFrom(rng, theme.treeKinds);
-        AddTree(std::fabs(lateral) > 110.0f ? farTrees : trees, kind, at, theme, rng);
+        const bool wood = std::fabs(lateral) > kWoodsLateral;
+        AddTree(wood ? woods : trees, kind, at, theme, rng, wood ? &woodsFar : &treesFar, wood);
       }
     }
     for (float d = c0 + Uniform(rng, 0.0f, housesStep); d < c0 + kChunk; d += housesStep) {
@@ -485,7 +570,7 @@ void BuildScenery(const LevelRoute& route, const LevelDef& level, const ThemeDef
       // A tree or two in the garden.
       for (int k = 0; k < 2; ++k) {
         Vec3 q = p + face * Vec3(Uniform(rng, -9.0f, 9.0f), 0.0f, Uniform(rng, -12.0f, -7.0f));
-        if (ClearOfSpots(spots, q, kTreeReach)) AddTree(trees, PickFrom(rng, theme.treeKinds), TRS(q), theme, rng);
+        if (ClearOfSpots(spots, q, kTreeReach)) AddTree(trees, PickFrom(rng, theme.treeKinds), TRS(q), theme, rng, &treesFar);
       }
     }
     // Telegraph poles along the left of the line.
@@ -497,8 +582,15 @@ void BuildScenery(const LevelRoute& route, const LevelDef& level, const ThemeDef
       props.Box(at * TRS(Vec3(0, 7.4f, 0), QuatIdentity(), Vec3(1.8f, 0.12f, 0.12f)), Shade(theme.trunk, 0.8f));
     }
     const std::string suffix = std::to_string(chunkIndex);
-    if (!trees.empty()) MakeMeshObject("Trees_" + suffix, parent, trees.Build("Trees"), nullptr, SceneryLayer::kTrees);
-    if (!farTrees.empty()) MakeMeshObject("Woods_" + suffix, parent, farTrees.Build("Woods"));
+    if (!trees.empty()) {
+      MakeSceneryObject("Trees_" + suffix, parent, trees.Build("Trees"), treesFar.Build("TreesFar"), kStandInDistance,
+                        SceneryLayer::kTrees, true);
+    }
+    // The woods stand far off the line: their shadows never reach where shadows are seen.
+    if (!woods.empty()) {
+      MakeSceneryObject("Woods_" + suffix, parent, woods.Build("Woods"), woodsFar.Build("WoodsFar"), kStandInDistance,
+                        0, false);
+    }
     if (!houses.empty()) MakeMeshObject("Houses_" + suffix, parent, houses.Build("Houses"), nullptr, SceneryLayer::kHouses);
     if (!props.empty()) MakeMeshObject("Poles_" + suffix, parent, props.Build("Poles"), nullptr, SceneryLayer::kProps);
   }

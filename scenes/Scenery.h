@@ -4,9 +4,13 @@
 // station buildings, passengers, signs, gate arms).
 //
 // Scenery is merged into one mesh per 100 units of route and kind, on the layers the driving camera
-// culls at 200 units (8 trees, 9 houses, 10 small props near the track); the ground and hills stay on
-// layer 0 so the horizon is always there. Placement is drawn from the level's own seed, so a level
-// looks the same every time and never takes numbers from the game's random source.
+// culls at 200 units (8 trees, 9 houses, 10 small props near the track); the woods far off the line,
+// the ground and the hills stay on layer 0 so the horizon is always there (the renderer leaves out what
+// lies beyond the fog). Trees and woods carry stand-ins with fewer facets for beyond 100 units, each
+// tree a group of its mesh so that the renderer can swap them cell by cell; the hills and woods cast
+// no shadow (they stand too far off the line for it to be seen). The ground is a texture on a few large
+// squares. Placement is drawn from the level's own seed, so a level looks the same every time and
+// never takes numbers from the game's random source.
 #include <cstdint>
 #include <random>
 #include <string>
@@ -54,7 +58,10 @@ void BuildScenery(const LevelRoute& route, const LevelDef& level, const ThemeDef
                   Transform* parent);
 
 // ---- Props (local origin on the ground, +Z their front, +Y up) ----
-void AddTree(MeshBuilder& b, const std::string& kind, const Mat4& at, const ThemeDef& theme, SceneryRng& rng);
+// A tree; with `standIn`, the same tree with fewer facets goes into it too (MeshRenderer::lodMesh),
+// fewer still when it is `farOff` (never seen near).
+void AddTree(MeshBuilder& b, const std::string& kind, const Mat4& at, const ThemeDef& theme, SceneryRng& rng,
+             MeshBuilder* standIn = nullptr, bool farOff = false);
 void AddHouse(MeshBuilder& b, const Mat4& at, const ThemeDef& theme, SceneryRng& rng);
 // A station building, its front (with the door) towards +Z.
 void AddStationBuilding(MeshBuilder& b, const Mat4& at, const ThemeDef& theme);

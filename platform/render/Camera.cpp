@@ -1,6 +1,7 @@
 #include "platform/render/Camera.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -104,29 +105,42 @@ float Camera::CullDistance(int layer) const {
   return d > 0.0f ? std::min(d, farClipPlane) : farClipPlane;
 }
 
-ViewVolume Camera::viewVolume() const {
+ViewVolume ViewVolume::FromMatrix(const Mat4& viewProjection) {
   ViewVolume v;
   // The six planes from the rows of the combined matrix (Gribb and Hartmann).
-  const Mat4 m = glm::transpose(viewProjectionMatrix());
+  const Mat4 m = glm::transpose(viewProjection);
   const Vec4 planes[6] = {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
   for (int i = 0; i < 6; ++i) {
     float len = glm::length(Vec3(planes[i]));
     v.planes[i] = len > 0.0f ? planes[i] / len : Vec4(0, 0, 0, 1);
   }
+  return v;
+}
+
+ViewVolume Camera::viewVolume() const {
+  ViewVolume v = ViewVolume::FromMatrix(viewProjectionMatrix());
   v.position = transform()->position();
   v.forward = transform()->forward();
   v.spherical = layerCullSpherical;
   return v;
 }
 
+bool ViewVolume::Outside(const Bounds& b) const {
+  for (const Vec4& p : planes) {
+    // The box's reach towards the plane's normal: its centre's distance less this is its nearest corner's.
+    const float reach = std::fabs(p.x) * b.extents.x + std::fabs(p.y) * b.extents.y + std::fabs(p.z) * b.extents.z;
+    if (glm::dot(Vec3(p), b.center) + p.w < -reach) return true;
+  }
+  return false;
+}
+
 bool ViewVolume::Culls(const Bounds& b, float cullDistance) const {
+  // The distance is the bounding sphere's: a large merged mesh is kept while its sphere reaches
+  // within the distance.
   const float radius = glm::length(b.extents);
   const float dist = spherical ? glm::length(b.center - position) : glm::dot(b.center - position, forward);
   if (dist - radius > cullDistance) return true;
-  for (const Vec4& p : planes) {
-    if (glm::dot(Vec3(p), b.center) + p.w < -radius) return true;
-  }
-  return false;
+  return Outside(b);
 }
 
 bool Camera::IsCulled(const Bounds& b, int layer) const {

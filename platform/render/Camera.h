@@ -19,9 +19,15 @@ struct ViewVolume {
   Vec3 position{0, 0, 0};
   Vec3 forward{0, 0, 1};
   bool spherical = false;
-  // Whether a box is beyond `cullDistance` (along the view, or from the position when spherical) or
-  // wholly outside the volume.
+
+  // The volume a view-projection matrix maps into OpenGL's clip cube (a camera's, or the sun's for
+  // its shadow map); position and forward are left as they are.
+  static ViewVolume FromMatrix(const Mat4& viewProjection);
+  // Whether a box is beyond `cullDistance` (its bounding sphere, along the view or from the position
+  // when spherical) or wholly outside the volume.
   bool Culls(const Bounds& b, float cullDistance) const;
+  // Whether a box lies wholly outside one of the six planes.
+  bool Outside(const Bounds& b) const;
 };
 
 enum class CameraClearFlags {

@@ -38,11 +38,15 @@ struct DrawCmd2D {
   Vec4 outline{0, 0, 0, 0};  // outline/shadow colour, alpha 0 for none
   // Scissor rectangle (x, y, w, h) in screen pixels; w < 0 means none.
   Vec4 clip{0, 0, -1, -1};
+
+  bool operator==(const DrawCmd2D&) const = default;
 };
 
 struct DrawList2D {
   std::vector<DrawCmd2D> cmds;
   void Clear() { cmds.clear(); }
+  // The same commands in the same order: drawn, they give the same picture.
+  bool operator==(const DrawList2D&) const = default;
 };
 
 }  // namespace rx

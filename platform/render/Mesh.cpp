@@ -22,6 +22,11 @@ bool Bounds::Contains(const Vec3& p) const {
   return d.x <= extents.x && d.y <= extents.y && d.z <= extents.z;
 }
 
+float Bounds::DistanceTo(const Vec3& p) const {
+  const Vec3 outside = glm::max(glm::abs(p - center) - extents, Vec3(0.0f));
+  return glm::length(outside);
+}
+
 void Mesh::RecalculateBounds() {
   if (vertices.empty()) {
     bounds_ = Bounds{};

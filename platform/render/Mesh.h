@@ -32,6 +32,15 @@ struct Bounds {
   // The box of this one moved by `m` (the box around the eight moved corners).
   Bounds Transformed(const Mat4& m) const;
   bool Contains(const Vec3& p) const;
+  // How far `p` is from the nearest point of the box (0 inside it).
+  float DistanceTo(const Vec3& p) const;
+};
+
+// A run of a mesh's triangles that belong together (one tree of a merged wood, say): from `firstIndex`
+// to the next group's, placed at `anchor`. Splitting a mesh by place keeps a group whole, by its anchor.
+struct MeshGroup {
+  std::uint32_t firstIndex = 0;
+  Vec3 anchor{0, 0, 0};
 };
 
 class Mesh {
@@ -39,6 +48,7 @@ class Mesh {
   std::string name;
   std::vector<Vertex> vertices;
   std::vector<std::uint32_t> indices;  // three per triangle
+  std::vector<MeshGroup> groups;       // optional, by firstIndex; triangles before the first belong to none
   int version = 0;                     // bump after changing vertices or indices
 
   size_t triangleCount() const { return indices.size() / 3; }

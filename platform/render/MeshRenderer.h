@@ -10,6 +10,12 @@ class MeshRenderer final : public Renderer {
  public:
   MeshPtr mesh;
   MaterialPtr material;  // null: plain white
+  // A cheaper stand-in for `mesh` (fewer triangles, the same shapes and colours), drawn instead of it
+  // where the object lies further than `lodDistance` world units from the camera. A large mesh is
+  // drawn by parts (MeshClusters.h); a stand-in built with the same groups takes over part by part.
+  // Null or a distance of 0: `mesh` at every distance.
+  MeshPtr lodMesh;
+  float lodDistance = 0.0f;
 
   MeshRenderer() = default;
   MeshRenderer(MeshPtr m, MaterialPtr mat) : mesh(std::move(m)), material(std::move(mat)) {}

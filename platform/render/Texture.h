@@ -17,6 +17,7 @@ struct Texture {
   std::vector<std::uint8_t> rgba;  // width * height * 4 bytes, row 0 at the top
   int version = 0;                 // bump after changing the pixels
   bool repeat = false;             // wrap (for scrolling materials) instead of clamp
+  bool mipmaps = true;             // false: always read at full size (cheaper; for what is coarse anyway)
   std::uint32_t gpuHandle = 0;     // owned by the backend
 };
 

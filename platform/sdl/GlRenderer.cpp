@@ -23,18 +23,28 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
   return r;
 }
 
+bool GlRenderer::IsSoftwareRenderer(std::string_view glRenderer) {
+  for (std::string_view name : {"llvmpipe", "softpipe", "SwiftShader"}) {
+    if (glRenderer.find(name) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+int GlRenderer::DefaultMsaaSamples(std::string_view glRenderer) { return IsSoftwareRenderer(glRenderer) ? 0 : 4; }
+
+void GlRenderer::SetMsaa(int samples) { scene_->SetMsaa(samples); }
+
+int GlRenderer::msaa() const { return scene_->msaa(); }
+
+void GlRenderer::SetWorldStill(bool still) { scene_->SetWorldStill(still); }
+
 void GlRenderer::DrawFrame(const RenderSystem& rs, const DrawList2D* ui, int width, int height) {
   // Copies of textures and meshes the game has let go of are freed now and then, not every frame.
   if (++frames_ % 120 == 0) resources_->CollectGarbage();
-  scene_->Draw(rs, width, height);
-  stats_.drawCalls = scene_->lastDrawCalls();
-  stats_.triangles = scene_->lastTriangles();
-  if (ui) {
-    ui_->Draw(*ui, width, height);
-    stats_.drawCalls += ui_->lastDrawCalls();
-  }
-  ui_->Draw(rs.overlay, width, height);
-  stats_.drawCalls += ui_->lastDrawCalls();
+  stats_ = GlFrameStats{};
+  scene_->Draw(rs, width, height, stats_);
+  if (ui) ui_->Draw(*ui, width, height, stats_.ui);
+  ui_->Draw(rs.overlay, width, height, stats_.ui);
 }
 
 void GlRenderer::DrawEmptyFrame(int width, int height, const Vec4& color) {
@@ -43,7 +53,7 @@ void GlRenderer::DrawEmptyFrame(int width, int height, const Vec4& color) {
   glDisable(GL_SCISSOR_TEST);
   glClearColor(color.r, color.g, color.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  stats_ = Stats{};
+  stats_ = GlFrameStats{};
 }
 
 void GlRenderer::Finish() const { glFinish(); }

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/sdl/GlVertexLayout.h"
+
 namespace rx {
 
 GlResources::GlResources() {
@@ -25,8 +27,8 @@ void GlResources::Upload(const Texture& t, GLuint id) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   // Row 0 (the top of the picture) goes first, so texture coordinate v = 0 is the top.
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.rgba.data());
-  glGenerateMipmap(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  if (t.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, t.mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   const GLint wrap = t.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -62,20 +64,14 @@ void GlResources::Upload(const Mesh& m, GlMesh& gl) {
   glBindBuffer(GL_ARRAY_BUFFER, gl.vbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(Vertex)), m.vertices.data(),
                GL_STATIC_DRAW);
+  ClusteredIndices clustered = ClusterMesh(m, kClusterCell);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(std::uint32_t)),
-               m.indices.data(), GL_STATIC_DRAW);
-  const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(clustered.indices.size() * sizeof(std::uint32_t)),
+               clustered.indices.data(), GL_STATIC_DRAW);
+  ApplyVertexLayout(MeshVertexLayout());
   glBindVertexArray(0);
-  gl.indexCount = static_cast<GLsizei>(m.indices.size());
+  gl.indexCount = static_cast<GLsizei>(clustered.indices.size());
+  gl.clusters = std::move(clustered.clusters);
 }
 
 void GlResources::Free(GlMesh& gl) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -13,225 +14,13 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/sdl/GlShaders.h"
+#include "platform/sdl/GlVertexLayout.h"
 
 namespace rx {
 namespace {
 
-// World meshes. Lighting is done in gamma space, as the colours are given.
-const char* kLitVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
-uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
-uniform float uShadowNormalOffset;
-uniform vec2 uUvScale;
-uniform vec2 uUvOffset;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-out vec4 vShadowPos;
-void main() {
-  vec4 world = uModel * vec4(aPos, 1.0);
-  vWorld = world.xyz;
-  vNormal = normalize(uNormalMatrix * aNormal);
-  vUv = aUv * uUvScale + uUvOffset;
-  vColor = aColor;
-  // Looking the shadow up a little off the surface keeps lit faces from shadowing themselves.
-  vShadowPos = uLightViewProj * vec4(world.xyz + vNormal * uShadowNormalOffset, 1.0);
-  gl_Position = uViewProj * world;
-}
-)";
-
-// Compiled once per number of point and spot lights (LIGHT_COUNT, defined in front of it): a loop over
-// a count known only at run time costs its full length on software renderers.
-const char* kLitFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-in vec4 vShadowPos;
-uniform vec4 uColor;
-uniform vec3 uEmission;
-uniform sampler2D uTex;
-uniform int uUnlit;
-uniform float uSmoothness;
-uniform int uReceiveShadows;
-uniform int uSunOn;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-uniform int uShadowsOn;
-uniform float uShadowStrength;
-uniform sampler2DShadow uShadowMap;
-uniform float uShadowTexel;
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
-uniform vec4 uLightPosRange[8];
-uniform vec4 uLightColor[8];
-uniform vec4 uLightDirCos[8];
-uniform vec3 uEye;
-uniform int uFogOn;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
-out vec4 fragColor;
-
-float SunShadow() {
-  vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  // Four filtered lookups half a texel apart: each compares 2 × 2 texels, together a soft 3 × 3 edge.
-  float lit = 0.0;
-  for (int y = 0; y < 2; ++y)
-    for (int x = 0; x < 2; ++x) lit += texture(uShadowMap, vec3(p.xy + (vec2(x, y) - 0.5) * uShadowTexel, p.z - 0.0005));
-  lit *= 0.25;
-  // Fade out towards the edge of the shadowed area instead of ending in a line.
-  vec2 edge = min(p.xy, 1.0 - p.xy);
-  float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
-  return 1.0 - (1.0 - lit) * uShadowStrength * fade;
-}
-
-void main() {
-  vec4 base = uColor * vColor * texture(uTex, vec2(vUv.x, 1.0 - vUv.y));
-  vec3 color = base.rgb;
-  if (uUnlit == 0) {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    vec3 toEye = normalize(uEye - vWorld);
-    vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    vec3 highlight = vec3(0.0);
-    if (uSunOn != 0) {
-      // An if rather than ?:, so that the lookups are skipped rather than made and thrown away.
-      float shadow = 1.0;
-      if (uShadowsOn != 0 && uReceiveShadows != 0) shadow = SunShadow();
-      vec3 l = -uSunDir;
-      light += uSunColor * max(dot(n, l), 0.0) * shadow;
-      vec3 h = normalize(l + toEye);
-      float power = mix(8.0, 96.0, uSmoothness);
-      highlight += uSunColor * pow(max(dot(n, h), 0.0), power) * uSmoothness * 0.6 * shadow;
-    }
-    for (int i = 0; i < LIGHT_COUNT; ++i) {
-      vec3 d = uLightPosRange[i].xyz - vWorld;
-      float dist = length(d);
-      vec3 l = d / max(dist, 1e-4);
-      float fall = clamp(1.0 - dist / uLightPosRange[i].w, 0.0, 1.0);
-      float atten = fall * fall;
-      if (uLightDirCos[i].w > -1.5) {
-        float cosAngle = dot(-l, uLightDirCos[i].xyz);
-        atten *= smoothstep(uLightDirCos[i].w, mix(uLightDirCos[i].w, 1.0, 0.25), cosAngle);
-      }
-      light += uLightColor[i].rgb * max(dot(n, l), 0.0) * atten;
-    }
-    color = base.rgb * light + highlight;
-  }
-  color += uEmission;
-  if (uFogOn != 0) {
-    float f = clamp((length(vWorld - uEye) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
-    color = mix(color, uFogColor, f);
-  }
-  fragColor = vec4(color, base.a);
-}
-)";
-
-const char* kDepthVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-uniform mat4 uModel;
-uniform mat4 uLightViewProj;
-void main() { gl_Position = uLightViewProj * uModel * vec4(aPos, 1.0); }
-)";
-
-const char* kDepthFragment = R"(#version 330 core
-void main() {}
-)";
-
-// A triangle that covers the screen, from the vertex number alone.
-const char* kFullscreenVertex = R"(#version 330 core
-out vec2 vUv;
-void main() {
-  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
-  vUv = p;
-  gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
-}
-)";
-
-// The same gradient as SkyMaterial::ColorAt.
-const char* kSkyFragment = R"(#version 330 core
-in vec2 vUv;
-uniform mat4 uInvViewProj;
-uniform vec4 uZenith;
-uniform vec4 uHorizon;
-uniform vec4 uGround;
-uniform float uExponent;
-out vec4 fragColor;
-void main() {
-  vec4 p = uInvViewProj * vec4(vUv * 2.0 - 1.0, 1.0, 1.0);
-  vec3 dir = normalize(p.xyz / p.w);
-  vec4 c = dir.y >= 0.0 ? mix(uHorizon, uZenith, pow(dir.y, uExponent)) : mix(uHorizon, uGround, pow(-dir.y, 0.5));
-  fragColor = vec4(c.rgb, 1.0);
-}
-)";
-
-const char* kBatchVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uViewProj;
-out vec3 vWorld;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-  vWorld = aPos;
-  vUv = aUv;
-  vColor = aColor;
-  gl_Position = uViewProj * vec4(aPos, 1.0);
-}
-)";
-
-const char* kBatchFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTex;
-uniform vec3 uEye;
-uniform int uFogOn;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
-uniform int uAdditive;
-out vec4 fragColor;
-void main() {
-  vec4 c = texture(uTex, vUv) * vColor;
-  if (c.a <= 0.002) discard;
-  float f = 0.0;
-  if (uFogOn != 0) f = clamp((length(vWorld - uEye) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
-  if (uAdditive != 0) {
-    fragColor = vec4(c.rgb * c.a * (1.0 - f), 1.0);
-  } else {
-    fragColor = vec4(mix(c.rgb, uFogColor, f), c.a);
-  }
-}
-)";
-
-const char* kBlendFragment = R"(#version 330 core
-in vec2 vUv;
-uniform sampler2D uScene;
-uniform sampler2D uHistory;
-uniform float uAmount;
-out vec4 fragColor;
-void main() { fragColor = vec4(mix(texture(uScene, vUv).rgb, texture(uHistory, vUv).rgb, uAmount), 1.0); }
-)";
-
-const char* kCopyFragment = R"(#version 330 core
-in vec2 vUv;
-uniform sampler2D uTex;
-out vec4 fragColor;
-void main() { fragColor = vec4(texture(uTex, vUv).rgb, 1.0); }
-)";
-
 void SetMat4(GLint loc, const Mat4& m) { glUniformMatrix4fv(loc, 1, GL_FALSE, glm::value_ptr(m)); }
-
-Mat4 ModelMatrix(const Transform* t) { return t->localToWorldMatrix(); }
 
 GLuint MakeColorTarget(int w, int h) {
   GLuint tex = 0;
@@ -245,6 +34,21 @@ GLuint MakeColorTarget(int w, int h) {
   return tex;
 }
 
+// Whether the first camera clears (or paints, with its sky) every pixel: then nothing need be cleared
+// before it.
+bool FirstCameraCoversView(const std::vector<Camera*>& cams) {
+  if (cams.empty()) return false;
+  const Camera& c = *cams.front();
+  const bool full = c.rect.x <= 0.0f && c.rect.y <= 0.0f && c.rect.x + c.rect.z >= 1.0f && c.rect.y + c.rect.w >= 1.0f;
+  return full && (c.clearFlags == CameraClearFlags::Skybox || c.clearFlags == CameraClearFlags::SolidColor);
+}
+
+void Blit(GLuint from, GLuint to, int width, int height) {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+  glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
 }  // namespace
 
 std::unique_ptr<GlSceneRenderer> GlSceneRenderer::Create(GlResources& resources, std::string& error) {
@@ -254,11 +58,11 @@ std::unique_ptr<GlSceneRenderer> GlSceneRenderer::Create(GlResources& resources,
 }
 
 bool GlSceneRenderer::Init(std::string& error) {
-  if (!LitVariant(0, error) || !depth_.Build("depth", kDepthVertex, kDepthFragment, error) ||
-      !sky_.Build("sky", kFullscreenVertex, kSkyFragment, error) ||
-      !batch_.Build("batch", kBatchVertex, kBatchFragment, error) ||
-      !blend_.Build("blur", kFullscreenVertex, kBlendFragment, error) ||
-      !copy_.Build("copy", kFullscreenVertex, kCopyFragment, error)) {
+  if (!LitVariant(0, false, error) || !LitVariant(0, true, error) ||
+      !sky_.Build("sky", glsl::kSkyVertex, glsl::kSkyFragment, error) ||
+      !batch_.Build("batch", glsl::kBatchVertex, glsl::kBatchFragment, error) ||
+      !blend_.Build("blur", glsl::kFullscreenVertex, glsl::kBlendFragment, error) ||
+      !copy_.Build("copy", glsl::kFullscreenVertex, glsl::kCopyFragment, error)) {
     return false;
   }
   glGenVertexArrays(1, &emptyVao_);
@@ -267,13 +71,10 @@ bool GlSceneRenderer::Init(std::string& error) {
   glGenBuffers(1, &batchVbo_);
   glBindVertexArray(batchVao_);
   glBindBuffer(GL_ARRAY_BUFFER, batchVbo_);
-  const auto stride = static_cast<GLsizei>(sizeof(BatchVertex));
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, pos)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, uv)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, color)));
+  static const GlVertexLayout kBatchLayout(sizeof(BatchVertex), {{0, 3, offsetof(BatchVertex, pos)},
+                                                                  {1, 2, offsetof(BatchVertex, uv)},
+                                                                  {2, 4, offsetof(BatchVertex, color)}});
+  ApplyVertexLayout(kBatchLayout);
   glBindVertexArray(0);
 
   // A soft round dot for particles: full in the middle, fading to nothing at the rim.
@@ -298,109 +99,151 @@ bool GlSceneRenderer::Init(std::string& error) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
-  glGenTextures(1, &shadowTexture_);
-  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
-               nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  glGenFramebuffers(1, &shadowFbo_);
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
-  glDrawBuffer(GL_NONE);
-  glReadBuffer(GL_NONE);
-  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (!complete) {
-    error = "the shadow map's framebuffer is not supported";
-    return false;
-  }
-  return true;
+  shadows_ = GlShadowMap::Create(resources_, error);
+  return shadows_ != nullptr;
 }
 
 GlSceneRenderer::~GlSceneRenderer() {
-  EnsureBlurTargets(0, 0);
-  glDeleteFramebuffers(1, &shadowFbo_);
-  glDeleteTextures(1, &shadowTexture_);
+  FreeTargets();
   glDeleteTextures(1, &particleTexture_);
   glDeleteBuffers(1, &batchVbo_);
   glDeleteVertexArrays(1, &batchVao_);
   glDeleteVertexArrays(1, &emptyVao_);
 }
 
-void GlSceneRenderer::Draw(const RenderSystem& rs, int width, int height) {
-  drawCalls_ = 0;
-  triangles_ = 0;
-  const float blur = rs.motionBlurAmount();
-  const bool blurring = blur > 0.001f;
-  if (blurring) {
-    EnsureBlurTargets(width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-  } else {
-    historyValid_ = false;
+void GlSceneRenderer::SetMsaa(int samples) {
+  GLint most = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &most);
+  msaa_ = samples <= 1 ? 0 : std::min(samples, static_cast<int>(most));
+  if (msaa_ <= 1) msaa_ = 0;
+}
+
+void GlSceneRenderer::SetWorldStill(bool still) {
+  still_ = still;
+  if (!still) stillFbo_ = 0;
+}
+
+void GlSceneRenderer::Draw(const RenderSystem& rs, int width, int height, GlFrameStats& stats) {
+  if (still_ && stillFbo_ && width == stillWidth_ && height == stillHeight_) {
+    Blit(stillFbo_, 0, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    stats.screen.Add(0);
+    return;
   }
+  const float blur = rs.motionBlurAmount();
+  const bool blurring = blur > 0.001f && width > 0 && height > 0;
+  const bool multisampled = msaa_ > 0 && width > 0 && height > 0;
+  // A view to keep is drawn into the scene texture (when no blur leaves it in a history texture).
+  const bool keep = still_ && width > 0 && height > 0;
+  if (!blurring) historyValid_ = false;
+  if (blurring || multisampled || keep) EnsureSceneTarget(width, height);
+  if (blurring) EnsureBlurHistory(width, height);
+  if (multisampled) EnsureMsaaTarget(width, height);
+  // Where the view is drawn: the multisampled target, the scene texture (for the blur, or to keep), or
+  // the screen.
+  const GLuint target = multisampled ? msaaFbo_ : (blurring || keep) ? sceneFbo_ : 0;
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
-  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  const std::vector<Camera*> cams = Camera::allCameras();
+  if (!FirstCameraCoversView(cams)) {
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  for (const Camera* cam : cams) DrawCamera(rs, *cam, width, height, target, stats);
 
-  std::vector<Camera*> cams = Camera::allCameras();
-  for (const Camera* cam : cams) DrawCamera(rs, *cam, width, height);
-
+  glDisable(GL_SCISSOR_TEST);
+  if (multisampled) {
+    Blit(msaaFbo_, sceneFbo_, width, height);
+    stats.screen.Add(0);
+  }
   if (blurring) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    ComposeBlur(blur, width, height);
+    ComposeBlur(blur, width, height, stats.screen);
+  } else if (multisampled || keep) {
+    Blit(sceneFbo_, 0, width, height);
+    stats.screen.Add(0);
+  }
+  if (keep) {
+    stillFbo_ = blurring ? historyFbo_[historyCurrent_] : sceneFbo_;
+    stillWidth_ = width;
+    stillHeight_ = height;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
-  glDisable(GL_SCISSOR_TEST);
 }
 
-GlShader* GlSceneRenderer::LitVariant(int lights, std::string& error) {
-  std::unique_ptr<GlShader>& slot = litVariants_[static_cast<size_t>(lights)];
+GlSceneRenderer::LitProgram* GlSceneRenderer::LitVariant(int lights, bool textured, std::string& error) {
+  std::unique_ptr<LitProgram>& slot =
+      litPrograms_[static_cast<size_t>(lights) + (textured ? Light::kMaxLocalLights + 1 : 0)];
   if (!slot) {
-    auto shader = std::make_unique<GlShader>();
-    const std::string fragment = "#version 330 core\n#define LIGHT_COUNT " + std::to_string(lights) + "\n" + kLitFragment;
-    if (!shader->Build("lit", kLitVertex, fragment.c_str(), error)) return nullptr;
-    slot = std::move(shader);
+    auto p = std::make_unique<LitProgram>();
+    const std::string defines =
+        "#define LIGHT_COUNT " + std::to_string(lights) + "\n#define TEXTURED " + (textured ? "1" : "0") + "\n";
+    if (!p->shader.Build("lit", glsl::kLitVertex, glsl::kLitFragment, error, defines)) return nullptr;
+    p->textured = textured;
+    p->model = p->shader.Loc("uModel");
+    p->normalMatrix = p->shader.Loc("uNormalMatrix");
+    p->color = p->shader.Loc("uColor");
+    p->emission = p->shader.Loc("uEmission");
+    p->uvScale = p->shader.Loc("uUvScale");
+    p->uvOffset = p->shader.Loc("uUvOffset");
+    p->unlit = p->shader.Loc("uUnlit");
+    p->smoothness = p->shader.Loc("uSmoothness");
+    p->receiveShadows = p->shader.Loc("uReceiveShadows");
+    slot = std::move(p);
   }
   return slot.get();
 }
 
-void GlSceneRenderer::DrawCamera(const RenderSystem& rs, const Camera& cam, int width, int height) {
+GlSceneRenderer::LitProgram* GlSceneRenderer::UseLit(bool textured) {
+  std::string error;
+  LitProgram* p = LitVariant(lights_.count, textured, error);
+  if (!p) {
+    // The variants without lights are built at start-up; one with lights should build as well, but
+    // never leave a frame black.
+    if (!litFailureLogged_) Debug::LogError("renderer: " + error);
+    litFailureLogged_ = true;
+    lights_.count = 0;
+    litReady_.clear();
+    p = LitVariant(0, textured, error);
+    if (!p) return nullptr;
+  }
+  p->shader.Use();
+  if (std::find(litReady_.begin(), litReady_.end(), p) == litReady_.end()) {
+    SetLitUniforms(*p, *frameRs_, *frameCam_);
+    litReady_.push_back(p);
+  }
+  return p;
+}
+
+void GlSceneRenderer::DrawCamera(const RenderSystem& rs, const Camera& cam, int width, int height, GLuint target,
+                                 GlFrameStats& stats) {
   const Vec4 r = cam.rect;
   const GLint vx = static_cast<GLint>(std::lround(r.x * static_cast<float>(width)));
   const GLint vy = static_cast<GLint>(std::lround(r.y * static_cast<float>(height)));
   const GLsizei vw = std::max(1, static_cast<GLsizei>(std::lround(r.z * static_cast<float>(width))));
   const GLsizei vh = std::max(1, static_cast<GLsizei>(std::lround(r.w * static_cast<float>(height))));
 
-  GLint target = 0;  // the screen, or the motion blur's scene target
-  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
-  PrepareSun(rs, cam);
-  if (sun_.shadows) RenderShadowMap(rs);
+  PrepareSun(rs);
+  if (sun_.shadows) shadows_->Render(rs, cam, sun_.direction, stats);
 
-  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
   glViewport(vx, vy, vw, vh);
   glScissor(vx, vy, vw, vh);
   glEnable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   const RenderSettings& settings = rs.settings;
+  // The sky is drawn after the opaque meshes, only where none of them is: its pixels are not shaded
+  // twice, and no colour clear is needed under it.
+  const bool sky = cam.clearFlags == CameraClearFlags::Skybox && settings.skybox;
   switch (cam.clearFlags) {
     case CameraClearFlags::Skybox:
-      glClear(GL_DEPTH_BUFFER_BIT);
-      if (settings.skybox) {
-        DrawSky(rs, cam);
-      } else {
-        glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
+      if (sky) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+        break;
       }
-      break;
+      [[fallthrough]];
     case CameraClearFlags::SolidColor:
       glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1.0f);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -412,49 +255,69 @@ void GlSceneRenderer::DrawCamera(const RenderSystem& rs, const Camera& cam, int 
       break;
   }
 
-  GatherLights(rs, cam.transform()->position());
-  std::string error;
-  lit_ = LitVariant(lights_.count, error);
-  if (!lit_) {
-    // Variant 0 built at start-up; one with lights should build as well, but never leave a frame black.
-    if (!litFailureLogged_) Debug::LogError("renderer: " + error);
-    litFailureLogged_ = true;
-    lights_.count = 0;
-    lit_ = LitVariant(0, error);
-  }
-  const ViewVolume view = cam.viewVolume();
   const Vec3 eye = cam.transform()->position();
-  auto visible = [&](const Renderer& rd) {
-    const int layer = rd.gameObject()->layer;
-    if (layer >= 0 && layer < Camera::kLayerCount && !(cam.cullingMask & (1u << layer))) return false;
-    return !view.Culls(rd.worldBounds(), cam.CullDistance(layer));
+  GatherLights(rs, eye);
+  litReady_.clear();
+  frameRs_ = &rs;
+  frameCam_ = &cam;
+  const ViewTest view{cam.viewVolume(), eye,
+                      settings.fog && settings.fogEndDistance > 0.0f ? settings.fogEndDistance
+                                                                     : std::numeric_limits<float>::infinity(),
+                      sun_.shadows, ViewVolume::FromMatrix(shadows_->viewProjection())};
+  auto masked = [&](int layer) {
+    return layer >= 0 && layer < Camera::kLayerCount && !(cam.cullingMask & (1u << layer));
   };
 
+  std::vector<Opaque> opaque;
   std::vector<Transparent> transparent;
+  static const Material kDefault;
+  for (const MeshRenderer* m : rs.meshRenderers()) {
+    if (!m->mesh || !m->isActiveAndEnabled()) continue;
+    const int layer = m->gameObject()->layer;
+    if (masked(layer)) continue;
+    const Bounds bounds = m->worldBounds();
+    const float distance = bounds.DistanceTo(eye);
+    if (distance > view.fogReach || view.volume.Culls(bounds, cam.CullDistance(layer))) continue;
+    const Material* mat = m->material ? m->material.get() : &kDefault;
+    if (mat->transparent()) {
+      transparent.push_back({m->sortingOrder, glm::length(bounds.center - eye), m, nullptr, nullptr});
+      continue;
+    }
+    const GlMesh* gl = resources_.MeshFor(m->mesh);
+    const GlMesh* standIn = m->lodMesh && m->lodDistance > 0.0f ? resources_.MeshFor(m->lodMesh) : nullptr;
+    if (gl) opaque.push_back({m, mat, gl, standIn, m->transform()->localToWorldMatrix(), bounds, distance});
+  }
+  // Plain vertex-colour meshes first, then textured ones (one change of program), each near to far:
+  // what is hidden behind nearer things fails the depth test before it is shaded.
+  std::stable_sort(opaque.begin(), opaque.end(), [](const Opaque& a, const Opaque& b) {
+    const bool at = a.material->mainTexture != nullptr, bt = b.material->mainTexture != nullptr;
+    return at != bt ? bt : a.distance < b.distance;
+  });
+
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_BLEND);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-  SetBatchUniforms(rs, cam);
-  lit_->Use();
-  SetLitUniforms(rs, cam);
-  for (const MeshRenderer* m : rs.meshRenderers()) {
-    if (!m->isActiveAndEnabled() || !m->mesh || !visible(*m)) continue;
-    if (m->material && m->material->transparent()) {
-      transparent.push_back({m->sortingOrder, glm::length(m->worldBounds().center - eye), m, nullptr, nullptr});
+  for (const Opaque& o : opaque) {
+    LitProgram* p = UseLit(o.material->mainTexture != nullptr);
+    if (!p) break;
+    DrawMesh(*p, *o.renderer, *o.material, *o.gl, o.standIn, o.model, o.bounds, view, stats.opaque);
+  }
+  glDisable(GL_CULL_FACE);
+  if (sky) DrawSky(rs, cam, stats.screen);
+
+  for (const SpriteRenderer* s : rs.spriteRenderers()) {
+    if (!s->sprite || !s->isActiveAndEnabled()) continue;
+    const int layer = s->gameObject()->layer;
+    const Bounds bounds = s->worldBounds();
+    if (masked(layer) || bounds.DistanceTo(eye) > view.fogReach || view.volume.Culls(bounds, cam.CullDistance(layer))) {
       continue;
     }
-    DrawMesh(*m);
-  }
-  for (const SpriteRenderer* s : rs.spriteRenderers()) {
-    if (!s->isActiveAndEnabled() || !s->sprite || !visible(*s)) continue;
-    transparent.push_back({s->sortingOrder, glm::length(s->worldBounds().center - eye), nullptr, s, nullptr});
+    transparent.push_back({s->sortingOrder, glm::length(bounds.center - eye), nullptr, s, nullptr});
   }
   for (const ParticleSystem* p : rs.particleSystems()) {
-    if (!p->isActiveAndEnabled() || p->particles().empty()) continue;
-    const int layer = p->gameObject()->layer;
-    if (layer >= 0 && layer < Camera::kLayerCount && !(cam.cullingMask & (1u << layer))) continue;
+    if (!p->isActiveAndEnabled() || p->particles().empty() || masked(p->gameObject()->layer)) continue;
     transparent.push_back({0, glm::length(p->transform()->position() - eye), nullptr, nullptr, p});
   }
   std::stable_sort(transparent.begin(), transparent.end(), [](const Transparent& a, const Transparent& b) {
@@ -465,15 +328,21 @@ void GlSceneRenderer::DrawCamera(const RenderSystem& rs, const Camera& cam, int 
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
+  if (!transparent.empty()) SetBatchUniforms(rs, cam);
   for (const Transparent& t : transparent) {
     if (t.mesh) {
-      lit_->Use();
+      const Material& mat = t.mesh->material ? *t.mesh->material : kDefault;
+      const GlMesh* gl = resources_.MeshFor(t.mesh->mesh);
+      LitProgram* p = gl ? UseLit(mat.mainTexture != nullptr) : nullptr;
+      if (!p) continue;
       glEnable(GL_CULL_FACE);
-      DrawMesh(*t.mesh);
+      DrawMesh(*p, *t.mesh, mat, *gl, nullptr, t.mesh->transform()->localToWorldMatrix(), t.mesh->worldBounds(), view,
+               stats.transparent);
+      glDisable(GL_CULL_FACE);
     } else if (t.sprite) {
-      DrawSprite(*t.sprite, cam);
+      DrawSprite(*t.sprite, cam, stats.transparent);
     } else {
-      DrawParticles(*t.particles, cam);
+      DrawParticles(*t.particles, cam, stats.transparent);
     }
   }
   glDepthMask(GL_TRUE);
@@ -482,7 +351,7 @@ void GlSceneRenderer::DrawCamera(const RenderSystem& rs, const Camera& cam, int 
   glDisable(GL_SCISSOR_TEST);
 }
 
-void GlSceneRenderer::PrepareSun(const RenderSystem& rs, const Camera& cam) {
+void GlSceneRenderer::PrepareSun(const RenderSystem& rs) {
   sun_ = SunState{};
   const Light* sun = nullptr;
   for (const Light* l : rs.lights()) {
@@ -495,51 +364,6 @@ void GlSceneRenderer::PrepareSun(const RenderSystem& rs, const Camera& cam) {
   sun_.color = Vec3(sun->color) * sun->intensity;
   sun_.strength = Mathf::Clamp01(sun->shadowStrength);
   sun_.shadows = sun->shadows != LightShadows::None && sun_.strength > 0.0f;
-  if (!sun_.shadows) return;
-
-  // The shadowed area: a sphere covering the nearer part of the view, where shadows are seen.
-  const float reach = std::min(cam.farClipPlane, 70.0f);
-  const float radius = reach * 0.6f;
-  const Vec3 eye = cam.transform()->position();
-  Vec3 center = eye + cam.transform()->forward() * (reach * 0.45f);
-  const Vec3 up = std::fabs(sun_.direction.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-  Mat4 view = glm::lookAtLH(Vec3(0.0f), sun_.direction, up);
-  // Move the area in whole shadow-map texels, so that shadow edges do not crawl as the camera moves.
-  const float texel = 2.0f * radius / static_cast<float>(kShadowSize);
-  Vec3 c = Vec3(view * Vec4(center, 1.0f));
-  c.x = std::floor(c.x / texel) * texel;
-  c.y = std::floor(c.y / texel) * texel;
-  const Mat4 proj = glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - radius * 3.0f,
-                                    c.z + radius * 1.5f);
-  sun_.viewProj = proj * view;
-  sun_.normalOffset = texel * 1.5f;
-}
-
-void GlSceneRenderer::RenderShadowMap(const RenderSystem& rs) {
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-  glViewport(0, 0, kShadowSize, kShadowSize);
-  glDisable(GL_SCISSOR_TEST);
-  glDepthMask(GL_TRUE);
-  glClear(GL_DEPTH_BUFFER_BIT);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(1.5f, 3.0f);
-  depth_.Use();
-  SetMat4(depth_.Loc("uLightViewProj"), sun_.viewProj);
-  for (const MeshRenderer* m : rs.meshRenderers()) {
-    if (!m->isActiveAndEnabled() || !m->castShadows || !m->mesh) continue;
-    if (m->material && m->material->transparent()) continue;
-    const GlMesh* gm = resources_.MeshFor(m->mesh);
-    if (!gm) continue;
-    SetMat4(depth_.Loc("uModel"), ModelMatrix(m->transform()));
-    glBindVertexArray(gm->vao);
-    glDrawElements(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, nullptr);
-    ++drawCalls_;
-  }
-  glBindVertexArray(0);
-  glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
 void GlSceneRenderer::GatherLights(const RenderSystem& rs, const Vec3& eye) {
@@ -560,12 +384,14 @@ void GlSceneRenderer::GatherLights(const RenderSystem& rs, const Vec3& eye) {
   }
 }
 
-void GlSceneRenderer::DrawSky(const RenderSystem& rs, const Camera& cam) {
+void GlSceneRenderer::DrawSky(const RenderSystem& rs, const Camera& cam, GlPassStats& pass) {
   const SkyMaterial& sky = *rs.settings.skybox;
   // The view without its position: only directions matter for the sky.
   Mat4 rotationOnly = glm::mat4_cast(glm::inverse(cam.transform()->rotation()));
   Mat4 invViewProj = glm::inverse(cam.projectionMatrix() * rotationOnly);
-  glDisable(GL_DEPTH_TEST);
+  // At the far plane, behind everything drawn: it fills only the pixels nothing else has.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
@@ -577,39 +403,40 @@ void GlSceneRenderer::DrawSky(const RenderSystem& rs, const Camera& cam) {
   glUniform1f(sky_.Loc("uExponent"), sky.exponent);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
-  ++drawCalls_;
+  pass.Add(1);
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
 }
 
-void GlSceneRenderer::SetLitUniforms(const RenderSystem& rs, const Camera& cam) {
+void GlSceneRenderer::SetLitUniforms(LitProgram& p, const RenderSystem& rs, const Camera& cam) {
+  GlShader& sh = p.shader;
   const RenderSettings& s = rs.settings;
-  SetMat4(lit_->Loc("uViewProj"), cam.viewProjectionMatrix());
-  SetMat4(lit_->Loc("uLightViewProj"), sun_.viewProj);
-  glUniform1f(lit_->Loc("uShadowNormalOffset"), sun_.shadows ? sun_.normalOffset : 0.0f);
-  glUniform1i(lit_->Loc("uSunOn"), sun_.on ? 1 : 0);
-  glUniform3fv(lit_->Loc("uSunDir"), 1, glm::value_ptr(sun_.direction));
-  glUniform3fv(lit_->Loc("uSunColor"), 1, glm::value_ptr(sun_.color));
-  glUniform1i(lit_->Loc("uShadowsOn"), sun_.shadows ? 1 : 0);
-  glUniform1f(lit_->Loc("uShadowStrength"), sun_.strength);
-  glUniform1f(lit_->Loc("uShadowTexel"), 1.0f / static_cast<float>(kShadowSize));
-  glUniform1i(lit_->Loc("uTex"), 0);
-  glUniform1i(lit_->Loc("uShadowMap"), 1);
+  SetMat4(sh.Loc("uViewProj"), cam.viewProjectionMatrix());
+  SetMat4(sh.Loc("uLightViewProj"), shadows_->viewProjection());
+  glUniform1f(sh.Loc("uShadowNormalOffset"), sun_.shadows ? shadows_->normalOffset() : 0.0f);
+  glUniform1f(sh.Loc("uShadowBias"), shadows_->depthBias());
+  glUniform1i(sh.Loc("uSunOn"), sun_.on ? 1 : 0);
+  glUniform3fv(sh.Loc("uSunDir"), 1, glm::value_ptr(sun_.direction));
+  glUniform3fv(sh.Loc("uSunColor"), 1, glm::value_ptr(sun_.color));
+  glUniform1i(sh.Loc("uShadowsOn"), sun_.shadows ? 1 : 0);
+  glUniform1f(sh.Loc("uShadowStrength"), sun_.strength);
+  glUniform1i(sh.Loc("uTex"), 0);
+  glUniform1i(sh.Loc("uShadowMap"), 1);
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glBindTexture(GL_TEXTURE_2D, shadows_->texture());
   glActiveTexture(GL_TEXTURE0);
   const Vec3 sky = Vec3(s.ambientSkyColor) * s.ambientIntensity;
   const Vec3 ground = Vec3(s.ambientGroundColor) * s.ambientIntensity;
-  glUniform3fv(lit_->Loc("uAmbientSky"), 1, glm::value_ptr(sky));
-  glUniform3fv(lit_->Loc("uAmbientGround"), 1, glm::value_ptr(ground));
-  glUniform4fv(lit_->Loc("uLightPosRange"), Light::kMaxLocalLights, glm::value_ptr(lights_.posRange[0]));
-  glUniform4fv(lit_->Loc("uLightColor"), Light::kMaxLocalLights, glm::value_ptr(lights_.color[0]));
-  glUniform4fv(lit_->Loc("uLightDirCos"), Light::kMaxLocalLights, glm::value_ptr(lights_.dirCos[0]));
+  glUniform3fv(sh.Loc("uAmbientSky"), 1, glm::value_ptr(sky));
+  glUniform3fv(sh.Loc("uAmbientGround"), 1, glm::value_ptr(ground));
+  glUniform4fv(sh.Loc("uLightPosRange"), Light::kMaxLocalLights, glm::value_ptr(lights_.posRange[0]));
+  glUniform4fv(sh.Loc("uLightColor"), Light::kMaxLocalLights, glm::value_ptr(lights_.color[0]));
+  glUniform4fv(sh.Loc("uLightDirCos"), Light::kMaxLocalLights, glm::value_ptr(lights_.dirCos[0]));
   const Vec3 eye = cam.transform()->position();
-  glUniform3fv(lit_->Loc("uEye"), 1, glm::value_ptr(eye));
-  glUniform1i(lit_->Loc("uFogOn"), s.fog ? 1 : 0);
-  glUniform3fv(lit_->Loc("uFogColor"), 1, glm::value_ptr(Vec3(s.fogColor)));
-  glUniform2f(lit_->Loc("uFogRange"), s.fogStartDistance, s.fogEndDistance);
+  glUniform3fv(sh.Loc("uEye"), 1, glm::value_ptr(eye));
+  glUniform1i(sh.Loc("uFogOn"), s.fog ? 1 : 0);
+  glUniform3fv(sh.Loc("uFogColor"), 1, glm::value_ptr(Vec3(s.fogColor)));
+  glUniform2f(sh.Loc("uFogRange"), s.fogStartDistance, s.fogEndDistance);
 }
 
 void GlSceneRenderer::SetBatchUniforms(const RenderSystem& rs, const Camera& cam) {
@@ -624,35 +451,51 @@ void GlSceneRenderer::SetBatchUniforms(const RenderSystem& rs, const Camera& cam
   glUniform1i(batch_.Loc("uTex"), 0);
 }
 
-void GlSceneRenderer::DrawMesh(const MeshRenderer& r) {
-  const GlMesh* gm = resources_.MeshFor(r.mesh);
-  if (!gm) return;
-  static const Material kDefault;
-  const Material& mat = r.material ? *r.material : kDefault;
-  const Mat4 model = ModelMatrix(r.transform());
+void GlSceneRenderer::DrawMesh(LitProgram& p, const MeshRenderer& r, const Material& mat, const GlMesh& gm,
+                               const GlMesh* standIn, const Mat4& model, const Bounds& bounds, const ViewTest& view,
+                               GlPassStats& pass) {
+  // Which clusters, of the mesh or its stand-in, and whether each looks its shadow up: the lookup
+  // costs every pixel, so what lies outside the shadowed box goes without.
+  const bool receives = r.receiveShadows && view.shadows && !mat.unlit;
+  nearRuns_.clear();
+  farRuns_.clear();
+  const bool split = gm.clusters.size() > 1 || (standIn && standIn->clusters.size() > 1);
+  ForEachLodCluster(gm, standIn, r.lodDistance, model, bounds, view.eye, [&](bool far, size_t i, const Bounds& world) {
+    if (split && (world.DistanceTo(view.eye) > view.fogReach || view.volume.Outside(world))) return;
+    const MeshCluster& c = (far ? *standIn : gm).clusters[i];
+    (far ? farRuns_ : nearRuns_).Add(c.firstIndex, c.indexCount, receives && !view.shadowVolume.Outside(world) ? 1 : 0);
+  });
+  if (nearRuns_.empty() && farRuns_.empty()) return;
+
   const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-  SetMat4(lit_->Loc("uModel"), model);
-  glUniformMatrix3fv(lit_->Loc("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
-  glUniform4fv(lit_->Loc("uColor"), 1, glm::value_ptr(mat.color));
-  glUniform3fv(lit_->Loc("uEmission"), 1, glm::value_ptr(mat.emission));
-  glUniform2fv(lit_->Loc("uUvScale"), 1, glm::value_ptr(mat.mainTextureScale));
-  glUniform2fv(lit_->Loc("uUvOffset"), 1, glm::value_ptr(mat.mainTextureOffset));
-  glUniform1i(lit_->Loc("uUnlit"), mat.unlit ? 1 : 0);
-  glUniform1f(lit_->Loc("uSmoothness"), Mathf::Clamp01(mat.smoothness));
-  glUniform1i(lit_->Loc("uReceiveShadows"), r.receiveShadows ? 1 : 0);
-  glBindTexture(GL_TEXTURE_2D, resources_.TextureFor(mat.mainTexture));
+  SetMat4(p.model, model);
+  glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+  glUniform4fv(p.color, 1, glm::value_ptr(mat.color));
+  glUniform3fv(p.emission, 1, glm::value_ptr(mat.emission));
+  glUniform1i(p.unlit, mat.unlit ? 1 : 0);
+  glUniform1f(p.smoothness, Mathf::Clamp01(mat.smoothness));
+  if (p.textured) {
+    glUniform2fv(p.uvScale, 1, glm::value_ptr(mat.mainTextureScale));
+    glUniform2fv(p.uvOffset, 1, glm::value_ptr(mat.mainTextureOffset));
+    glBindTexture(GL_TEXTURE_2D, resources_.TextureFor(mat.mainTexture));
+  }
   // Seen from the front, faces run clockwise; a mirroring transform turns that round.
   glFrontFace(glm::determinant(glm::mat3(model)) < 0.0f ? GL_CCW : GL_CW);
   if (mat.doubleSided) glDisable(GL_CULL_FACE);
-  glBindVertexArray(gm->vao);
-  glDrawElements(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, nullptr);
+  auto shadowed = [&](int tag) { glUniform1i(p.receiveShadows, tag); };
+  if (!nearRuns_.empty()) {
+    glBindVertexArray(gm.vao);
+    nearRuns_.Draw(pass, shadowed);
+  }
+  if (!farRuns_.empty()) {
+    glBindVertexArray(standIn->vao);
+    farRuns_.Draw(pass, shadowed);
+  }
   glBindVertexArray(0);
   if (mat.doubleSided) glEnable(GL_CULL_FACE);
-  ++drawCalls_;
-  triangles_ += gm->indexCount / 3;
 }
 
-void GlSceneRenderer::DrawSprite(const SpriteRenderer& s, const Camera& cam) {
+void GlSceneRenderer::DrawSprite(const SpriteRenderer& s, const Camera& cam, GlPassStats& pass) {
   const Sprite& sp = *s.sprite;
   const Vec2 half = s.size() * 0.5f;
   Vec3 corner[4];  // top-left, top-right, bottom-right, bottom-left
@@ -680,10 +523,10 @@ void GlSceneRenderer::DrawSprite(const SpriteRenderer& s, const Camera& cam) {
       br{corner[2], Vec2(u1, v1), s.color}, bl{corner[3], Vec2(u0, v1), s.color};
   batchVerts_.insert(batchVerts_.end(), {tl, tr, br, tl, br, bl});
   glDisable(GL_CULL_FACE);  // a sprite shows from both sides
-  DrawBatch(resources_.TextureFor(sp.texture), false);
+  DrawBatch(resources_.TextureFor(sp.texture), false, pass);
 }
 
-void GlSceneRenderer::DrawParticles(const ParticleSystem& p, const Camera& cam) {
+void GlSceneRenderer::DrawParticles(const ParticleSystem& p, const Camera& cam, GlPassStats& pass) {
   const Vec3 eye = cam.transform()->position();
   const Vec3 camRight = cam.transform()->right();
   const Vec3 camUp = cam.transform()->up();
@@ -726,10 +569,10 @@ void GlSceneRenderer::DrawParticles(const ParticleSystem& p, const Camera& cam) 
     batchVerts_.insert(batchVerts_.end(), {tl, tr, br, tl, br, bl});
   }
   glDisable(GL_CULL_FACE);
-  DrawBatch(particleTexture_, p.kind == ParticleKind::Sparks);
+  DrawBatch(particleTexture_, p.kind == ParticleKind::Sparks, pass);
 }
 
-void GlSceneRenderer::DrawBatch(GLuint texture, bool additive) {
+void GlSceneRenderer::DrawBatch(GLuint texture, bool additive, GlPassStats& pass) {
   if (batchVerts_.empty()) return;
   batch_.Use();
   glUniform1i(batch_.Loc("uAdditive"), additive ? 1 : 0);
@@ -747,25 +590,43 @@ void GlSceneRenderer::DrawBatch(GLuint texture, bool additive) {
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batchVerts_.size()));
   glBindVertexArray(0);
   if (additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  ++drawCalls_;
-  triangles_ += static_cast<long long>(batchVerts_.size() / 3);
+  pass.Add(static_cast<long long>(batchVerts_.size() / 3));
 }
 
-void GlSceneRenderer::EnsureBlurTargets(int width, int height) {
-  if (width == blurWidth_ && height == blurHeight_ && (width == 0 || sceneFbo_)) return;
+void GlSceneRenderer::FreeTargets() {
   if (sceneFbo_) {
     glDeleteFramebuffers(1, &sceneFbo_);
     glDeleteTextures(1, &sceneTex_);
     glDeleteRenderbuffers(1, &sceneDepth_);
+    sceneFbo_ = sceneTex_ = sceneDepth_ = 0;
+  }
+  if (historyFbo_[0]) {
     glDeleteFramebuffers(2, historyFbo_);
     glDeleteTextures(2, historyTex_);
-    sceneFbo_ = sceneTex_ = sceneDepth_ = 0;
     historyFbo_[0] = historyFbo_[1] = historyTex_[0] = historyTex_[1] = 0;
   }
-  blurWidth_ = width;
-  blurHeight_ = height;
+  if (msaaFbo_) {
+    glDeleteFramebuffers(1, &msaaFbo_);
+    glDeleteRenderbuffers(1, &msaaColor_);
+    glDeleteRenderbuffers(1, &msaaDepth_);
+    msaaFbo_ = msaaColor_ = msaaDepth_ = 0;
+  }
+  sceneWidth_ = sceneHeight_ = historyWidth_ = historyHeight_ = msaaWidth_ = msaaHeight_ = msaaSamples_ = 0;
   historyValid_ = false;
-  if (width <= 0 || height <= 0) return;
+  stillFbo_ = 0;
+}
+
+void GlSceneRenderer::EnsureSceneTarget(int width, int height) {
+  if (sceneFbo_ && width == sceneWidth_ && height == sceneHeight_) return;
+  if (sceneFbo_) {
+    glDeleteFramebuffers(1, &sceneFbo_);
+    glDeleteTextures(1, &sceneTex_);
+    glDeleteRenderbuffers(1, &sceneDepth_);
+  }
+  sceneWidth_ = width;
+  sceneHeight_ = height;
+  historyValid_ = false;
+  stillFbo_ = 0;
   sceneTex_ = MakeColorTarget(width, height);
   glGenRenderbuffers(1, &sceneDepth_);
   glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
@@ -774,6 +635,19 @@ void GlSceneRenderer::EnsureBlurTargets(int width, int height) {
   glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTex_, 0);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlSceneRenderer::EnsureBlurHistory(int width, int height) {
+  if (historyFbo_[0] && width == historyWidth_ && height == historyHeight_) return;
+  if (historyFbo_[0]) {
+    glDeleteFramebuffers(2, historyFbo_);
+    glDeleteTextures(2, historyTex_);
+  }
+  historyWidth_ = width;
+  historyHeight_ = height;
+  historyValid_ = false;
+  stillFbo_ = 0;
   glGenFramebuffers(2, historyFbo_);
   for (int i = 0; i < 2; ++i) {
     historyTex_[i] = MakeColorTarget(width, height);
@@ -783,7 +657,30 @@ void GlSceneRenderer::EnsureBlurTargets(int width, int height) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GlSceneRenderer::ComposeBlur(float amount, int width, int height) {
+void GlSceneRenderer::EnsureMsaaTarget(int width, int height) {
+  if (msaaFbo_ && width == msaaWidth_ && height == msaaHeight_ && msaa_ == msaaSamples_) return;
+  if (msaaFbo_) {
+    glDeleteFramebuffers(1, &msaaFbo_);
+    glDeleteRenderbuffers(1, &msaaColor_);
+    glDeleteRenderbuffers(1, &msaaDepth_);
+  }
+  msaaWidth_ = width;
+  msaaHeight_ = height;
+  msaaSamples_ = msaa_;
+  glGenRenderbuffers(1, &msaaColor_);
+  glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaa_, GL_RGBA8, width, height);
+  glGenRenderbuffers(1, &msaaDepth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaa_, GL_DEPTH24_STENCIL8, width, height);
+  glGenFramebuffers(1, &msaaFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlSceneRenderer::ComposeBlur(float amount, int width, int height, GlPassStats& pass) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
@@ -810,7 +707,8 @@ void GlSceneRenderer::ComposeBlur(float amount, int width, int height) {
   glBindTexture(GL_TEXTURE_2D, historyTex_[next]);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
-  drawCalls_ += 2;
+  pass.Add(1);
+  pass.Add(1);
 }
 
 }  // namespace rx

@@ -1,7 +1,12 @@
 #pragma once
-// Draws the 3D world of a RenderSystem: per camera (in depth order) the sky or clear colour, the sun's
-// shadow map, lit opaque meshes with fog, the sun and up to 8 point or spot lights, then see-through
-// meshes, sprites and particles back to front; and finally the motion blur over the whole view.
+// Draws the 3D world of a RenderSystem. Per camera, in depth order: the sun's shadow map (GlShadowMap),
+// the lit opaque meshes with fog, the sun and up to 8 point or spot lights, the sky behind them (drawn
+// last, only where nothing else is), then see-through meshes, sprites and particles back to front;
+// finally the multisample resolve and the motion blur over the whole view.
+//
+// What is drawn is culled: whole renderers and, for large meshes, their clusters are left out when they
+// lie outside the view, beyond their layer's cull distance or wholly beyond the fog's end (where they
+// would show as nothing but fog); a renderer with a stand-in mesh draws it beyond its lodDistance.
 #include <epoxy/gl.h>
 
 #include <array>
@@ -12,11 +17,14 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/sdl/GlFrameStats.h"
 #include "platform/sdl/GlResources.h"
 #include "platform/sdl/GlShader.h"
+#include "platform/sdl/GlShadowMap.h"
 
 namespace rx {
 
+class Material;
 class MeshRenderer;
 class SpriteRenderer;
 class ParticleSystem;
@@ -28,11 +36,16 @@ class GlSceneRenderer {
   GlSceneRenderer& operator=(const GlSceneRenderer&) = delete;
   ~GlSceneRenderer();
 
-  // Draws every enabled camera's view into the default framebuffer of width × height pixels.
-  void Draw(const RenderSystem& rs, int width, int height);
-
-  int lastDrawCalls() const { return drawCalls_; }
-  long long lastTriangles() const { return triangles_; }
+  // Draws every enabled camera's view into the default framebuffer of width × height pixels, counting
+  // what it draws into `stats`.
+  void Draw(const RenderSystem& rs, int width, int height, GlFrameStats& stats);
+  // Multisampled anti-aliasing of the 3D view: 0 for none, else the samples per pixel (at most what
+  // the driver offers).
+  void SetMsaa(int samples);
+  int msaa() const { return msaa_; }
+  // While the world stands still (a paused game), Draw shows the view it drew last instead of drawing
+  // it again; the first Draw after this is set draws it once more and keeps it.
+  void SetWorldStill(bool still);
 
  private:
   struct SunState {
@@ -41,14 +54,28 @@ class GlSceneRenderer {
     Vec3 direction{0, -1, 0};  // the way the light travels
     Vec3 color{0, 0, 0};       // colour × intensity
     float strength = 0.0f;
-    Mat4 viewProj{1.0f};
-    float normalOffset = 0.0f;  // world units a shadow lookup moves off the surface
   };
   struct LocalLights {
     int count = 0;
     Vec4 posRange[8];
     Vec4 color[8];
     Vec4 dirCos[8];  // spot direction and the cosine of half its angle; w = -2 for a point light
+  };
+  // One build of the lit shader and the places of the uniforms every mesh sets.
+  struct LitProgram {
+    GlShader shader;
+    bool textured = false;
+    GLint model = -1, normalMatrix = -1, color = -1, emission = -1, uvScale = -1, uvOffset = -1, unlit = -1,
+          smoothness = -1, receiveShadows = -1;
+  };
+  struct Opaque {
+    const MeshRenderer* renderer;
+    const Material* material;
+    const GlMesh* gl;
+    const GlMesh* standIn;  // null: none
+    Mat4 model;
+    Bounds bounds;   // world
+    float distance;  // from the camera to the nearest point of the bounds
   };
   struct Transparent {
     int order;
@@ -62,49 +89,75 @@ class GlSceneRenderer {
     Vec2 uv;
     Vec4 color;
   };
+  // What the current camera sees: the tests every renderer and cluster goes through.
+  struct ViewTest {
+    ViewVolume volume;
+    Vec3 eye;
+    float fogReach;  // nothing is drawn wholly beyond it
+    bool shadows;    // the sun casts shadows this frame …
+    ViewVolume shadowVolume;  // … into this box: only what lies in it looks its shadow up
+  };
 
   explicit GlSceneRenderer(GlResources& resources) : resources_(resources) {}
   bool Init(std::string& error);
-  void DrawCamera(const RenderSystem& rs, const Camera& cam, int width, int height);
-  void PrepareSun(const RenderSystem& rs, const Camera& cam);
-  void RenderShadowMap(const RenderSystem& rs);
+  void DrawCamera(const RenderSystem& rs, const Camera& cam, int width, int height, GLuint target,
+                  GlFrameStats& stats);
+  void PrepareSun(const RenderSystem& rs);
   void GatherLights(const RenderSystem& rs, const Vec3& eye);
-  void DrawSky(const RenderSystem& rs, const Camera& cam);
-  void SetLitUniforms(const RenderSystem& rs, const Camera& cam);
+  void DrawSky(const RenderSystem& rs, const Camera& cam, GlPassStats& pass);
+  // The lit program for this frame's light count, with or without a texture; null if it cannot build.
+  LitProgram* UseLit(bool textured);
+  void SetLitUniforms(LitProgram& p, const RenderSystem& rs, const Camera& cam);
   void SetBatchUniforms(const RenderSystem& rs, const Camera& cam);
-  void DrawMesh(const MeshRenderer& r);
-  void DrawSprite(const SpriteRenderer& s, const Camera& cam);
-  void DrawParticles(const ParticleSystem& p, const Camera& cam);
-  void DrawBatch(GLuint texture, bool additive);
-  void EnsureBlurTargets(int width, int height);
-  void ComposeBlur(float amount, int width, int height);
+  // One mesh with its material: the clusters in view and short of the fog's end (its stand-in's where
+  // they lie beyond its lodDistance), each looking shadows up only where it lies in the shadowed box.
+  void DrawMesh(LitProgram& p, const MeshRenderer& r, const Material& mat, const GlMesh& gm, const GlMesh* standIn,
+                const Mat4& model, const Bounds& bounds, const ViewTest& view, GlPassStats& pass);
+  void DrawSprite(const SpriteRenderer& s, const Camera& cam, GlPassStats& pass);
+  void DrawParticles(const ParticleSystem& p, const Camera& cam, GlPassStats& pass);
+  void DrawBatch(GLuint texture, bool additive, GlPassStats& pass);
+  void EnsureSceneTarget(int width, int height);
+  void EnsureBlurHistory(int width, int height);
+  void EnsureMsaaTarget(int width, int height);
+  void FreeTargets();
+  void ComposeBlur(float amount, int width, int height, GlPassStats& pass);
 
   GlResources& resources_;
-  // The lit shader for 0 … 8 point and spot lights, built when first needed, and the one in use.
-  GlShader* LitVariant(int lights, std::string& error);
-  std::array<std::unique_ptr<GlShader>, Light::kMaxLocalLights + 1> litVariants_;
-  GlShader* lit_ = nullptr;
+  // The lit shader for 0 … 8 point and spot lights, without and with a texture, built when first needed.
+  std::array<std::unique_ptr<LitProgram>, (Light::kMaxLocalLights + 1) * 2> litPrograms_;
+  LitProgram* LitVariant(int lights, bool textured, std::string& error);
   bool litFailureLogged_ = false;
-  GlShader depth_, sky_, batch_, blend_, copy_;
+  // Per camera: the lit programs whose frame uniforms are set already.
+  std::vector<const LitProgram*> litReady_;
+  const RenderSystem* frameRs_ = nullptr;
+  const Camera* frameCam_ = nullptr;
+  GlShader sky_, batch_, blend_, copy_;
   GLuint emptyVao_ = 0;
   GLuint batchVao_ = 0, batchVbo_ = 0;
   std::vector<BatchVertex> batchVerts_;
+  GlRuns nearRuns_, farRuns_;
   GLuint particleTexture_ = 0;
 
-  static constexpr int kShadowSize = 2048;
-  GLuint shadowFbo_ = 0, shadowTexture_ = 0;
+  std::unique_ptr<GlShadowMap> shadows_;
   SunState sun_;
   LocalLights lights_;
 
-  // Motion blur: the view is drawn into sceneTex_, then mixed with the previous result.
-  int blurWidth_ = 0, blurHeight_ = 0;
+  // The view in one colour texture (for the motion blur, and as the multisample resolve's target).
+  int sceneWidth_ = 0, sceneHeight_ = 0;
   GLuint sceneFbo_ = 0, sceneTex_ = 0, sceneDepth_ = 0;
+  // Motion blur: the view is mixed with the previous result.
+  int historyWidth_ = 0, historyHeight_ = 0;
   GLuint historyFbo_[2] = {0, 0}, historyTex_[2] = {0, 0};
   int historyCurrent_ = 0;
   bool historyValid_ = false;
-
-  int drawCalls_ = 0;
-  long long triangles_ = 0;
+  // The view kept while the world stands still: the framebuffer it was left in.
+  bool still_ = false;
+  GLuint stillFbo_ = 0;
+  int stillWidth_ = 0, stillHeight_ = 0;
+  // Multisampling: the view is drawn here and resolved into the scene target.
+  int msaa_ = 0;
+  int msaaWidth_ = 0, msaaHeight_ = 0, msaaSamples_ = 0;
+  GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
 };
 
 }  // namespace rx

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/sdl/GlShaders.h"
+
 namespace rx {
 namespace {
 
@@ -29,14 +31,18 @@ GlShader::~GlShader() {
   if (program_) glDeleteProgram(program_);
 }
 
-bool GlShader::Build(const char* name, const char* vertexSource, const char* fragmentSource, std::string& error) {
+bool GlShader::Build(const char* name, const char* vertexBody, const char* fragmentBody, std::string& error,
+                     const std::string& defines) {
+  const std::string head = std::string(glsl::kPrelude) + defines;
+  const std::string vertexSource = head + vertexBody;
+  const std::string fragmentSource = head + fragmentBody;
   std::string log;
-  GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, log);
+  GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource.c_str(), log);
   if (!vs) {
     error = std::string(name) + " vertex shader: " + log;
     return false;
   }
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, log);
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource.c_str(), log);
   if (!fs) {
     glDeleteShader(vs);
     error = std::string(name) + " fragment shader: " + log;

@@ -4,57 +4,13 @@
 #include <cmath>
 #include <cstddef>
 
+#include "platform/sdl/GlShaders.h"
+#include "platform/sdl/GlVertexLayout.h"
+
 namespace rx {
 namespace {
 
-const char* kVertexShader = R"(#version 330 core
-layout(location = 0) in vec2 aPos;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec2 aLocal;
-layout(location = 4) in vec4 aShape;
-uniform vec2 uScreen;
-out vec2 vUv;
-out vec4 vColor;
-out vec2 vLocal;
-flat out vec4 vShape;
-void main() {
-  vUv = aUv;
-  vColor = aColor;
-  vLocal = aLocal;
-  vShape = aShape;
-  gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
 
-const char* kFragmentShader = R"(#version 330 core
-in vec2 vUv;
-in vec4 vColor;
-in vec2 vLocal;
-flat in vec4 vShape;
-uniform sampler2D uTex;
-out vec4 fragColor;
-void main() {
-  vec4 c = texture(uTex, vUv) * vColor;
-  float r = vShape.z;
-  if (r > 0.0) {
-    // Rounded box: distance to the edge in pixels, one pixel of soft edge.
-    vec2 q = abs(vLocal) - vShape.xy + r;
-    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-    c.a *= clamp(0.5 - d, 0.0, 1.0);
-  }
-  if (vShape.w >= 0.0) {
-    // Radial fill from 12 o'clock: t runs 0 … 1 clockwise (or anticlockwise).
-    bool anticlockwise = vShape.w >= 2.0;
-    float amount = anticlockwise ? vShape.w - 2.0 : vShape.w;
-    float t = fract(atan(vLocal.x, vLocal.y) / 6.2831853 + 1.0);
-    if (anticlockwise) t = 1.0 - t;
-    if (t > amount) discard;
-  }
-  if (c.a <= 0.0) discard;
-  fragColor = c;
-}
-)";
 
 // Decodes UTF-8; a broken sequence becomes U+FFFD and decoding goes on at the next byte.
 std::vector<char32_t> DecodeUtf8(const std::string& s) {
@@ -94,22 +50,20 @@ std::unique_ptr<GlUiRenderer> GlUiRenderer::Create(GlResources& resources, std::
   std::unique_ptr<GlUiRenderer> ui(new GlUiRenderer(resources));
   ui->fonts_ = GlFontAtlas::Create(error);
   if (!ui->fonts_) return nullptr;
-  if (!ui->shader_.Build("ui", kVertexShader, kFragmentShader, error)) return nullptr;
+  if (!ui->plain_.Build("ui", glsl::kUiVertex, glsl::kUiFragment, error, "#define SHAPED 0\n") ||
+      !ui->shaped_.Build("ui shaped", glsl::kUiVertex, glsl::kUiFragment, error, "#define SHAPED 1\n")) {
+    return nullptr;
+  }
   glGenVertexArrays(1, &ui->vao_);
   glGenBuffers(1, &ui->vbo_);
   glBindVertexArray(ui->vao_);
   glBindBuffer(GL_ARRAY_BUFFER, ui->vbo_);
-  const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, pos)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, uv)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, color)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, local)));
-  glEnableVertexAttribArray(4);
-  glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, shape)));
+  static const GlVertexLayout kUiLayout(sizeof(UiVertex), {{0, 2, offsetof(UiVertex, pos)},
+                                                          {1, 2, offsetof(UiVertex, uv)},
+                                                          {2, 4, offsetof(UiVertex, color)},
+                                                          {3, 2, offsetof(UiVertex, local)},
+                                                          {4, 4, offsetof(UiVertex, shape)}});
+  ApplyVertexLayout(kUiLayout);
   glBindVertexArray(0);
   return ui;
 }
@@ -119,9 +73,9 @@ GlUiRenderer::~GlUiRenderer() {
   if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
-void GlUiRenderer::Draw(const DrawList2D& list, int width, int height) {
-  drawCalls_ = 0;
+void GlUiRenderer::Draw(const DrawList2D& list, int width, int height, GlPassStats& pass) {
   if (list.cmds.empty()) return;
+  pass_ = &pass;
   width_ = width;
   height_ = height;
   glViewport(0, 0, width, height);
@@ -130,15 +84,19 @@ void GlUiRenderer::Draw(const DrawList2D& list, int width, int height) {
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  shader_.Use();
-  glUniform2f(shader_.Loc("uScreen"), static_cast<float>(width), static_cast<float>(height));
-  glUniform1i(shader_.Loc("uTex"), 0);
+  for (GlShader* shader : {&shaped_, &plain_}) {
+    shader->Use();
+    glUniform2f(shader->Loc("uScreen"), static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(shader->Loc("uTex"), 0);
+  }
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
   batchTexture_ = 0;
   batchClip_ = Vec4(0, 0, -1, -1);
+  batchShaped_ = false;
   for (const DrawCmd2D& cmd : list.cmds) {
     if (cmd.color.a <= 0.0f && (cmd.kind != DrawCmd2D::Kind::Text || cmd.outline.a <= 0.0f)) continue;
+    if (OffScreen(cmd)) continue;
     if (cmd.kind == DrawCmd2D::Kind::Text) {
       AddText(cmd);
     } else {
@@ -151,11 +109,13 @@ void GlUiRenderer::Draw(const DrawList2D& list, int width, int height) {
   glDepthMask(GL_TRUE);
 }
 
-void GlUiRenderer::SetBatch(GLuint texture, const Vec4& clip) {
-  if (texture != batchTexture_ || clip != batchClip_) {
+void GlUiRenderer::SetBatch(GLuint texture, const Vec4& clip, bool shaped) {
+  if (texture != batchTexture_ || clip != batchClip_ || shaped != batchShaped_) {
     Flush();
     batchTexture_ = texture;
     batchClip_ = clip;
+    if (shaped != batchShaped_) (shaped ? shaped_ : plain_).Use();
+    batchShaped_ = shaped;
   }
 }
 
@@ -173,8 +133,27 @@ void GlUiRenderer::Flush() {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(UiVertex)), vertices_.data(),
                GL_STREAM_DRAW);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
-  ++drawCalls_;
+  pass_->Add(static_cast<long long>(vertices_.size() / 3));
   vertices_.clear();
+}
+
+bool GlUiRenderer::OffScreen(const DrawCmd2D& cmd) const {
+  // The rect turned about its centre stays within the circle through its corners; text may run past
+  // its rect, by at most its own length.
+  Vec2 half = glm::abs(cmd.size) * 0.5f;
+  if (cmd.kind == DrawCmd2D::Kind::Text) {
+    const float lines = 1.0f + static_cast<float>(std::count(cmd.text.begin(), cmd.text.end(), '\n'));
+    half += Vec2(cmd.fontSize * static_cast<float>(cmd.text.size()), cmd.fontSize * 1.5f * lines);
+  }
+  const float reach = cmd.rotationDeg != 0.0f ? glm::length(half) : 0.0f;
+  const Vec2 r = reach > 0.0f ? Vec2(reach) : half;
+  const Vec2 centre = cmd.pos + cmd.size * 0.5f;
+  Vec2 lo(0.0f), hi(static_cast<float>(width_), static_cast<float>(height_));
+  if (cmd.clip.z >= 0.0f) {
+    lo = glm::max(lo, Vec2(cmd.clip.x, cmd.clip.y));
+    hi = glm::min(hi, Vec2(cmd.clip.x + cmd.clip.z, cmd.clip.y + cmd.clip.w));
+  }
+  return centre.x + r.x < lo.x || centre.x - r.x > hi.x || centre.y + r.y < lo.y || centre.y - r.y > hi.y;
 }
 
 void GlUiRenderer::Emit(const DrawCmd2D& cmd, const Quad& q, const Vec4& color, const Vec4& shape) {
@@ -195,7 +174,6 @@ void GlUiRenderer::AddRect(const DrawCmd2D& cmd) {
   if (cmd.size.x <= 0.0f || cmd.size.y <= 0.0f) return;
   const Sprite* sprite = cmd.sprite.get();
   const GLuint texture = sprite ? resources_.TextureFor(sprite->texture) : resources_.whiteTexture();
-  SetBatch(texture, cmd.clip);
 
   // Sprite coordinates run with v down: the rect's bottom-left shows (u0, v1), its top-right (u1, v0).
   const Vec4 uv = sprite ? sprite->uv : Vec4(0, 0, 1, 1);
@@ -203,6 +181,7 @@ void GlUiRenderer::AddRect(const DrawCmd2D& cmd) {
   const Vec2 uv0(uv.x, uv.w), uv1(uv.z, uv.y);
   const float radius = std::min(std::max(cmd.cornerRadius, 0.0f), std::min(cmd.size.x, cmd.size.y) * 0.5f);
   Vec4 shape(cmd.size * 0.5f, radius, -1.0f);
+  SetBatch(texture, cmd.clip, radius > 0.0f || cmd.fill == FillKind::Radial360);
 
   switch (cmd.fill) {
     case FillKind::Horizontal:
@@ -356,7 +335,7 @@ void GlUiRenderer::AddText(const DrawCmd2D& cmd) {
   const Vec4 noShape(0.0f, 0.0f, 0.0f, -1.0f);
   auto emitAll = [&](const Vec2& shift, const Vec4& color) {
     for (const Placed& g : glyphs) {
-      SetBatch(fonts_->PageTexture(g.page), cmd.clip);
+      SetBatch(fonts_->PageTexture(g.page), cmd.clip, false);
       Emit(cmd, Quad{g.p0 + shift, g.p1 + shift, Vec2(g.uv.x, g.uv.w), Vec2(g.uv.z, g.uv.y)}, color, noShape);
     }
   };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/render/DrawList2D.h"
+#include "platform/sdl/GlFrameStats.h"
 #include "platform/sdl/GlFontAtlas.h"
 #include "platform/sdl/GlResources.h"
 #include "platform/sdl/GlShader.h"
@@ -22,9 +23,10 @@ class GlUiRenderer {
   GlUiRenderer& operator=(const GlUiRenderer&) = delete;
   ~GlUiRenderer();
 
-  // Draws `list` over the current framebuffer of width × height pixels.
-  void Draw(const DrawList2D& list, int width, int height);
-  int lastDrawCalls() const { return drawCalls_; }
+  // Draws `list` over the current framebuffer of width × height pixels, counting its calls and
+  // triangles into `pass`. Commands wholly off the screen or outside their clip rect (a pop-up moved
+  // away, a hidden scroll item) are left out.
+  void Draw(const DrawList2D& list, int width, int height, GlPassStats& pass);
 
  private:
   struct UiVertex {
@@ -44,18 +46,22 @@ class GlUiRenderer {
   void AddText(const DrawCmd2D& cmd);
   // One quad of a command, rotated about the command's centre.
   void Emit(const DrawCmd2D& cmd, const Quad& q, const Vec4& color, const Vec4& shape);
-  void SetBatch(GLuint texture, const Vec4& clip);
+  // Starts a new batch unless the last one has the same texture, clip rect and shader.
+  void SetBatch(GLuint texture, const Vec4& clip, bool shaped);
   void Flush();
+  // Whether nothing of `cmd` can land on the screen or inside its clip rect.
+  bool OffScreen(const DrawCmd2D& cmd) const;
 
   GlResources& resources_;
   std::unique_ptr<GlFontAtlas> fonts_;
-  GlShader shader_;
+  GlShader plain_, shaped_;  // see kUiFragment
   GLuint vao_ = 0, vbo_ = 0;
   std::vector<UiVertex> vertices_;
   GLuint batchTexture_ = 0;
   Vec4 batchClip_{0, 0, -1, -1};
+  bool batchShaped_ = false;
   int width_ = 0, height_ = 0;
-  int drawCalls_ = 0;
+  GlPassStats* pass_ = nullptr;
 };
 
 }  // namespace rx

@@ -120,14 +120,41 @@ void Window::SetVsync(bool on) {
   // Adaptive sync where the driver offers it (a late frame tears instead of waiting a whole refresh).
   if (!on) {
     SDL_GL_SetSwapInterval(0);
-  } else if (SDL_GL_SetSwapInterval(-1) != 0) {
-    SDL_GL_SetSwapInterval(1);
+    vsync_ = false;
+  } else {
+    vsync_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
   }
 }
 
+int Window::refreshRate() const {
+  SDL_DisplayMode mode;
+  if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+  return 60;
+}
+
 bool Window::PumpEvents() {
+  hadInput_ = false;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+      case SDL_TEXTINPUT:
+      case SDL_MOUSEMOTION:
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+      case SDL_MOUSEWHEEL:
+      case SDL_FINGERDOWN:
+      case SDL_FINGERUP:
+      case SDL_FINGERMOTION:
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+      case SDL_CONTROLLERAXISMOTION:
+        hadInput_ = true;
+        break;
+      default:
+        break;
+    }
     switch (e.type) {
       case SDL_QUIT:
         closed_ = true;
@@ -137,6 +164,19 @@ bool Window::PumpEvents() {
           case SDL_WINDOWEVENT_SIZE_CHANGED:
           case SDL_WINDOWEVENT_RESIZED:
             UpdateSize();
+            break;
+          case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_HIDDEN:
+            minimized_ = true;
+            break;
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+            minimized_ = false;
+            hadInput_ = true;  // back on screen: worth a fresh frame at once
+            break;
+          case SDL_WINDOWEVENT_EXPOSED:
+            hadInput_ = true;  // uncovered: what it showed may be gone
             break;
           case SDL_WINDOWEVENT_FOCUS_LOST:
             if (focused_) {

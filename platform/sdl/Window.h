@@ -17,7 +17,10 @@ struct WindowOptions {
   int height = 720;
   bool fullscreen = false;
   bool vsync = true;
-  int samples = 4;  // multisampling; the window opens without it where it is not offered
+  // Multisampling of the window's own surface; the window opens without it where it is not offered.
+  // The game leaves it at 0: its renderer anti-aliases the 3D view itself (GlRenderer::SetMsaa), so
+  // that the choice can follow the GL renderer found and change while the game runs.
+  int samples = 0;
 };
 
 enum class WindowError {
@@ -46,7 +49,18 @@ class Window {
   int height() const { return drawHeight_; }
   bool fullscreen() const { return fullscreen_; }
   void SetFullscreen(bool on);
+  // Asks for the display's refresh (adaptive where offered); whether the driver keeps to it is for
+  // the caller to find out (some never wait, as under Xvfb or the offscreen driver).
   void SetVsync(bool on);
+  bool vsyncRequested() const { return vsync_; }
+  // The display's refresh rate in Hz (60 when it is not known).
+  int refreshRate() const;
+  // Minimised or hidden: nothing drawn would be seen.
+  bool minimized() const { return minimized_; }
+  bool focused() const { return focused_; }
+  // Whether the last PumpEvents saw a key, button, pointer, touch or controller event, or the window
+  // came back on screen or was uncovered (so that it is drawn again).
+  bool hadInput() const { return hadInput_; }
   const std::string& glVersion() const { return glVersion_; }
   const std::string& glRenderer() const { return glRenderer_; }
 
@@ -60,6 +74,9 @@ class Window {
   bool fullscreen_ = false;
   bool focused_ = true;
   bool closed_ = false;
+  bool minimized_ = false;
+  bool hadInput_ = false;
+  bool vsync_ = false;
   int drawWidth_ = 0, drawHeight_ = 0;
   int windowWidth_ = 0, windowHeight_ = 0;
   std::string glVersion_, glRenderer_;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -19,8 +20,10 @@
 
 #include "app/Autoplay.h"
 #include "app/Program.h"
+#include "level/GamePlayManager.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/render/PngFile.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/UiLayout.h"
@@ -212,6 +215,33 @@ TEST_F(GameWindowTest, AScriptRecordsWhatThePlayerSees) {
     }
     EXPECT_GT(colours.size(), 20u) << "the picture looks blank";
   }
+}
+
+// Paused and left alone, the game runs on at a few frames a second and shows nothing new: its world
+// stands still and its UI does not change. Back in the game, frames are drawn again.
+TEST_F(GameWindowTest, APausedGameLeftAloneIsNotDrawnAgain) {
+  ASSERT_EQ(program->Start(), -1);
+  program->SetDrawing(false);
+  PlayerPrefs::SetInt("Kivra_TutorialDone", 1);
+  ASSERT_TRUE(StepUntil([] { return GlobalVariables::mGameState == eGAME_STATE::GamePlay; }, 120.0, true));
+  program->SetDrawing(true);
+  GamePlayManager::Instance()->OnPauseClick();
+  // The ordinary loop, paced: the pop-up shows, time stops, and a second later the pacing slows.
+  using Clock = std::chrono::steady_clock;
+  auto loopFor = [&](double seconds) {
+    const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    while (Clock::now() < end) ASSERT_TRUE(program->LoopFrame());
+  };
+  loopFor(2.5);
+  ASSERT_EQ(Time::timeScale(), 0.0f);
+  const int shown = program->framesShown(), run = static_cast<int>(program->frameTimes().count());
+  loopFor(0.6);
+  EXPECT_GT(static_cast<int>(program->frameTimes().count()), run) << "the loop goes on";
+  EXPECT_EQ(program->framesShown(), shown) << "but shows nothing new";
+
+  GamePlayManager::Instance()->ClosePausePopUp();
+  loopFor(0.2);
+  EXPECT_GT(program->framesShown(), shown);
 }
 
 }  // namespace

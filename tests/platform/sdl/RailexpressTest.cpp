@@ -131,6 +131,11 @@ TEST_F(RailexpressTest, BadFlagsGetOneLineAndExitCode2) {
       {{"--train", "25"}, "--train"},
       {{"--train", "-1"}, "--train"},
       {{"--train", "2x"}, "--train"},
+      {{"--msaa", "3"}, "--msaa"},
+      {{"--msaa", "8"}, "--msaa"},
+      {{"--msaa", "-1"}, "--msaa"},
+      {{"--max-fps", "-5"}, "--max-fps"},
+      {{"--max-fps", "fast"}, "--max-fps"},
   };
   // Each would otherwise start (and keep its saves here, for a frame): the flags must stop it first.
   for (Case c : cases) {
@@ -145,7 +150,7 @@ TEST_F(RailexpressTest, BadFlagsGetOneLineAndExitCode2) {
   Outcome help = Run({"--help"});
   EXPECT_EQ(help.code, 0);
   for (const char* flag : {"--scene", "--frames", "--screenshot", "--size", "--windowed", "--fullscreen", "--headless",
-                           "--mute", "--seed", "--save-dir", "--level", "--train"}) {
+                           "--mute", "--seed", "--save-dir", "--level", "--train", "--msaa", "--max-fps"}) {
     EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
   }
 }
@@ -186,6 +191,19 @@ TEST_F(RailexpressTest, RunsHeadlessAndWritesAScreenshotWithAWindow) {
   ASSERT_TRUE(png) << error;
   EXPECT_EQ(png->width, 640);
   EXPECT_EQ(png->height, 360);
+}
+
+// "Empty" (a camera and a clear) gives the floor of a frame on this machine, measured the same way.
+TEST_F(RailexpressTest, TheEmptySceneRunsWithAnyAntiAliasingAndFrameLimit) {
+  const std::string saves = (dir / "saves").string();
+  for (const char* msaa : {"0", "2", "4"}) {
+    for (const char* fps : {"0", "30"}) {
+      Outcome o = Run({"--scene", "Empty", "--frames", "3", "--msaa", msaa, "--max-fps", fps, "--mute", "--save-dir", saves},
+                      {{"SDL_VIDEODRIVER", "offscreen"}});
+      EXPECT_EQ(o.code, 0) << msaa << " " << fps << ": " << o.err;
+      EXPECT_NE(o.out.find("3 frames: first"), std::string::npos) << o.out;
+    }
+  }
 }
 
 // --level starts a level as the level page would, with train 0 unless --train says otherwise. A script

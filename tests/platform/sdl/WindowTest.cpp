@@ -16,6 +16,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Icons.h"
+#include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Meshes.h"
 #include "platform/render/SpriteRenderer.h"
@@ -335,6 +336,154 @@ TEST_F(WindowTest, UiCommandsDrawWhereTheySay) {
   }
   EXPECT_GT(inside, 500);  // text within the clip
   EXPECT_EQ(outside, 0);   // and none beyond it
+}
+
+TEST_F(WindowTest, UiCommandsOffTheScreenAreNotSubmitted) {
+  ASSERT_TRUE(ready());
+  SceneRegistry::Register("Empty", [](Scene&) {});
+  ASSERT_TRUE(engine->LoadSceneNow("Empty"));
+  struct Painter : Behaviour {
+    std::vector<DrawCmd2D> cmds;
+    void LateUpdate() override {
+      auto& list = RenderSystem::Current().overlay.cmds;
+      list.insert(list.end(), cmds.begin(), cmds.end());
+    }
+  };
+  auto rect = [](Vec2 pos, Vec2 size, float rotation = 0.0f) {
+    DrawCmd2D c;
+    c.pos = pos;
+    c.size = size;
+    c.rotationDeg = rotation;
+    return c;
+  };
+  DrawCmd2D clipped = rect({100, 100}, {50, 50});
+  clipped.clip = Vec4(400, 400, 100, 100);
+  DrawCmd2D far = rect({-900, 300}, {400, 100});
+  far.kind = DrawCmd2D::Kind::Text;
+  far.text = "x";  // a short text cannot reach the screen from 500 pixels off it
+  auto* painter = engine->CreateObject("painter")->AddComponent<Painter>();
+  painter->cmds = {rect({-500, 100}, {400, 100}),          // a pop-up slid out to the left
+                   rect({100, 800}, {200, 100}),           // and one above the screen
+                   clipped,                                // wholly outside its clip rect
+                   far,
+                   rect({-90, 300}, {100, 20}, 90.0f),     // turned upright, it pokes in at the left
+                   rect({600, 300}, {100, 100})};          // on the screen
+  Render(1);
+  EXPECT_EQ(renderer->lastFrame().ui.triangles, 4);  // two rects of two triangles
+}
+
+TEST(GlRendererTest, SoftwareRenderersGetNoAntiAliasingByDefault) {
+  const std::pair<const char*, int> cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", 0},
+      {"softpipe", 0},
+      {"Google SwiftShader", 0},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", 4},
+      {"NVIDIA GeForce RTX 3060/PCIe/SSE2", 4},
+      {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49, 6.1.0)", 4},
+  };
+  for (const auto& [name, samples] : cases) {
+    EXPECT_EQ(GlRenderer::DefaultMsaaSamples(name), samples) << name;
+    EXPECT_EQ(GlRenderer::IsSoftwareRenderer(name), samples == 0) << name;
+  }
+}
+
+TEST_F(WindowTest, AntiAliasingIsASettingThatSoftensEdges) {
+  ASSERT_TRUE(ready());
+  SceneRegistry::Register("Edge", [](Scene& s) {
+    RenderSettings::Current().fog = false;
+    GameObject* cam = s.Create("cam");
+    cam->transform()->SetPosition(Vec3(0, 0, -10));
+    auto* camera = cam->AddComponent<Camera>();
+    camera->orthographic = true;
+    camera->orthographicSize = 4.0f;
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = Vec4(0, 0, 0, 1);
+    GameObject* quad = s.Create("quad");
+    quad->transform()->SetEulerAngles(Vec3(0, 0, 17));
+    auto material = MakeMaterial(Vec4(1.0f));
+    material->unlit = true;
+    quad->AddComponent<MeshRenderer>(Meshes::Quad(Vec2(4.0f)), material);
+  });
+  ASSERT_TRUE(engine->LoadSceneNow("Edge"));
+  // Pixels neither black nor white: the blend along the slanted edges.
+  auto blended = [&](int samples) {
+    renderer->SetMsaa(samples);
+    Texture shot = Render(2);
+    int n = 0;
+    for (size_t i = 0; i < shot.rgba.size(); i += 4) n += shot.rgba[i] > 30 && shot.rgba[i] < 225;
+    return n;
+  };
+  EXPECT_EQ(blended(0), 0);
+  EXPECT_EQ(renderer->msaa(), 0);
+  EXPECT_GT(blended(4), 500);
+  EXPECT_EQ(renderer->msaa(), 4);
+  EXPECT_EQ(blended(0), 0);
+}
+
+// A yard lit from above: a wide ground, a box that stays and a box that is carried across the yard.
+void BuildShadowYard(Scene& s) {
+  RenderSettings::Current().fog = false;
+  GameObject* cam = s.Create("cam");
+  cam->transform()->SetPosition(Vec3(0, 30, -30));
+  cam->transform()->LookAt(Vec3(0, 0, 5));
+  cam->AddComponent<Camera>()->clearFlags = CameraClearFlags::SolidColor;
+  GameObject* sun = s.Create("sun");
+  sun->transform()->SetEulerAngles(Vec3(70, 20, 0));
+  auto* light = sun->AddComponent<Light>();
+  light->type = LightType::Directional;
+  light->shadows = LightShadows::Soft;
+  light->shadowStrength = 1.0f;
+  GameObject* ground = s.Create("ground");
+  auto* g = ground->AddComponent<MeshRenderer>(Meshes::Plane(Vec2(80.0f)), MakeMaterial(Vec4(0.8f, 0.8f, 0.8f, 1)));
+  g->castShadows = false;
+  GameObject* still = s.Create("still");
+  still->transform()->SetPosition(Vec3(-8, 2, 5));
+  still->AddComponent<MeshRenderer>(Meshes::Box(Vec3(3.0f)), MakeMaterial(Vec4(0.8f, 0.2f, 0.2f, 1)));
+  GameObject* moving = s.Create("moving");
+  moving->transform()->SetPosition(Vec3(8, 2, -5));
+  moving->AddComponent<MeshRenderer>(Meshes::Box(Vec3(3.0f)), MakeMaterial(Vec4(0.2f, 0.2f, 0.8f, 1)));
+  struct Carry : Behaviour {
+    void Update() override { transform()->Translate(Vec3(0, 0, 0.35f), Space::World); }
+  };
+  moving->AddComponent<Carry>();
+}
+
+TEST_F(WindowTest, TheShadowCacheKeepsStillCastersAndMovingOnesLeaveNoShadowBehind) {
+  ASSERT_TRUE(ready());
+  SceneRegistry::Register("Yard", BuildShadowYard);
+  ASSERT_TRUE(engine->LoadSceneNow("Yard"));
+  std::vector<GlFrameStats> frames;
+  for (int i = 0; i < 70; ++i) {
+    Input::NewFrame();
+    window->PumpEvents();
+    engine->Tick(kFrame);
+    window->Present();
+    frames.push_back(renderer->lastFrame());
+  }
+  // Once the still box has come to rest in the cache, a frame draws only the moving box's shadow.
+  int redraws = 0;
+  for (const GlFrameStats& f : frames) redraws += f.shadowCacheRedrawn ? 1 : 0;
+  EXPECT_GE(redraws, 2);  // the first frame, then the still box joining
+  EXPECT_LE(redraws, 3);
+  EXPECT_FALSE(frames.back().shadowCacheRedrawn);
+  EXPECT_EQ(frames.back().shadow.triangles, 12);
+
+  // The same moment drawn by a renderer with no cache: the moving box's shadow went with it (no trace
+  // where it was 25 units back), and the still box's is where it was.
+  Texture cached = Render(1);
+  std::string error;
+  std::unique_ptr<GlRenderer> fresh = GlRenderer::Create(error);
+  ASSERT_TRUE(fresh) << error;
+  fresh->DrawFrame(engine->System<RenderSystem>(), nullptr, window->width(), window->height());
+  std::vector<std::uint8_t> px = fresh->ReadPixels(window->width(), window->height());
+  int differ = 0;
+  for (size_t i = 0; i < px.size(); i += 4) {
+    differ += std::abs(px[i] - cached.rgba[i]) + std::abs(px[i + 1] - cached.rgba[i + 1]) +
+                  std::abs(px[i + 2] - cached.rgba[i + 2]) > 40;
+  }
+  // Shadow edges may fall a texel apart (the two maps are placed differently); a left-behind shadow
+  // would be thousands of pixels.
+  EXPECT_LT(differ, 800) << "pixels differing from an uncached drawing";
 }
 
 TEST_F(WindowTest, EventsReachInputInSurfacePixelsFromTheBottomLeft) {

@@ -1,0 +1,290 @@
+#include "platform/sdl/GlShaders.h"
+
+namespace rx::glsl {
+
+// GLSL ES 3.00 would want "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n".
+const char* const kPrelude = "#version 330 core\n";
+
+// World meshes. Lighting is done in gamma space, as the colours are given. Built with LIGHT_COUNT (the
+// point and spot lights in use) and TEXTURED (0: the vertex colours alone, no texture lookup) defined.
+const char* const kLitVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProj;
+uniform vec4 uColor;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+#if TEXTURED
+uniform vec2 uUvScale;
+uniform vec2 uUvOffset;
+out vec2 vUv;
+#endif
+void main() {
+  vec4 world = uModel * vec4(aPos, 1.0);
+  vWorld = world.xyz;
+  vNormal = normalize(uNormalMatrix * aNormal);
+  vColor = uColor * aColor;
+#if TEXTURED
+  vUv = aUv * uUvScale + uUvOffset;
+#endif
+  gl_Position = uViewProj * world;
+}
+)";
+
+// A loop over a light count known only at run time would cost its full length on software renderers,
+// so the count is compiled in.
+const char* const kLitFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+#if TEXTURED
+in vec2 vUv;
+uniform sampler2D uTex;
+#endif
+uniform vec3 uEmission;
+uniform int uUnlit;
+uniform float uSmoothness;
+uniform int uReceiveShadows;
+uniform int uSunOn;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform int uShadowsOn;
+uniform float uShadowStrength;
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uLightViewProj;
+uniform float uShadowNormalOffset;
+uniform float uShadowBias;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec4 uLightPosRange[8];
+uniform vec4 uLightColor[8];
+uniform vec4 uLightDirCos[8];
+uniform vec3 uEye;
+uniform int uFogOn;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+out vec4 fragColor;
+
+float SunShadow(vec3 normal) {
+  // Where this point falls in the map (an orthographic one: no divide), looked up a little off the
+  // surface so that lit faces do not shadow themselves.
+  vec3 p = (uLightViewProj * vec4(vWorld + normal * uShadowNormalOffset, 1.0)).xyz * 0.5 + 0.5;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  // One filtered lookup: the comparison of 2 × 2 texels, blended, gives the edge its softness.
+  float lit = texture(uShadowMap, vec3(p.xy, p.z - uShadowBias));
+  // Fade out towards the edge of the shadowed area instead of ending in a line.
+  vec2 edge = min(p.xy, 1.0 - p.xy);
+  float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
+  return 1.0 - (1.0 - lit) * uShadowStrength * fade;
+}
+
+void main() {
+#if TEXTURED
+  vec4 base = vColor * texture(uTex, vec2(vUv.x, 1.0 - vUv.y));
+#else
+  vec4 base = vColor;
+#endif
+  vec3 color = base.rgb;
+  if (uUnlit == 0) {
+    vec3 surface = normalize(vNormal);
+    vec3 n = gl_FrontFacing ? surface : -surface;
+    vec3 toEye = normalize(uEye - vWorld);
+    vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vec3 highlight = vec3(0.0);
+    if (uSunOn != 0) {
+      // An if rather than ?:, so that the lookup is skipped rather than made and thrown away.
+      float shadow = 1.0;
+      if (uShadowsOn != 0 && uReceiveShadows != 0) shadow = SunShadow(surface);
+      vec3 l = -uSunDir;
+      light += uSunColor * max(dot(n, l), 0.0) * shadow;
+      vec3 h = normalize(l + toEye);
+      float power = mix(8.0, 96.0, uSmoothness);
+      highlight += uSunColor * pow(max(dot(n, h), 0.0), power) * uSmoothness * 0.6 * shadow;
+    }
+    for (int i = 0; i < LIGHT_COUNT; ++i) {
+      vec3 d = uLightPosRange[i].xyz - vWorld;
+      float dist = length(d);
+      vec3 l = d / max(dist, 1e-4);
+      float fall = clamp(1.0 - dist / uLightPosRange[i].w, 0.0, 1.0);
+      float atten = fall * fall;
+      if (uLightDirCos[i].w > -1.5) {
+        float cosAngle = dot(-l, uLightDirCos[i].xyz);
+        atten *= smoothstep(uLightDirCos[i].w, mix(uLightDirCos[i].w, 1.0, 0.25), cosAngle);
+      }
+      light += uLightColor[i].rgb * max(dot(n, l), 0.0) * atten;
+    }
+    color = base.rgb * light + highlight;
+  }
+  color += uEmission;
+  if (uFogOn != 0) {
+    float f = clamp((length(vWorld - uEye) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
+    color = mix(color, uFogColor, f);
+  }
+  fragColor = vec4(color, base.a);
+}
+)";
+
+// Shadow casters: the sun's view-projection and the caster's model matrix come as one product.
+const char* const kDepthVertex = R"(
+layout(location = 0) in vec3 aPos;
+uniform mat4 uModelLightViewProj;
+void main() { gl_Position = uModelLightViewProj * vec4(aPos, 1.0); }
+)";
+
+const char* const kDepthFragment = R"(
+void main() {}
+)";
+
+// A triangle that covers the screen, from the vertex number alone.
+const char* const kFullscreenVertex = R"(
+out vec2 vUv;
+void main() {
+  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+  vUv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+}
+)";
+
+// The sky behind everything: a triangle over the screen at the far plane, each pixel's view direction
+// interpolated from the corners (exact, as the corners' clip w are equal).
+const char* const kSkyVertex = R"(
+uniform mat4 uInvViewProj;
+out vec4 vDir;
+void main() {
+  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+  vec4 clip = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+  vDir = uInvViewProj * clip;
+  gl_Position = clip;
+}
+)";
+
+// The same gradient as SkyMaterial::ColorAt.
+const char* const kSkyFragment = R"(
+in vec4 vDir;
+uniform vec4 uZenith;
+uniform vec4 uHorizon;
+uniform vec4 uGround;
+uniform float uExponent;
+out vec4 fragColor;
+void main() {
+  vec3 dir = normalize(vDir.xyz / vDir.w);
+  vec4 c = dir.y >= 0.0 ? mix(uHorizon, uZenith, pow(dir.y, uExponent)) : mix(uHorizon, uGround, pow(-dir.y, 0.5));
+  fragColor = vec4(c.rgb, 1.0);
+}
+)";
+
+const char* const kBatchVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vWorld = aPos;
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* const kBatchFragment = R"(
+in vec3 vWorld;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+uniform vec3 uEye;
+uniform int uFogOn;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+uniform int uAdditive;
+out vec4 fragColor;
+void main() {
+  vec4 c = texture(uTex, vUv) * vColor;
+  if (c.a <= 0.002) discard;
+  float f = 0.0;
+  if (uFogOn != 0) f = clamp((length(vWorld - uEye) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
+  if (uAdditive != 0) {
+    fragColor = vec4(c.rgb * c.a * (1.0 - f), 1.0);
+  } else {
+    fragColor = vec4(mix(c.rgb, uFogColor, f), c.a);
+  }
+}
+)";
+
+const char* const kBlendFragment = R"(
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform sampler2D uHistory;
+uniform float uAmount;
+out vec4 fragColor;
+void main() { fragColor = vec4(mix(texture(uScene, vUv).rgb, texture(uHistory, vUv).rgb, uAmount), 1.0); }
+)";
+
+const char* const kCopyFragment = R"(
+in vec2 vUv;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uTex, vUv).rgb, 1.0); }
+)";
+
+const char* const kUiVertex = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aLocal;
+layout(location = 4) in vec4 aShape;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+out vec2 vLocal;
+flat out vec4 vShape;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  vLocal = aLocal;
+  vShape = aShape;
+  gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Built with SHAPED 0 for plain rects and text (the texture times the colour), and with SHAPED 1 for
+// rounded panels and radial fills, whose edge tests would otherwise cost every UI pixel.
+const char* const kUiFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec2 vLocal;
+flat in vec4 vShape;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+  vec4 c = texture(uTex, vUv) * vColor;
+#if SHAPED
+  float r = vShape.z;
+  if (r > 0.0) {
+    // Rounded box: distance to the edge in pixels, one pixel of soft edge.
+    vec2 q = abs(vLocal) - vShape.xy + r;
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+    c.a *= clamp(0.5 - d, 0.0, 1.0);
+  }
+  if (vShape.w >= 0.0) {
+    // Radial fill from 12 o'clock: t runs 0 … 1 clockwise (or anticlockwise).
+    bool anticlockwise = vShape.w >= 2.0;
+    float amount = anticlockwise ? vShape.w - 2.0 : vShape.w;
+    float t = fract(atan(vLocal.x, vLocal.y) / 6.2831853 + 1.0);
+    if (anticlockwise) t = 1.0 - t;
+    if (t > amount) discard;
+  }
+#endif
+  if (c.a <= 0.0) discard;
+  fragColor = c;
+}
+)";
+
+}  // namespace rx::glsl

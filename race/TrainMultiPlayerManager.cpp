@@ -93,6 +93,8 @@ Routine TrainMultiPlayerManager::SearchForAI() {
   if (GameObject* panel = searchPanel) panel->SetActive(false);
   if (GameObject* panel = countDownPanel) panel->SetActive(true);
   InitAI();
+  // The countdown is watched from behind the player's train, the rival beside it.
+  if (GamePlayManager* level = _GamePlayManager) level->SetCameraBasedOnTag(0);
 
   for (int c = 3;; --c) {
     if (Text* text = countDownTxt) text->text = c > 0 ? std::to_string(c) : "Go";

@@ -94,15 +94,15 @@ void BuildSearchScreen(TrainMultiPlayerManager& race, const LevelDef& track) {
   if (Image* rival = race.player2) rival->color = Vec4(1.0f, 1.0f, 1.0f, 0.15f);
   if (Text* rivalName = race.player2Name) rivalName->text = "?";
   Label(panel, "Versus", UiPlace::Centered({120, 80}, {0, 30}), "VS", 54, kOrange);
-  race.searchingTxt = Label(panel, "SearchingText", UiPlace::Centered({420, 50}, {0, -100}), "Searching", 32, kWhite);
-  race.infoTxt = Label(panel, "RaceInfo", UiPlace::Centered({700, 34}, {0, -140}),
+  race.searchingTxt = Label(panel, "SearchingText", UiPlace::Centered({420, 50}, {0, -88}), "Searching", 32, kWhite);
+  race.infoTxt = Label(panel, "RaceInfo", UiPlace::Centered({700, 34}, {0, -126}),
                        "First to the finish wins. Stop at red signals!", 22, kMuted, false);
-  WideButton(panel, "LeaveRace", UiPlace::Centered({220, 70}, {0, -192}), "close", "LEAVE", kDarkButton, LeaveRace);
+  WideButton(panel, "LeaveRace", UiPlace::Centered({200, 64}, {0, -174}), "close", "LEAVE", kDarkButton, LeaveRace);
 
   RectTransform* countdown = MakeElement(canvas, "CountDownPanel", UiPlace::Centered({600, 300}, {0, 60}));
   race.countDownPanel = countdown->gameObject();
   Label(countdown, "CountDownCaption", UiPlace::At(UiAnchor::Top, {0, 0}, {600, 50}), "GET READY", 34, kMuted);
-  race.countDownTxt = Label(countdown, "CountDownText", UiPlace::Centered({600, 220}, {0, -20}), "3", 180, kWhite);
+  race.countDownTxt = Label(countdown, "CountDownText", UiPlace::Centered({600, 220}, {0, -20}), "", 180, kWhite);
 }
 
 // The level pop-ups as race results: their titles, and a way back to the races.
@@ -119,9 +119,10 @@ void RaceResultPopUps(const LevelDef& track) {
   setText("LevelComplete/Panel/LC_RewardEarnedRow/LC_RewardEarnedCaption", "Prize");
   setText("HUD-Display/LevelName", "Race  " + track.name);
 
-  // "NEXT" leads back to the races.
+  // "NEXT" leads back to the races, as the failure pop-up's "RACES" does (both "RaceMenu").
   if (GameObject* complete = GameObject::Find("LevelComplete")) {
     if (Transform* next = complete->transform()->Find("Panel/NextLevel")) {
+      next->gameObject()->name = "RaceMenu";
       if (auto* button = next->gameObject()->GetComponent<Button>()) button->onClick = LeaveRace;
       if (Transform* caption = next->Find("Caption")) caption->gameObject()->GetComponent<Text>()->text = "RACES";
     }

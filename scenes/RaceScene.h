@@ -10,7 +10,7 @@
 //
 // The track is the one chosen on the race-selection page (TrainMultiPlayerManager::chosenTrack), or one
 // drawn at random when none was chosen. The result pop-ups read "RACE WON" and "RACE LOST"; their
-// "RACES" button leaves the race the way RequestToDisconnect does.
+// "RACES" button ("RaceMenu") leaves the race the way RequestToDisconnect does.
 //
 // The computer drives one of the trains close to the player's in top speed (within 12 %, the player's
 // own among them), so the intelligence level decides the race more than the trains do.

@@ -52,7 +52,6 @@ constexpr Range kRaceAlertLead{150.0, 1000.0, "units before the signal"};
 constexpr size_t kMaxRaceSignals = 20;
 constexpr float kMinRaceLength = 300.0f;       // from a start to the finish
 constexpr float kRunOutAfterFinish = 30.0f;    // track beyond the finish line
-constexpr float kMinOpponentRadius = 100.0f;   // the computer's line inside a right turn
 constexpr float kLineClearance = 6.0f;         // a junction's branch from the other line's centre
 constexpr float kRaceSignalGap = 20.0f;        // between a start or the last signal and an alert
 // Where a train is spawned at a start platform (LevelBuilder's StartDistance): its engine's middle this
@@ -722,10 +721,10 @@ struct Reader {
     for (size_t i = 0; i < def.route.pieces.size(); ++i) {
       const TrackPieceDef& piece = def.route.pieces[i];
       if (piece.kind != TrackPieceKind::Curve || piece.angle <= 0.0f) continue;
-      if (piece.radius - d.spacing < kMinOpponentRadius) {
+      if (piece.radius - d.spacing < kMinCurveRadius) {
         r.Error(ContentReader::Join(ContentReader::Index("route.pieces", i), "radius"),
                 "the computer's line inside this turn would have a radius of " + N(piece.radius - d.spacing) +
-                    " (at least " + N(kMinOpponentRadius) + ")");
+                    " (at least " + N(kMinCurveRadius) + ")");
       }
     }
     // Junctions: offered after the starts, and each line's dead end clear of the other line.

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/core/Debug.h"
+#include "platform/render/MotionBlur.h"
+#include "platform/ui/Text.h"
 #include "race/TrainCollisionMultiPlayerHandler.h"
 #include "tests/train/TrainRig.h"
 #include "train/PlayerTrainListener.h"
@@ -86,6 +88,36 @@ INSTANTIATE_TEST_SUITE_P(RaceTrainTest, ThrottleAndBrakeTest,
                                            ThrottleCase{Race::PlayersTrain, 0.25f, false, false},
                                            ThrottleCase{Race::ComputersTrain, 0.75f, true, true}),
                          [](const auto& p) { return std::string(Name(p.param.race)); });
+
+class PlayersScreenTest : public RaceTrainTest, public ::testing::WithParamInterface<Race> {};
+
+// The screen is the player's: the player's train blurs it near its top speed and shows its limit; the
+// computer's race train at the same speed does neither.
+TEST_P(PlayersScreenTest, BelongsToThePlayersTrain) {
+  const bool computer = GetParam() == Race::ComputersTrain;
+  MotionBlur* blur = nullptr;
+  Text* limit = nullptr;
+  {
+    BuildScope build;
+    blur = Make("MotionBlur")->AddComponent<MotionBlur>();
+    limit = Make("MaxSpeedText")->AddComponent<Text>();
+  }
+  MakeLevelWith(GetParam());
+  limit->text = "90";
+  StepFrames(1);
+  EXPECT_EQ(limit->text, computer ? "90" : "60");
+  GlobalVariables::mGameState = eGAME_STATE::GamePlay;
+  StepFrames(1);  // the parked wheels let go
+  train.movement->_fMaxSpeedOfTrain = 30.0f;  // within its wheels' reach
+  train.rails->SetSpeed(VelocityFor(24.5f));
+  blur->SetEnabled(false);
+  StepFrames(1);
+  EXPECT_GT(train.movement->m_fTrainSpeed, 20.0f);
+  EXPECT_EQ(blur->enabled(), !computer);
+}
+
+INSTANTIATE_TEST_SUITE_P(RaceTrainTest, PlayersScreenTest, ::testing::Values(Race::PlayersTrain, Race::ComputersTrain),
+                         [](const auto& p) { return std::string(Name(p.param)); });
 
 using FirstStationTest = RaceTrainTest;
 

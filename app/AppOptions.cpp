@@ -90,17 +90,19 @@ int ParseCommandLine(int argc, const char* const* argv, AppOptions& options, std
                           ->type_name("FILE");
   auto* autoplayOption =
       cli.add_option("--autoplay", options.autoplay,
-                     "Let the autoplay driver play level N, every level (all) or the endless mode (endless)")
+                     "Let the autoplay driver play level N, every level (all), the endless mode (endless) or a "
+                     "race against the computer (race; race:I fixes its intelligence 1 to 4, race:I:T the track too)")
           ->check(CLI::Validator(
               [](std::string& v) {
                 int n = 0;
                 auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-                return v == "all" || v == "endless" || (ec == std::errc() && end == v.data() + v.size() && n >= 1)
+                const bool race = v == "race" || v.rfind("race:", 0) == 0;  // checked in full by the race itself
+                return v == "all" || v == "endless" || race || (ec == std::errc() && end == v.data() + v.size() && n >= 1)
                            ? std::string()
-                           : "wants a level number, all or endless";
+                           : "wants a level number, all, endless or race";
               },
               ""))
-          ->type_name("N|all|endless");
+          ->type_name("N|all|endless|race");
   scriptOption->excludes(autoplayOption);
   cli.add_option("--minutes", options.minutes, "How long --autoplay endless drives, in simulated minutes (default 10)")
       ->check(CLI::Range(1, 24 * 60))

@@ -25,7 +25,9 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Slider.h"
+#include "race/TrainMultiPlayerManager.h"
 #include "scenes/LevelBuilder.h"
+#include "scenes/RaceScene.h"
 #include "state/GlobalVariables.h"
 #include "train/PatternManager.h"
 #include "train/TrainMovementScript.h"
@@ -198,6 +200,31 @@ int PlatformsDown(RailSegment* seg, double budget, int depth, const std::vector<
   return found;
 }
 
+// How far the track runs on from `seg` (to a dead end or `budget`), taking the longer way at junctions
+// a few deep.
+double RunDown(RailSegment* seg, double budget, int depth) {
+  double run = 0.0;
+  std::vector<RailSegment*> seen;
+  while (seg && run < budget) {
+    if (std::find(seen.begin(), seen.end(), seg) != seen.end()) break;
+    seen.push_back(seg);
+    run += seg->length();
+    std::vector<RailSegment*> next;
+    for (const Ref<RailSegment>& n : seg->next) {
+      if (n.get()) next.push_back(n.get());
+    }
+    if (next.empty()) break;
+    if (next.size() == 1 || depth <= 0) {
+      seg = seg->NextDrivable() ? seg->NextDrivable() : next.front();
+      continue;
+    }
+    double longest = 0.0;
+    for (RailSegment* n : next) longest = std::max(longest, RunDown(n, budget - run, depth - 1));
+    return run + longest;
+  }
+  return run;
+}
+
 }  // namespace
 
 bool AutoplayDriver::PlanRoute(Engine& engine) {
@@ -250,12 +277,19 @@ bool AutoplayDriver::PlanRoute(Engine& engine) {
       seg = straight ? straight : (next.empty() ? nullptr : next.front());
       continue;
     }
+    // The way past the most platform zones; between equal ways the one that runs on (a dead end is
+    // no way at all), and between those the one the switch is set for.
     int best = -1;
+    double bestRun = -1.0;
     RailSegment* pick = straight;
     for (RailSegment* n : next) {
       const int score = PlatformsDown(n, kBranchLook, 3, platforms);
-      if (score > best || (score == best && n == straight)) {
+      const double run = RunDown(n, kBranchLook, 3);
+      const bool longer = run > bestRun + 1.0;
+      const bool asLong = std::fabs(run - bestRun) <= 1.0;
+      if (score > best || (score == best && (longer || (asLong && n == straight)))) {
         best = score;
+        bestRun = run;
         pick = n;
       }
     }
@@ -491,7 +525,9 @@ void AutoplayDriver::Drive(Engine& engine) {
   }
   const double v = std::fabs(rail->speed());
   const double top = std::max(1.0f, train->_fMaxSpeedOfTrain);
-  const int limitNow = train->m_iSpeedLimiterValue;
+  // Racing, the limits cost XP only: full speed.
+  const bool race = GlobalVariables::isMultiPlayerMode;
+  const int limitNow = race ? static_cast<int>(top) + 1 : train->m_iSpeedLimiterValue;
 
   // Horn: blown once in every horn zone, a little way in. The open zone itself (the level's horn
   // hint) is the check for a zone the plan has not placed.
@@ -525,7 +561,7 @@ void AutoplayDriver::Drive(Engine& engine) {
     }
   };
   for (const Event& e : plan_->events) {
-    if (e.kind == Event::Kind::Limit && e.from > front && e.limit < limitNow) {
+    if (!race && e.kind == Event::Kind::Limit && e.from > front && e.limit < limitNow) {
       meet(e.from - front, UnitsPerSecond(e.limit - 1), "slowing for the limit " + std::to_string(e.limit));
     }
     if (e.kind == Event::Kind::Signal && Usable(e.collider.get()) && e.signal.get() &&
@@ -682,6 +718,87 @@ AutoplayResult PlayLevel(FrameStepper& frames, int number, double limitSeconds) 
   return r;
 }
 
+std::string RaceResultLine(const RaceAutoplayResult& r) {
+  auto round = [](double v, double step) { return std::round(v / step) * step; };
+  Json j = Json::object();
+  j["result"] = r.result;
+  j["intelligence"] = r.intelligence;
+  j["track"] = r.track;
+  j["simSeconds"] = round(r.simSeconds, 0.1);
+  j["trackName"] = r.trackName;
+  j["opponentTrain"] = r.opponentTrain;
+  j["wallSeconds"] = round(r.wallSeconds, 0.01);
+  std::string line = "{";
+  for (const char* key : {"result", "intelligence", "track", "simSeconds", "trackName", "opponentTrain", "wallSeconds"}) {
+    if (line.size() > 1) line += ",";
+    line += Json(key).dump() + ":" + ShowValue(j[key]);
+  }
+  if (!r.error.empty()) line += ",\"error\":" + Json(r.error).dump();
+  return line + "}";
+}
+
+RaceAutoplayResult PlayRace(FrameStepper& frames, int intelligence, int track, double limitSeconds) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point wallStart = Clock::now();
+  RaceAutoplayResult r;
+  r.track = track;
+  Engine& engine = frames.engine();
+  auto fail = [&](const std::string& error) {
+    r.result = "error";
+    r.error = error;
+    r.wallSeconds = std::chrono::duration<double>(Clock::now() - wallStart).count();
+    return r;
+  };
+  if (SceneRegistry::IndexOf(kRaceSceneName) < 0) return fail("there is no race scene (no race tracks in data/races)");
+  const std::vector<int> tracks = RaceTrackNumbers();
+  if (track != 0 && std::find(tracks.begin(), tracks.end(), track) == tracks.end()) {
+    return fail("there is no race track " + std::to_string(track));
+  }
+  // As the race menu starts a race.
+  GlobalVariables::isSinglePlayerMode = false;
+  GlobalVariables::isEndlessMode = false;
+  GlobalVariables::isMultiPlayerMode = true;
+  TrainMultiPlayerManager::chosenTrack = track;
+  Time::SetTimeScale(1.0f);
+  if (!engine.LoadSceneNow(kRaceSceneName)) return fail(std::string("scene '") + kRaceSceneName + "' could not be built");
+  if (const LevelBuildReport& build = LastRaceBuild(); !build.errors.empty()) {
+    return fail("race track " + std::to_string(build.level) + " could not be loaded: " + build.errors.front());
+  }
+  TrainMultiPlayerManager* manager = TrainMultiPlayerManager::Instance();
+  if (!manager) return fail("the race scene has no race manager");
+  manager->fixedIntelligence = intelligence;
+  r.track = manager->trackNumber;
+  r.trackName = manager->trackName;
+  Ref<TrainMultiPlayerManager> race = manager;
+
+  const double simStart = engine.time().time;
+  AutoplayDriver driver;
+  const float frame = 1.0f / 60.0f;
+  const auto limitFrames = static_cast<std::int64_t>(limitSeconds * 60.0);
+  std::int64_t settle = -1;
+  for (std::int64_t i = 0; i < limitFrames; ++i) {
+    if (!frames.Step(frame, [&] { driver.Control(engine); })) return fail("the window was closed");
+    const eGAME_STATE state = GlobalVariables::mGameState;
+    if (settle < 0 && (state == eGAME_STATE::LevelComplete || state == eGAME_STATE::LevelFailed)) {
+      r.result = state == eGAME_STATE::LevelComplete ? "won" : "lost";
+      r.simSeconds = engine.time().time - simStart;
+      settle = 75;  // the result pop-up fills in 0.9 s later
+    }
+    if (settle >= 0 && settle-- == 0) break;
+  }
+  if (r.result.empty()) {
+    r.result = "stuck";
+    r.simSeconds = engine.time().time - simStart;
+  }
+  if (TrainMultiPlayerManager* m = race) {
+    r.intelligence = m->inteligenceLevel;
+    r.opponentTrain = m->isAIEnabled ? m->OpponentTrainId() : -1;
+  }
+  driver.ReleaseAll();
+  r.wallSeconds = std::chrono::duration<double>(Clock::now() - wallStart).count();
+  return r;
+}
+
 int RunAutoplay(FrameStepper& frames, const std::vector<int>& levels, std::ostream& out) {
   bool allCompleted = !levels.empty();
   for (int n : levels) {
@@ -706,6 +823,30 @@ std::vector<int> RegisteredLevels() {
 
 int RunAutoplay(Program& program, const std::string& which) {
   if (which == "endless") return RunEndlessAutoplay(program, program.options().minutes);
+  if (which == "race" || which.rfind("race:", 0) == 0) {
+    // race, race:I or race:I:T
+    int numbers[2] = {0, 0};
+    bool ok = true;
+    size_t at = 4;
+    for (int k = 0; k < 2 && at < which.size(); ++k) {
+      const size_t end = std::min(which.find(':', at + 1), which.size());
+      auto [stop, ec] = std::from_chars(which.data() + at + 1, which.data() + end, numbers[k]);
+      ok = ok && which[at] == ':' && ec == std::errc() && stop == which.data() + end;
+      at = end;
+    }
+    ok = ok && at >= which.size() && numbers[0] >= 0 && numbers[0] <= 4 && numbers[1] >= 0;
+    if (!ok) {
+      std::cerr << "railexpress: --autoplay race takes race, race:I (intelligence 1 to 4, 0 drawn) or race:I:T "
+                   "(and track T); found '"
+                << which << "'\n";
+      return 2;
+    }
+    ProgramStepper frames(program);
+    const RaceAutoplayResult r = PlayRace(frames, numbers[0], numbers[1]);
+    std::cout << RaceResultLine(r) << std::endl;
+    if (r.result == "error") return 2;
+    return r.result == "won" || r.result == "lost" ? 0 : 1;
+  }
   const std::vector<int> known = RegisteredLevels();
   std::vector<int> levels;
   if (which == "all") {

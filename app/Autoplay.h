@@ -4,6 +4,9 @@
 // never writes the train's or the level controller's fields; it reads the scene the way a player reads
 // the track ahead: the limit signs, horn zones, junction offers, signals and platforms along the route.
 //
+// In a race it races: full power whatever the limits (they only cost XP), and still the junctions, the
+// red race signals and the finish.
+//
 // What it does, by level state:
 //   StartStation, MiddleStation, LastStation  opens the doors when "DoorOpen" shows, closes them when
 //                                             "DoorClose" shows
@@ -149,6 +152,27 @@ std::string ResultLine(const AutoplayResult& r);
 // "error" at once.
 AutoplayResult PlayLevel(FrameStepper& frames, int number, double limitSeconds = 1800.0);
 
+// One race played by the driver, as `--autoplay race` reports it.
+struct RaceAutoplayResult {
+  std::string result;        // "won", "lost", "stuck" (no result in time), "error"
+  int intelligence = 0;      // the computer's intelligence level (1 … 4)
+  int track = 0;             // the race track's number
+  std::string trackName;
+  int opponentTrain = -1;    // the computer's train id
+  double simSeconds = 0.0;   // game time from the scene's start to the result
+  double wallSeconds = 0.0;
+  std::string error;
+};
+
+// {"result":"won","intelligence":2,"track":1,"simSeconds":131.2,"trackName":"Green Valley",
+//  "opponentTrain":4,"wallSeconds":0.9}, and, for an error, "error":"…" last.
+std::string RaceResultLine(const RaceAutoplayResult& r);
+
+// Starts a race as the race menu would (race mode, scene "Multiplayer_Scenes") and lets the driver
+// race it to its result. `intelligence` 1 … 4 fixes the computer's level (0: drawn as in play);
+// `track` picks the race track (0: drawn as in play).
+RaceAutoplayResult PlayRace(FrameStepper& frames, int intelligence = 0, int track = 0, double limitSeconds = 900.0);
+
 // Plays `levels` in turn, one JSON line each on `out`. Exit code 0 when every level was completed,
 // 1 otherwise.
 int RunAutoplay(FrameStepper& frames, const std::vector<int>& levels, std::ostream& out);
@@ -156,8 +180,9 @@ int RunAutoplay(FrameStepper& frames, const std::vector<int>& levels, std::ostre
 // The numbers of the registered level scenes ("Level1" …), in build order.
 std::vector<int> RegisteredLevels();
 
-// The whole of --autoplay N|all against the started program. Exit code 2, with a message, for a
-// level that does not exist.
+// The whole of --autoplay N|all|race against the started program. Exit code 2, with a message, for a
+// level that does not exist. `race` races once (its line, exit 0 for a result, won or lost);
+// `race:I` fixes the computer's intelligence level I (1 … 4) and `race:I:T` the track T too.
 int RunAutoplay(Program& program, const std::string& which);
 
 }  // namespace rx::app

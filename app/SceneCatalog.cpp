@@ -9,6 +9,7 @@
 #include "scenes/FrontEndScenes.h"
 #include "scenes/LevelBuilder.h"
 #include "scenes/LevelSelectionScene.h"
+#include "scenes/RaceScene.h"
 #include "scenes/TestScene.h"
 #include "scenes/TrainSelectionScene.h"
 #include "state/GlobalVariables.h"
@@ -25,6 +26,7 @@ void RegisterScenes() {
   SceneRegistry::Register(MenuModes::kLevelSelectionScene, BuildLevelSelectionScene);
   RegisterLevelScenes();
   RegisterEndlessScene();
+  RegisterRaceScene();
   SceneRegistry::Register(kTestSceneName, BuildTestScene);
   SceneRegistry::Register(kEmptySceneName, BuildEmptyScene);
 }

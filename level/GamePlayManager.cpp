@@ -69,6 +69,8 @@ GamePlayManager* GamePlayManager::Instance() { return instance_.Get(); }
 // Level start
 
 void GamePlayManager::Start() {
+  // Before anything reads it: a race scene is a race from its first frame, any other level scene is not.
+  GlobalVariables::isMultiPlayerMode = isRaceScene;
   SnowEffect = GameObject::Find("Snow");
   if (SnowEffect) SnowEffect->SetActive(false);
   RainEffect = GameObject::Find("Rain_Drop");
@@ -83,8 +85,6 @@ void GamePlayManager::Start() {
   InGameDistance = 0.0f;
   disableWaringingText();
   if (SoundController* s = Sound()) s->playTrainCrowd();
-  // A race sets it again when it starts its computer train.
-  GlobalVariables::isMultiPlayerMode = false;
 }
 
 void GamePlayManager::SetDataOnStart() {
@@ -140,7 +140,8 @@ void GamePlayManager::SetDataOnStart() {
 
   if (_scrLevelData && !_scrLevelData->_levelInfo.empty()) {
     const LevelInfo& info = _scrLevelData->_levelInfo[0];
-    GlobalVariables::iCurrentLevel = info._LevelNo;
+    // A race track's number is no level number.
+    if (!isRaceScene) GlobalVariables::iCurrentLevel = info._LevelNo;
     if (!GlobalVariables::isEndlessMode) {
       if (GameTimerHandler* timer = GameTimerHandler::Instance()) timer->UpdateTime(info._LevelSec);
     }
@@ -162,7 +163,8 @@ void GamePlayManager::SetDataOnStart() {
 
 void GamePlayManager::DoorAfterInitialCameraPos() {
   SetState(eGAME_STATE::StartStation);
-  SetToVisibleLayer(_CatchTrainUI);
+  // A race boards nobody: the trains stand at their start until the race manager's "Go".
+  if (!isRaceScene) SetToVisibleLayer(_CatchTrainUI);
 }
 
 void GamePlayManager::StartGamePlayAfterInitialCameraPos() {

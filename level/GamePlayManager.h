@@ -61,6 +61,10 @@ class GamePlayManager : public Behaviour, public EngineSoundFlags {
   Vec4 _cColorForWaringText{1, 0, 0, 1};
   // The tutorial-complete panel.
   Ref<GameObject> NewTutorialUI;
+  // A race scene: in race mode from its start (crashes fail at once, the first station decides the
+  // race), without boarding at the start (the race manager starts play at its "Go"), and its result pays
+  // the race's own prize and leaves the numbered levels' progress alone.
+  bool isRaceScene = false;
   // The game's page in the platform's app store, opened by the rate pop-up's "Rate" button.
   std::string storePageUrl = "https://play.google.com/store/apps/details?id=com.railexpress.game";
 
@@ -244,6 +248,8 @@ class GamePlayManager : public Behaviour, public EngineSoundFlags {
   void OnSignalBroke();
   // Stores the best stars of the level and the total, picks the coins; the result follows in 0.9 s.
   void calculateStarsAndCoinsGained();
+  // A won race: its prize is the level data's three-star coins; the result follows in 0.9 s.
+  void calculateRacePrize();
   // Pays the coins, fills the result pop-up and plays the star animation.
   void SetXPandStarsCount();
   void OnStar2_Case2();
@@ -251,7 +257,8 @@ class GamePlayManager : public Behaviour, public EngineSoundFlags {
   void OnStar3_Case3();
 
   // ---- Outcomes and in-level pop-ups (GamePlayManagerOutcomes.cpp) ----
-  // Completes the level once: result, unlocked-level count, the level-complete pop-up.
+  // Completes the level once: result, unlocked-level count, the level-complete pop-up. A race pays
+  // its prize (the level data's three-star coins) instead and stores nothing but the coins.
   void OnLevelCompleted();
   void EnabledLevelCompletePopUp();
   void LevelCompleteMultiplayer();

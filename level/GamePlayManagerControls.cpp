@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "effects/PointerHandler.h"
 #include "level/GamePlayManagerHelpers.h"
 #include "level/LevelEnabler.h"
 #include "platform/core/Debug.h"
@@ -30,7 +31,9 @@ using gameplay::Sound;
 void GamePlayManager::UpdatedSpeed() {
   TrainMovementScript* train = TrainMovementScript::Instance();
   if (!train) return;
-  // The route progress pointer (PointerHandler::UpdateToProcess) is not advanced here.
+  if (!GlobalVariables::isEndlessMode) {
+    if (PointerHandler* pointer = PointerHandler::Instance()) pointer->UpdateToProcess();
+  }
 
   const int speed = static_cast<int>(train->m_fTrainSpeed);
   // Each band's sound starts once when the band is entered, not every frame.

@@ -72,6 +72,13 @@ void GamePlayManager::OnLevelCompleted() {
   TakeOverFromPendingStops();
   // A race keeps its clock running up to the finish; a completed level can no longer run out of time.
   StopLevelTimer();
+  if (GlobalVariables::isMultiPlayerMode) {
+    // A won race pays its own prize; the numbered levels' stars, unlocks and current level are not
+    // the race's to touch.
+    calculateRacePrize();
+    EnabledLevelCompletePopUp();
+    return;
+  }
   calculateStarsAndCoinsGained();
   GlobalVariables::iCurrentLevel = StoredCurrentLevel();
   GlobalVariables::iNextLevelToUnlock = std::min(GlobalVariables::iCurrentLevel + 1, GlobalVariables::iTotalLevels);

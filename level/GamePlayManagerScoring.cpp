@@ -90,20 +90,30 @@ void GamePlayManager::calculateStarsAndCoinsGained() {
   Invoke(&GamePlayManager::SetXPandStarsCount, kResultDelay);
 }
 
+void GamePlayManager::calculateRacePrize() {
+  coinsColledted = _scrLevelData ? _scrLevelData->mi_CoinReward3 : 0;
+  resultPending_ = true;
+  Invoke(&GamePlayManager::SetXPandStarsCount, kResultDelay);
+}
+
 void GamePlayManager::SetXPandStarsCount() {
   if (!resultPending_) return;
   resultPending_ = false;
   if (Text* xp = TextOf(_LC_XP)) xp->text = std::to_string(mi_XPPoint) + " Km";
+  // A race shows the stars its XP earned and pays its prize, and stores nothing else.
+  const bool race = GlobalVariables::isMultiPlayerMode;
   // A level finished without a star still pays and shows two stars (the per-level star key, written
   // before, keeps 0).
-  if (coinsColledted == 0) {
+  if (!race && coinsColledted == 0) {
     coinsColledted = kStarlessCoins;
     unlockedStars = 2;
   }
   if (Text* reward = TextOf(_LC_Rewards)) reward->text = std::to_string(coinsColledted);
   AddStoredCoins(coinsColledted);
-  const std::string buttonKey = ProgressKeys::KivraStarLevel(GlobalVariables::iCurrentLevel);
-  if (PlayerPrefs::GetInt(buttonKey) < unlockedStars) PlayerPrefs::SetInt(buttonKey, unlockedStars);
+  if (!race) {
+    const std::string buttonKey = ProgressKeys::KivraStarLevel(GlobalVariables::iCurrentLevel);
+    if (PlayerPrefs::GetInt(buttonKey) < unlockedStars) PlayerPrefs::SetInt(buttonKey, unlockedStars);
+  }
   GameManager::Checkpoint();  // the level's results are all written
 
   auto disable = [](GameObject* star) {

@@ -2,6 +2,7 @@
 
 #include "camera/CameraSmoothFollowWithRotation.h"
 #include "camera/CameraTouchMovementControl.h"
+#include "effects/PointerHandler.h"
 #include "effects/ScaleController.h"
 #include "effects/ScoreManager.h"
 #include "frontend/AchievementsPageHandler.h"
@@ -21,6 +22,8 @@
 #include "level/InstructionHandler.h"
 #include "level/LevelData.h"
 #include "level/LevelEnabler.h"
+#include "race/TrainCollisionMultiPlayerHandler.h"
+#include "race/TrainMultiPlayerManager.h"
 #include "services/AchievementToast.h"
 #include "services/AdManager.h"
 #include "services/AdNetworkAdapter.h"
@@ -64,6 +67,7 @@ void ResetGameStatics() {
   CameraSmoothFollowWithRotation::ResetStatics();
   CameraTouchMovementControl::ResetStatics();
   // effects/
+  PointerHandler::ResetStatics();
   ScaleController::ResetStatics();
   ScoreManager::ResetStatics();
   // frontend/
@@ -83,6 +87,9 @@ void ResetGameStatics() {
   AdManager::ResetStatics();
   AdNetworkAdapter::ResetStatics();
   AchievementToast::ResetStatics();
+  // race/
+  TrainMultiPlayerManager::ResetStatics();
+  TrainCollisionMultiPlayerHandler::ResetStatics();
 }
 
 }  // namespace rx

@@ -4,6 +4,7 @@
 #include "scenes/GameControls.h"
 #include "scenes/GameIcons.h"
 #include "scenes/MenuIcons.h"
+#include "scenes/RaceIcons.h"
 
 namespace rx {
 
@@ -12,6 +13,7 @@ void RegisterGameContent() {
   RegisterGameClips();
   RegisterGameIcons();
   RegisterMenuIcons();
+  RegisterRaceIcons();
 }
 
 }  // namespace rx

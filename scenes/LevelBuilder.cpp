@@ -28,6 +28,9 @@
 #include "scenes/LevelRoute.h"
 #include "scenes/LevelUi.h"
 #include "scenes/PassengerTemplate.h"
+#include "scenes/RaceScene.h"
+#include "scenes/RaceTrack.h"
+#include "scenes/RouteProgressUi.h"
 #include "scenes/Scenery.h"
 #include "scenes/SoundControllerTemplate.h"
 #include "state/GlobalVariables.h"
@@ -692,7 +695,7 @@ void BuildCrossings(Build& b) {
 // Level 1's last platform has a crowd: a few figures stroll to and fro along the back of the platform
 // once the train comes near, clear of the shelter and the name boards.
 void BuildPlatformCrowd(Build& b) {
-  if (b.level.level != 1 || b.level.stations.size() < 2) return;
+  if (b.level.level != 1 || b.level.race || b.level.stations.size() < 2) return;
   const StationDef& s = b.level.stations.back();
   const float side = SideSign(s.side);
   const float lateral = side * (kPlatformEdge + kPlatformWidth - 1.3f);
@@ -876,7 +879,7 @@ void BuildSignals(Build& b) {
 // Level 1 teaches: a lesson volume before the first speed sign, the first junction the route takes,
 // the first horn zone, the last platform and the first signal.
 void BuildTutorialVolumes(Build& b) {
-  if (b.level.level != 1) return;
+  if (b.level.level != 1 || b.level.race) return;
   const LevelDef& l = b.level;
   for (const SpeedLimitDef& d : l.speedLimits) {
     if (d.at - kSpeedSignLead > l.stations.front().PlatformEnd()) {
@@ -1091,6 +1094,7 @@ LevelLoad LoadGameLevel(int number) {
 }
 
 float StartDistance(const LevelDef& level) {
+  if (level.race) return level.race->playerStart;
   return level.stations.front().PlatformEnd() - kStartNoseMargin - kLongestEngineHalf;
 }
 
@@ -1129,6 +1133,8 @@ LevelWorld BuildLevelWorld(const LevelDef& level, const ThemeDef& theme, const T
   BuildWeather(b);
   BuildBridges(b);
   GameObject* bridge = BuildStaticCameras(b);
+  // A race track: the computer's line beside the player's, the race signals and the finish.
+  if (level.race) BuildRaceLines({level, theme, b.route, b.world, b.volumes, b.keepClear});
   if (!bridge && level.hasStartStation) {
     // The driving camera's bridge view needs its anchor in every scene: the track a run starts on
     // brings it.
@@ -1149,7 +1155,7 @@ LevelWorld BuildLevelWorld(const LevelDef& level, const ThemeDef& theme, const T
 }
 
 void BuildLevelRun(const LevelUiObjects& ui, CameraSmoothFollowWithRotation* follow, const RailPose& spawn,
-                   bool doorsOnLeft, const TrainCatalog& trains) {
+                   bool doorsOnLeft, const TrainCatalog& trains, bool race) {
   GameObject::Create("LevelEnabler")->AddComponent<LevelEnabler>();
 
   auto* gpm = GameObject::Create("GamePlayManager")->AddComponent<GamePlayManager>();
@@ -1157,6 +1163,7 @@ void BuildLevelRun(const LevelUiObjects& ui, CameraSmoothFollowWithRotation* fol
   gpm->_cColorForNormalText = Vec4(1.0f, 1.0f, 1.0f, 1.0f);
   gpm->_cColorForWaringText = Vec4(1.0f, 0.28f, 0.22f, 1.0f);
   gpm->NewTutorialUI = ui.tutorialComplete;
+  gpm->isRaceScene = race;
 
   // The door buttons board the start station; the component boards by itself only when enabled.
   auto* catchTrain = ui.catchTrain->AddComponent<CatchTrainHandler>();
@@ -1169,7 +1176,7 @@ void BuildLevelRun(const LevelUiObjects& ui, CameraSmoothFollowWithRotation* fol
   auto* trainManager = GameObject::Create("TrainManager")->AddComponent<TrainManager>();
   trainManager->_trainPos = spawnPoint->transform();
   trainManager->_smoothFollow = follow;
-  trainManager->_DiffTrains = MakeTrainTemplates(trains, doorsOnLeft);
+  trainManager->_DiffTrains = race ? MakeRaceTrainTemplates(trains) : MakeTrainTemplates(trains, doorsOnLeft);
 }
 
 void BuildLevelScene(const LevelDef& level, const ThemeDef& theme, const TrainCatalog& trains) {
@@ -1200,7 +1207,8 @@ void BuildLevelScene(const LevelDef& level, const ThemeDef& theme, const TrainCa
   manager->_Characters = world.leaving;
   GameObject::Create("LevelData")->AddComponent<LevelData>()->_levelInfo = {level.ToLevelInfo()};
 
-  BuildLevelRun(ui, follow, world.spawn, start.side == PlatformSide::Left, trains);
+  BuildLevelRun(ui, follow, world.spawn, start.side == PlatformSide::Left, trains, level.race.has_value());
+  BuildRouteProgress(ui.hud, level, LevelRoute(level.route));
 }
 
 namespace {

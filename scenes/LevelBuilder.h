@@ -83,9 +83,10 @@ CameraSmoothFollowWithRotation* BuildStartViews(const LevelDef& level, const Tra
 // `parent` (scene roots when null), laid out from the parent's origin.
 LevelWorld BuildLevelWorld(const LevelDef& level, const ThemeDef& theme, const TrainCatalog& trains, Transform* parent);
 // The level's run, after its route records: "LevelEnabler", "GamePlayManager", the start station's door
-// component and last "TrainManager", which spawns the chosen train at `spawn`.
+// component and last "TrainManager", which spawns the chosen train at `spawn`. A `race` run's level
+// controller is a race scene's and its trains are race trains.
 void BuildLevelRun(const LevelUiObjects& ui, CameraSmoothFollowWithRotation* follow, const RailPose& spawn,
-                   bool doorsOnLeft, const TrainCatalog& trains);
+                   bool doorsOnLeft, const TrainCatalog& trains, bool race = false);
 
 // The builder of scene "Level<number>": loads and checks the file, then builds the level or, for a bad
 // file, the error page. False when the level was not built.

@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <iterator>
 
+#include "scenes/LevelRoute.h"
+#include "scenes/RaceLines.h"
+
 namespace rx {
 
 namespace {
@@ -42,6 +45,19 @@ constexpr float kJoinTolerance = 0.001f;
 // A place along the route, in the file's distances.
 constexpr Range kAlongRoute{0.0, kMaxRouteLength};
 
+// Race tracks.
+constexpr Range kRaceSpacing{10.0, 40.0, "units between the two lines"};
+constexpr Range kRaceRedTime{2.0, 60.0, "seconds"};
+constexpr Range kRaceAlertLead{150.0, 1000.0, "units before the signal"};
+constexpr size_t kMaxRaceSignals = 20;
+constexpr float kMinRaceLength = 300.0f;       // from a start to the finish
+constexpr float kRunOutAfterFinish = 30.0f;    // track beyond the finish line
+constexpr float kLineClearance = 6.0f;         // a junction's branch from the other line's centre
+constexpr float kRaceSignalGap = 20.0f;        // between a start or the last signal and an alert
+// Where a train is spawned at a start platform (LevelBuilder's StartDistance): its engine's middle this
+// far short of the platform's end.
+constexpr float kSpawnShortOfPlatformEnd = 19.0f;
+
 // The passenger figures' looks, in the order of MakePassengerTemplate.
 const char* const kLooks[] = {"commuter", "dress", "backpacker", "suit", "elderly", "student"};
 
@@ -72,12 +88,14 @@ bool ReadSide(ContentReader& r, const Json& obj, const std::string& path, Platfo
   return true;
 }
 
-// The number in a file name "levelNN.json", or 0.
-int NumberFromFileName(const std::string& file) {
+// The number in a file name "levelNN.json" (or "raceNN.json" with that prefix), or 0.
+int NumberFromFileName(const std::string& file, const char* prefix = "level") {
   std::string base = std::filesystem::path(file).filename().string();
+  const std::string head(prefix);
+  if (base.rfind(head, 0) != 0) return 0;
   int n = 0;
   char tail[8] = {};
-  if (std::sscanf(base.c_str(), "level%d%7s", &n, tail) == 2 && std::string(tail) == ".json") return n;
+  if (std::sscanf(base.c_str() + head.size(), "%d%7s", &n, tail) == 2 && std::string(tail) == ".json") return n;
   return 0;
 }
 
@@ -88,6 +106,9 @@ struct Reader {
   bool section = false;  // an endless track section, not a level
   bool routeOk = false;
   bool stationsOk = false;
+  bool raceOk = false;
+  // A race track (the file has a "race" object).
+  bool isRace = false;
 
   void Theme(const Json& root) {
     if (r.Read(root, "", "theme", def.theme, Need::Required) && !rules.themes.empty() &&
@@ -111,17 +132,21 @@ struct Reader {
   }
 
   void Top(const Json& root) {
+    isRace = root.is_object() && root.contains("race");
     r.CheckKeys(root, "", {"level", "name", "theme", "seed", "time", "stops", "xpTarget", "coinTarget", "route",
                            "stations", "leaving", "speedLimits", "crossings", "tunnels", "weather", "staticCameras",
-                           "junctions", "signals"});
+                           "junctions", "signals", "race"});
     if (r.Read(root, "", "level", def.level, Need::Required)) {
-      if (def.level < 1 || def.level > rules.maxLevel) {
-        r.Error("level", "must be between 1 and " + std::to_string(rules.maxLevel) + ", found " + N(def.level));
-      } else if (int fromName = NumberFromFileName(r.file()); fromName > 0 && fromName != def.level) {
-        r.Error("level", "is " + N(def.level) + " but the file is named for level " + N(fromName));
+      const int most = isRace ? rules.maxRaceTrack : rules.maxLevel;
+      const char* what = isRace ? "race track" : "level";
+      if (def.level < 1 || def.level > most) {
+        r.Error("level", "must be between 1 and " + std::to_string(most) + ", found " + N(def.level));
+      } else if (int fromName = NumberFromFileName(r.file(), isRace ? "race" : "level");
+                 fromName > 0 && fromName != def.level) {
+        r.Error("level", "is " + N(def.level) + " but the file is named for " + what + " " + N(fromName));
       }
     }
-    def.name = "Level " + std::to_string(def.level);
+    def.name = (isRace ? "Race " : "Level ") + std::to_string(def.level);
     r.Read(root, "", "name", def.name);
     Theme(root);
     r.Read(root, "", "seed", def.seed);
@@ -132,7 +157,9 @@ struct Reader {
         r.Error("time", "must be at most " + N(kMaxLevelTime) + " seconds, found " + N(def.time));
       }
     }
-    if (r.Read(root, "", "stops", def.stops, Need::Required)) {
+    if (isRace) {
+      if (root.contains("stops")) r.Error("stops", "a race track has no stops: the race ends at its finish");
+    } else if (r.Read(root, "", "stops", def.stops, Need::Required)) {
       if (def.stops < 1) {
         r.Error("stops", "must be at least 1, found " + N(def.stops));
       } else if (def.stops > static_cast<int>(kMaxStations) - 1) {
@@ -242,6 +269,8 @@ struct Reader {
     size_t before = r.errorCount();
     if (section) {
       if (list->size() != 1) r.Error("stations", "an endless section has exactly one station, found " + N(list->size()));
+    } else if (isRace) {
+      if (list->size() != 1) r.Error("stations", "a race track has one station, the start, found " + N(list->size()));
     } else if (list->size() < 2) {
       r.Error("stations", "needs a start station and at least one more, found " + N(list->size()));
     }
@@ -266,9 +295,52 @@ struct Reader {
         }
       }
       r.Read(s, path, "building", st.building);
+      if (isRace && st.side != PlatformSide::Left) {
+        r.Error(ContentReader::Join(path, "side"), "a race track's start platform stands on the left, away from the "
+                                                   "computer's line on the right");
+      }
       def.stations.push_back(st);
     }
-    stationsOk = r.errorCount() == before && def.stations.size() >= (section ? 1u : 2u);
+    stationsOk = r.errorCount() == before && def.stations.size() >= (section || isRace ? 1u : 2u);
+  }
+
+  // The "race" object: the two starts, the finish and the race signals.
+  void Race(const Json& root) {
+    if (!isRace) return;
+    const Json* race = r.Object(root, "", "race", Need::Required);
+    if (!race) return;
+    const size_t before = r.errorCount();
+    RaceDef d;
+    r.CheckKeys(*race, "race", {"spacing", "start", "finish", "signals"});
+    r.Read(*race, "race", "spacing", d.spacing, kRaceSpacing);
+    d.playerStart = d.opponentStart = -1.0f;  // the start platform's spawn point unless given
+    if (const Json* start = r.Object(*race, "race", "start")) {
+      r.CheckKeys(*start, "race.start", {"player", "opponent"});
+      r.Read(*start, "race.start", "player", d.playerStart, kAlongRoute);
+      r.Read(*start, "race.start", "opponent", d.opponentStart, kAlongRoute);
+    }
+    r.Read(*race, "race", "finish", d.finish, kAlongRoute, Need::Required);
+    if (const Json* list = r.Array(*race, "race", "signals", Need::Optional, kMaxRaceSignals)) {
+      for (size_t i = 0; i < list->size(); ++i) {
+        const std::string path = ContentReader::Index("race.signals", i);
+        const Json& e = (*list)[i];
+        if (!r.ExpectObject(e, path)) continue;
+        r.CheckKeys(e, path, {"at", "redTime", "alertLead"});
+        RaceSignalDef signal;
+        r.Read(e, path, "at", signal.at, kAlongRoute, Need::Required);
+        r.Read(e, path, "redTime", signal.redTime, kRaceRedTime);
+        r.Read(e, path, "alertLead", signal.alertLead, kRaceAlertLead);
+        d.signals.push_back(signal);
+      }
+    }
+    // What would lie across the computer's line has no place on a race track.
+    for (const char* key : {"crossings", "tunnels", "signals"}) {
+      if (const Json* list = r.Array(root, "", key); list && !list->empty()) {
+        r.Error(key, "a race track has none: they would lie across the computer's line");
+      }
+    }
+    def.race = d;
+    raceOk = r.errorCount() == before;
   }
 
   void Leaving(const Json& root) {
@@ -592,12 +664,99 @@ struct Reader {
       // The bridge view follows the scene's one "BridgeView_1" anchor.
       if (d.view == e_CAMERA_MODE::BridgeView_1 && section) {
         r.Error(ContentReader::Join(path, "view"), "an endless section has no \"BridgeView_1\" stretch");
+      } else if (d.view == e_CAMERA_MODE::BridgeView_1 && isRace) {
+        r.Error(ContentReader::Join(path, "view"), "a race track has no \"BridgeView_1\" stretch: its bridge would "
+                                                   "carry one line only");
       } else if (d.view == e_CAMERA_MODE::BridgeView_1 && ++bridges > 1) {
         r.Error(ContentReader::Join(path, "view"), "a level has one \"BridgeView_1\" stretch at most");
       }
       if (d.from < 0.0f || d.to > routeEnd) {
         r.Error(path, "the camera stretch (" + N(d.from) + " to " + N(d.to) + ") must lie on the route (0 to " +
                           N(routeEnd) + ")");
+      }
+    }
+  }
+
+  // A race track's starts, finish, race signals, the computer's line and the junctions on both lines.
+  void CheckRace(float routeEnd) {
+    RaceDef& d = *def.race;
+    const float spawn = def.stations.front().PlatformEnd() - kSpawnShortOfPlatformEnd;
+    if (d.playerStart < 0.0f) d.playerStart = spawn;
+    if (d.opponentStart < 0.0f) d.opponentStart = spawn;
+    const float behind = rules.longestTrain * 0.5f + kTrackBehindTrain;
+    for (auto [start, key] : {std::pair{d.playerStart, "player"}, std::pair{d.opponentStart, "opponent"}}) {
+      const std::string path = ContentReader::Join("race.start", key);
+      if (start < behind) {
+        r.Error(path, "the longest train (" + N(std::ceil(rules.longestTrain)) + ") does not fit on the track behind " +
+                          "a start at " + N(start) + "; it needs " + N(std::ceil(behind)));
+      }
+      if (d.finish < start + kMinRaceLength) {
+        r.Error("race.finish", "must lie at least " + N(kMinRaceLength) + " beyond the " + key + "'s start at " +
+                                   N(start) + ", found " + N(d.finish));
+      }
+    }
+    if (d.finish > routeEnd - kRunOutAfterFinish) {
+      r.Error("race.finish", "the route must run on for " + N(kRunOutAfterFinish) + " beyond the finish at " +
+                                 N(d.finish) + ", but ends at " + N(routeEnd));
+    }
+    const float lastStart = std::max(d.playerStart, d.opponentStart);
+    float clearFrom = lastStart;
+    for (size_t i = 0; i < d.signals.size(); ++i) {
+      const RaceSignalDef& signal = d.signals[i];
+      const std::string path = ContentReader::Index("race.signals", i);
+      const float alert = signal.at - signal.alertLead;
+      if (alert < clearFrom + kRaceSignalGap) {
+        r.Error(ContentReader::Join(path, "at"),
+                "the alert at " + N(alert) + " must lie at least " + N(kRaceSignalGap) + " beyond " +
+                    (i == 0 ? "the starts at " : "the previous signal at ") + N(clearFrom) +
+                    " (race signals follow the route in order)");
+      }
+      if (signal.at > d.finish - kRaceSignalGap) {
+        r.Error(ContentReader::Join(path, "at"), "must lie at least " + N(kRaceSignalGap) + " before the finish at " +
+                                                     N(d.finish) + ", found " + N(signal.at));
+      }
+      clearFrom = std::max(clearFrom, signal.at);
+    }
+    // The computer's line: inside a right turn its curve is tighter.
+    for (size_t i = 0; i < def.route.pieces.size(); ++i) {
+      const TrackPieceDef& piece = def.route.pieces[i];
+      if (piece.kind != TrackPieceKind::Curve || piece.angle <= 0.0f) continue;
+      if (piece.radius - d.spacing < kMinCurveRadius) {
+        r.Error(ContentReader::Join(ContentReader::Index("route.pieces", i), "radius"),
+                "the computer's line inside this turn would have a radius of " + N(piece.radius - d.spacing) +
+                    " (at least " + N(kMinCurveRadius) + ")");
+      }
+    }
+    // Junctions: offered after the starts, and each line's dead end clear of the other line.
+    const LevelRoute player(def.route);
+    const RouteDef opponentDef = OpponentRoute(def.route, d.spacing);
+    const LevelRoute opponent(opponentDef);
+    for (size_t i = 0; i < def.junctions.size(); ++i) {
+      const JunctionDef& j = def.junctions[i];
+      const std::string path = ContentReader::Index("junctions", i);
+      if (j.at - kJunctionOfferLead < lastStart + kRaceSignalGap) {
+        r.Error(ContentReader::Join(path, "at"), "the junction's offer at " + N(j.at - kJunctionOfferLead) +
+                                                     " must lie ahead of the starts (" + N(lastStart) + ")");
+      }
+      size_t piece = 0;
+      while (piece + 1 < player.pieceCount() && player.pieceStart(piece + 1) < j.at + 0.5f) ++piece;
+      const LevelRoute branch(BranchLine(player, j.at, j.branch));
+      const LevelRoute oppBranch(BranchLine(opponent, AcrossOnOpponent(player, opponent, j.at),
+                                            OpponentBranch(opponentDef, piece, j.branch)));
+      const float fromOpponent = Clearance(branch, opponent);
+      const float fromPlayer = Clearance(oppBranch, player);
+      if (fromOpponent < kLineClearance || fromPlayer < kLineClearance) {
+        r.Error(ContentReader::Join(path, "branch"),
+                "the dead end comes within " + N(std::round(std::min(fromOpponent, fromPlayer) * 10.0f) / 10.0f) +
+                    " of the other line (at least " + N(kLineClearance) + ")");
+      }
+      // Its buffer stop must stand clear of the line the train runs on instead.
+      const float endOwn = std::min(Clearance(branch.PoseAt(branch.length()).position, player),
+                                    Clearance(oppBranch.PoseAt(oppBranch.length()).position, opponent));
+      if (endOwn < kLineClearance) {
+        r.Error(ContentReader::Join(path, "branch"),
+                "the dead end's buffer stop stands within " + N(std::round(endOwn * 10.0f) / 10.0f) +
+                    " of the way the route takes (at least " + N(kLineClearance) + "): make the branch longer");
       }
     }
   }
@@ -664,6 +823,12 @@ std::string LevelFileName(int level) {
   return buffer;
 }
 
+std::string RaceFileName(int track) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "race%02d.json", track);
+  return buffer;
+}
+
 namespace {
 
 LevelLoad Parse(const std::string& text, const std::string& file, const LevelRules& rules, bool section) {
@@ -684,11 +849,13 @@ LevelLoad Parse(const std::string& text, const std::string& file, const LevelRul
     reader.Leaving(root);
     reader.Events(root);
     reader.Junctions(root);
+    reader.Race(root);
     if (reader.routeOk) {
       float routeEnd = reader.def.route.Length();
       if (reader.stationsOk) reader.CheckStations(routeEnd);
       reader.CheckEvents(routeEnd);
       if (reader.stationsOk) reader.CheckJunctionsAndSignals(routeEnd);
+      if (reader.stationsOk && reader.raceOk && r.ok()) reader.CheckRace(routeEnd);
     }
     if (reader.stationsOk && reader.def.leaving.empty() && !section) {
       // By default two passengers get off by the doors on the side of the last platform.

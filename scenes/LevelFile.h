@@ -36,6 +36,20 @@
 // Curves turn right for a positive angle (degrees); grades are in percent (rise over run). A station's
 // "at" is the middle of its platform. Every field but the level number, time, stops, targets, theme,
 // route and stations has a default.
+//
+// A race track (data/races/raceNN.json, "level" its number) is a level file with a "race" object:
+//
+//     "race": { "spacing": 14, "start": { "player": 150, "opponent": 150 }, "finish": 2400,
+//               "signals": [ { "at": 1300, "redTime": 8, "alertLead": 420 } ] }
+//
+// The route is the player's line; the computer's line runs beside it, `spacing` to the right (see
+// RaceLines.h), with a copy of every junction. The two trains' engines stand at the start distances
+// (the computer's across from its distance on the player's line; both default to the start platform's
+// spawn point) and race to the finish line across both lines at `finish`. A race signal stands over both
+// lines at `at`; the first train to reach its alert volume, `alertLead` before it, turns it red for
+// `redTime` seconds. A race track has one station (the start, on the left, away from the computer's
+// line), no stops, and no level crossings, tunnels, guarded crossings or bridge views (they would lie
+// across the computer's line).
 #include <optional>
 #include <string>
 #include <vector>
@@ -145,6 +159,20 @@ struct SignalDef {
   float speed = 12.0f;    // the computer train's speed, units a second
 };
 
+struct RaceSignalDef {
+  float at = 0.0f;           // where the signal stands over both lines (its exit volume)
+  float redTime = 8.0f;      // seconds it stays red after the first train reaches the alert
+  float alertLead = 400.0f;  // the alert volume lies this far before the signal
+};
+
+struct RaceDef {
+  float spacing = 14.0f;       // between the centres of the two lines
+  float playerStart = 0.0f;    // where each engine's middle stands at the start (the computer's
+  float opponentStart = 0.0f;  // across from this distance on the player's line)
+  float finish = 0.0f;         // the finish line across both lines
+  std::vector<RaceSignalDef> signals;
+};
+
 // Where the parts of a junction and a signal lie before the junction point / the crossing.
 inline constexpr float kJunctionOfferLead = 170.0f;   // the offer volume
 inline constexpr float kJunctionCloseLead = 60.0f;    // the volume that withdraws the offer
@@ -179,6 +207,7 @@ struct LevelDef {
   std::vector<StaticCameraDef> staticCameras;
   std::vector<JunctionDef> junctions;
   std::vector<SignalDef> signals;
+  std::optional<RaceDef> race;  // set for a race track
 
   LevelInfo ToLevelInfo() const;
 };
@@ -189,6 +218,7 @@ struct LevelRules {
   float longestTrain = 0.0f;        // the start platform must hold it, and the route behind it
   int doorsPerSide = 2;             // fewest door points a train has on one side
   int maxLevel = 30;
+  int maxRaceTrack = 9;
 };
 
 // Where the sign of a speed limit stands before the limit takes effect (units).
@@ -224,7 +254,8 @@ LevelLoad ParseSection(const std::string& text, const std::string& file, const L
 // The stretch at the start of every endless section kept for its boundary and chaining volumes.
 inline constexpr float kSectionEntry = 60.0f;
 
-// The file name of level n ("level01.json").
+// The file name of level n ("level01.json") and of race track n ("race01.json").
 std::string LevelFileName(int level);
+std::string RaceFileName(int track);
 
 }  // namespace rx

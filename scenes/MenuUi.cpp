@@ -21,6 +21,7 @@
 #include "platform/services/Application.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/Button.h"
+#include "race/TrainMultiPlayerManager.h"
 #include "scenes/MenuWidgets.h"
 #include "services/Achievements.h"
 #include "state/ProgressKeys.h"
@@ -344,8 +345,13 @@ void BuildRaceSelection(Menu& m) {
   const std::vector<std::string>& tracks = m.content.raceTracks;
   for (int i = 0; i < 3; ++i) {
     const std::string title = static_cast<size_t>(i) < tracks.size() ? tracks[static_cast<size_t>(i)] : "Track " + std::to_string(i + 1);
+    // Each tile races its own track (race track i + 1).
+    ClickFn race = [track = i + 1, click](const std::string& name) {
+      TrainMultiPlayerManager::chosenTrack = track;
+      click(name);
+    };
     Button* b = MenuTile(page, "BTN_" + std::to_string(i + 1), UiPlace::Centered({320, 280}, {-350.0f + 350.0f * static_cast<float>(i), -20}),
-                         "flag", "", title, i == 0 ? kGreen : (i == 1 ? kBlue : kOrange), click);
+                         "flag", "", title, i == 0 ? kGreen : (i == 1 ? kBlue : kOrange), race);
     // The track's number stands where a tile's title does.
     if (Transform* t = b->transform()->Find("Title")) t->gameObject()->GetComponent<Text>()->text = "RACE " + std::to_string(i + 1);
     SlideIn(b->gameObject(), {0.0f, -620.0f}, 0.05f * static_cast<float>(i + 1), 0.5f);

@@ -106,14 +106,18 @@ void TrainBreakScript::pickup() {
 void TrainBreakScript::UseAIBreak() {
   GamePlayManager* gpm = GamePlayManager::Instance();
   if (!gpm || GlobalVariables::mGameState != eGAME_STATE::GamePlay || isReverse) return;
-  if (GlobalVariables::iCurrentLevel == 3) gpm->IsInstructionAvlaiable = false;
-  if (gpm->IsInstructionAvlaiable) {
-    if (GlobalVariables::mInsState == e_INSTRUCTION_STATE::Break) {
+  if (GlobalVariables::isMultiPlayerMode) {
+    // A race has no tutorial: the computer brakes, and the tutorial's state is left alone whatever
+    // level number was played last.
+    ApplyAIBreak();
+  } else {
+    if (GlobalVariables::iCurrentLevel == 3) gpm->IsInstructionAvlaiable = false;
+    if (!gpm->IsInstructionAvlaiable) {
+      ApplyAIBreak();
+    } else if (GlobalVariables::mInsState == e_INSTRUCTION_STATE::Break) {
       gpm->ChangeInstructionState(e_INSTRUCTION_STATE::Horn);
       ApplyAIBreak();
     }
-  } else {
-    ApplyAIBreak();
   }
   Debug::Log(std::string("--UseAIBreak::") + (gpm->mb_IsAIBreak ? "True" : "False"));
 }

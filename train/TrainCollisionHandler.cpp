@@ -32,9 +32,10 @@ namespace {
 
 const char* BoolText(bool b) { return b ? "True" : "False"; }
 
-// True on a race train: a race handler sits on this handler's object or above it.
-bool HasRaceHandlerAbove(const TrainCollisionHandler& handler) {
-  return handler.GetComponentInParent<RaceTrainHandler>() != nullptr;
+// The race handler of a race train: on this handler's object or above it; null on a single-player
+// train.
+RaceTrainHandler* RaceHandlerAbove(const TrainCollisionHandler& handler) {
+  return handler.GetComponentInParent<RaceTrainHandler>();
 }
 
 void DisableBoxCollider(Collider& volume) {
@@ -46,12 +47,26 @@ constexpr float kAISignalStopSeconds = 10.0f;
 
 }  // namespace
 
-void TrainCollisionHandler::Start() { mee = this; }
+void TrainCollisionHandler::Start() {
+  // The computer's race train never takes the player's place as the handler the level controller
+  // fails the level and re-arms stations through.
+  const RaceTrainHandler* race = RaceHandlerAbove(*this);
+  if (!race || !race->computerDriven()) mee = this;
+}
 
 // ---- Trigger volumes -----------------------------------------------------------------------------
 
 void TrainCollisionHandler::OnTriggerEnter(Collider& other) {
   if (!IsEngine) return;
+  if (RaceTrainHandler* race = RaceHandlerAbove(*this)) {
+    // A race train's volumes are decided by its race handler, for that train alone.
+    race->OnTrainTriggerEnter(*this, other);
+    return;
+  }
+  EnterVolume(other);
+}
+
+void TrainCollisionHandler::EnterVolume(Collider& other) {
   _TriggerScript = other.GetComponent<TriggerPropertiesForTrain>();
   if (!_TriggerScript) {
     OnInstructionVolume(other);
@@ -108,14 +123,9 @@ void TrainCollisionHandler::Dispatch(Collider& other, TriggerPropertiesForTrain&
       _cCollider = &other;
       mb_IsStationTriggered = true;
       Debug::Log(std::string("isMultiPlayerMode?? ") + BoolText(GlobalVariables::isMultiPlayerMode));
-      if (GlobalVariables::isMultiPlayerMode) {
-        // The race ends at the first station: won by a train without a race handler.
-        if (!HasRaceHandlerAbove(*this)) {
-          if (gpm) gpm->LevelCompleteMultiplayer();
-        } else {
-          lFailCall();
-        }
-      }
+      // A race train's stations are its race handler's (Dispatch never sees one); a train without
+      // one reaching a station in race mode is the player's and wins.
+      if (GlobalVariables::isMultiPlayerMode && gpm) gpm->LevelCompleteMultiplayer();
       break;
 
     case eTRIGGER_STATE::DirectionChangeDisable:
@@ -202,6 +212,14 @@ void TrainCollisionHandler::Dispatch(Collider& other, TriggerPropertiesForTrain&
 
 void TrainCollisionHandler::OnTriggerExit(Collider& other) {
   if (!IsEngine) return;
+  if (RaceTrainHandler* race = RaceHandlerAbove(*this)) {
+    race->OnTrainTriggerExit(*this, other);
+    return;
+  }
+  ExitVolume(other);
+}
+
+void TrainCollisionHandler::ExitVolume(Collider& other) {
   auto* trigger = other.GetComponent<TriggerPropertiesForTrain>();
   if (!trigger) return;
   _TriggerScript = trigger;
@@ -233,6 +251,11 @@ void TrainCollisionHandler::OnTriggerExit(Collider& other) {
 // ---- Solid contacts ------------------------------------------------------------------------------
 
 void TrainCollisionHandler::OnCollisionEnter(const Collision& collision) {
+  if (RaceTrainHandler* race = RaceHandlerAbove(*this)) {
+    // A race crash or the finish is decided once, by the race handler.
+    race->OnTrainCollision(*this, collision);
+    return;
+  }
   if (GlobalVariables::mGameState != eGAME_STATE::GamePlay) return;
   if (!collision.gameObject || !collision.gameObject->CompareTag(_sObstacleTag)) return;
 
@@ -280,7 +303,10 @@ void TrainCollisionHandler::CreateParticleOnCollision(const Vec3& position) {
 // ---- Race hooks ----------------------------------------------------------------------------------
 
 void TrainCollisionHandler::AiCheck(TriggerPropertiesForTrain* trigger) {
-  if (!trigger || !HasRaceHandlerAbove(*this)) return;
+  // Only the computer's own train stops the computer: the player's race train reaching a signal alert
+  // first leaves the computer's throttle alone.
+  const RaceTrainHandler* race = RaceHandlerAbove(*this);
+  if (!trigger || !race || !race->computerDriven()) return;
   Debug::Log("--Ai check.." + ToString(trigger->mTriggerState) + " isMulti??" + transform()->root()->gameObject()->name);
   if (TrainBreakScript* brake = TrainBreakScript::Instance()) brake->UseAIBreak();
   Debug::Log("--SignalTime:: " + std::to_string(static_cast<int>(kAISignalStopSeconds)));
@@ -289,7 +315,8 @@ void TrainCollisionHandler::AiCheck(TriggerPropertiesForTrain* trigger) {
 
 void TrainCollisionHandler::ApplySpeetoAI() {
   if (TrainBreakScript* brake = TrainBreakScript::Instance()) brake->PostAIBreak();
-  // The computer's throttle goes back to its intelligence level with the race manager.
+  // The computer's throttle goes back to its intelligence level.
+  if (RaceTrainHandler* race = RaceHandlerAbove(*this)) race->OnComputerSignalStopOver();
   Debug::Log("-- Apply speed now::");
 }
 

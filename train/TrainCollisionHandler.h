@@ -4,6 +4,10 @@
 // controller, the player's train, the crossing gates, the signals, the cameras and the ambient traffic;
 // on exit it closes station and horn zones. Every handler, engine or not, turns a solid contact with
 // an object tagged _sObstacleTag into a crash while the level is being driven.
+//
+// On a race train (a RaceTrainHandler on the train's root) every event goes to the race handler
+// instead, which decides it for its own train and uses EnterVolume / ExitVolume for the kinds that act
+// as in a numbered level.
 #include <string>
 
 #include "platform/core/Component.h"
@@ -59,6 +63,11 @@ class TrainCollisionHandler : public Behaviour {
   void OnTriggerExit(Collider& other) override;
   void OnCollisionEnter(const Collision& collision) override;
 
+  // The single-player rules for a volume the engine entered or left (what OnTriggerEnter and
+  // OnTriggerExit do on a single-player train's engine).
+  void EnterVolume(Collider& other);
+  void ExitVolume(Collider& other);
+
   // The final failure: state LevelFailed, then the level controller's failure handling.
   void lFailCall();
   // Switches the station-stop volume the engine is in off, and on again (with the one left last).
@@ -67,8 +76,8 @@ class TrainCollisionHandler : public Behaviour {
   // The crash effect at `position`, parented to this handler's object.
   void CreateParticleOnCollision(const Vec3& position);
 
-  // Race hooks: the computer train's reaction to a signal volume. Outside the race AiCheck returns at
-  // once.
+  // Race hooks: the computer train's reaction to a signal volume. Outside the race, and on the player's
+  // race train, AiCheck returns at once.
   void AiCheck(TriggerPropertiesForTrain* trigger);
   void ApplySpeetoAI();
 

@@ -74,10 +74,17 @@ bool TrainMovementScript::getBreak() const {
 }
 
 void TrainMovementScript::Start() {
-  motionBlur_ = FindObjectOfType<MotionBlur>();
+  // The screen and its read-outs are the player's: the computer's race train neither blurs the
+  // screen nor shows its limit.
+  const bool computer = IsComputerTrain(*this);
+  if (!computer) motionBlur_ = FindObjectOfType<MotionBlur>();
   selectedTrainID = GlobalVariables::i_CurrentTrainSelected;
   SetLights(false);
-  ResetSpeedLimiterValues(60);
+  if (computer) {
+    m_iSpeedLimiterValue = 60;
+  } else {
+    ResetSpeedLimiterValues(60);
+  }
 }
 
 void TrainMovementScript::LateUpdate() {

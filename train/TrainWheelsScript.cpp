@@ -14,8 +14,10 @@ namespace rx {
 void TrainWheelsScript::Start() {
   Rigidbody* body = GetComponent<Rigidbody>();
   if (!body) return;
-  // The computer's race train takes the player's value too: the player's train is found first.
-  TrainMovementScript* train = TrainMovementScript::Instance();
+  // The wheel's own train's value (a race puts two trains in one scene); the player's train when the
+  // wheel belongs to none.
+  TrainMovementScript* train = GetComponentInParent<TrainMovementScript>();
+  if (!train) train = TrainMovementScript::Instance();
   body->maxAngularVelocity = train ? train->maxAngularVelocity : kDefaultMaxAngularVelocity;
 }
 
@@ -44,9 +46,10 @@ void TrainWheelsScript::Update() {
 bool TrainWheelsScript::BrakeFlag() const {
   GamePlayManager* gpm = GamePlayManager::Instance();
   if (!gpm) return false;
-  // A race train (either kind of race handler on its root) follows the computer's brake.
-  if (transform()->root()->gameObject()->GetComponent<RaceTrainHandler>()) return gpm->mb_IsAIBreak;
-  return gpm->mb_IsBreak;
+  // Each train follows its own driver's brake: the computer's race train the computer's flag, every
+  // other train (the player's, race train or not) the player's.
+  const auto* race = transform()->root()->gameObject()->GetComponent<RaceTrainHandler>();
+  return race && race->computerDriven() ? gpm->mb_IsAIBreak : gpm->mb_IsBreak;
 }
 
 }  // namespace rx

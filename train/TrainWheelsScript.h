@@ -1,6 +1,7 @@
 #pragma once
 // On each wheel body: sets the body's drag every frame from the level state and the train's brake
-// flag, so a held brake bites harder the longer it is held, and a parked train stands still.
+// flag, so a held brake bites harder the longer it is held, and a parked train stands still. Before its
+// first frame it gives the body its train's maxAngularVelocity.
 #include "platform/core/Component.h"
 
 namespace rx {

@@ -1,13 +1,16 @@
 // A race train as the train's own components see it: a race handler on the train's root makes the
-// wheels follow the computer's brake, makes the computer's train read the computer's throttle and
-// brake, decides a race at the first station and stops the computer at signal alerts. The spawner hands
-// the new train to the scene's listeners. The race itself is stood in for by small components.
+// computer's train read the computer's throttle and brake, and each train's wheels follow its own
+// driver's brake; a train without one reaching a station in race mode wins. The spawner hands the new
+// train to the scene's listeners. (The race's own rules are tested in tests/race.)
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/core/Debug.h"
+#include "platform/render/MotionBlur.h"
+#include "platform/ui/Text.h"
+#include "race/TrainCollisionMultiPlayerHandler.h"
 #include "tests/train/TrainRig.h"
 #include "train/PlayerTrainListener.h"
 #include "train/RaceTrainHandler.h"
@@ -15,12 +18,6 @@
 
 namespace rx::test {
 namespace {
-
-class StandInRaceHandler : public RaceTrainHandler {
- public:
-  bool computer = false;
-  bool computerDriven() const override { return computer; }
-};
 
 enum class Race { None, PlayersTrain, ComputersTrain };
 
@@ -42,7 +39,7 @@ class RaceTrainTest : public TrainRig {
     TrainDef def;
     def.coachCount = 1;
     train = MakeTrain(def);
-    if (race != Race::None) train.root->AddComponent<StandInRaceHandler>()->computer = race == Race::ComputersTrain;
+    if (race != Race::None) train.root->AddComponent<TrainCollisionMultiPlayerHandler>()->isAI = race == Race::ComputersTrain;
   }
 
   // Coasts the engine (no throttle, no drag) into a volume of `kind` and stops stepping in the frame it
@@ -64,7 +61,7 @@ struct ThrottleCase {
   Race race;
   float throttle;
   bool brake;
-  bool wheelsBrake;  // the wheels of any race train follow the computer's brake
+  bool wheelsBrake;  // each train's wheels follow its own driver's brake
 };
 
 class ThrottleAndBrakeTest : public RaceTrainTest, public ::testing::WithParamInterface<ThrottleCase> {};
@@ -88,51 +85,50 @@ TEST_P(ThrottleAndBrakeTest, FollowTheTrainsDriver) {
 
 INSTANTIATE_TEST_SUITE_P(RaceTrainTest, ThrottleAndBrakeTest,
                          ::testing::Values(ThrottleCase{Race::None, 0.25f, false, false},
-                                           ThrottleCase{Race::PlayersTrain, 0.25f, false, true},
+                                           ThrottleCase{Race::PlayersTrain, 0.25f, false, false},
                                            ThrottleCase{Race::ComputersTrain, 0.75f, true, true}),
                          [](const auto& p) { return std::string(Name(p.param.race)); });
 
-struct StationCase {
-  Race race;
-  eGAME_STATE outcome;
-};
+class PlayersScreenTest : public RaceTrainTest, public ::testing::WithParamInterface<Race> {};
 
-class FirstStationTest : public RaceTrainTest, public ::testing::WithParamInterface<StationCase> {};
+// The screen is the player's: the player's train blurs it near its top speed and shows its limit; the
+// computer's race train at the same speed does neither.
+TEST_P(PlayersScreenTest, BelongsToThePlayersTrain) {
+  const bool computer = GetParam() == Race::ComputersTrain;
+  MotionBlur* blur = nullptr;
+  Text* limit = nullptr;
+  {
+    BuildScope build;
+    blur = Make("MotionBlur")->AddComponent<MotionBlur>();
+    limit = Make("MaxSpeedText")->AddComponent<Text>();
+  }
+  MakeLevelWith(GetParam());
+  limit->text = "90";
+  StepFrames(1);
+  EXPECT_EQ(limit->text, computer ? "90" : "60");
+  GlobalVariables::mGameState = eGAME_STATE::GamePlay;
+  StepFrames(1);  // the parked wheels let go
+  train.movement->_fMaxSpeedOfTrain = 30.0f;  // within its wheels' reach
+  train.rails->SetSpeed(VelocityFor(24.5f));
+  blur->SetEnabled(false);
+  StepFrames(1);
+  EXPECT_GT(train.movement->m_fTrainSpeed, 20.0f);
+  EXPECT_EQ(blur->enabled(), !computer);
+}
 
-// In race mode the first station decides: a train without a race handler reaching it wins, a race
-// train reaching it loses.
-TEST_P(FirstStationTest, DecidesTheRace) {
-  const StationCase& c = GetParam();
-  MakeLevelWith(c.race);
+INSTANTIATE_TEST_SUITE_P(RaceTrainTest, PlayersScreenTest, ::testing::Values(Race::PlayersTrain, Race::ComputersTrain),
+                         [](const auto& p) { return std::string(Name(p.param)); });
+
+using FirstStationTest = RaceTrainTest;
+
+// In race mode a train without a race handler is the player's: its first station wins the race.
+TEST_F(FirstStationTest, WonByATrainWithoutARaceHandler) {
+  MakeLevelWith(Race::None);
   EnterVolume(eTRIGGER_STATE::StationStop, true);
   EXPECT_TRUE(train.engineHandler->mb_IsStationTriggered);
-  EXPECT_EQ(GlobalVariables::mGameState, c.outcome);
+  EXPECT_EQ(GlobalVariables::mGameState, eGAME_STATE::LevelComplete);
   EXPECT_EQ(Debug::CountContaining("isMultiPlayerMode?? True"), 1);
 }
-
-INSTANTIATE_TEST_SUITE_P(RaceTrainTest, FirstStationTest,
-                         ::testing::Values(StationCase{Race::None, eGAME_STATE::LevelComplete},
-                                           StationCase{Race::PlayersTrain, eGAME_STATE::LevelFailed},
-                                           StationCase{Race::ComputersTrain, eGAME_STATE::LevelFailed}),
-                         [](const auto& p) { return std::string(Name(p.param.race)); });
-
-class SignalAlertTest : public RaceTrainTest, public ::testing::WithParamInterface<Race> {};
-
-// A race train at a signal alert stops the computer's train for 10 s; a single-player train does not.
-TEST_P(SignalAlertTest, StopsTheComputerOnlyForARaceTrain) {
-  MakeLevelWith(GetParam());
-  EnterVolume(eTRIGGER_STATE::TrainSignalAlert, GetParam() != Race::None);
-  const int checks = GetParam() == Race::None ? 0 : 1;
-  EXPECT_EQ(Debug::CountContaining("--Ai check..TrainSignalAlert isMulti??Train"), checks);
-  EXPECT_EQ(Debug::CountContaining("--SignalTime:: 10"), checks);
-  Step(9.5f);
-  EXPECT_EQ(Debug::CountContaining("-- Apply speed now::"), 0);
-  Step(1.0f);
-  EXPECT_EQ(Debug::CountContaining("-- Apply speed now::"), checks);
-}
-
-INSTANTIATE_TEST_SUITE_P(RaceTrainTest, SignalAlertTest, ::testing::Values(Race::None, Race::PlayersTrain),
-                         [](const auto& p) { return std::string(Name(p.param)); });
 
 class Follower : public PlayerTrainListener {
  public:

@@ -69,6 +69,10 @@ constexpr float kSideVolumeLead = 60.0f;  // the station-side volume lies this f
 constexpr float kCarStartLead = 200.0f;   // the crossing's cars set off when the train is this far away
 constexpr float kCarDriveOff = 200.0f;    // how far down the road the cars drive away from the track
 constexpr float kCrowdStartLead = 140.0f; // the last platform's walkers set off this far before it
+// A footpath's walkers set off when the train is this far away: crossing takes them under 10 s, in
+// which even a train at the highest limit covers less than this.
+constexpr float kFootpathStartLead = 420.0f;
+constexpr float kFootpathReach = 60.0f;   // how far the path runs out to each side
 constexpr float kCameraClearance = 25.0f; // no scenery this near a fixed camera's lens
 
 const Vec4 kYellowLine{0.98f, 0.82f, 0.12f, 1.0f};
@@ -135,6 +139,12 @@ GameObject* VolumeBox(Build& b, const std::string& name, float from, float to) {
   box->size = Vec3(8.0f + 2.0f * Sagitta(b.route, from, to), kVolumeHeight + climb, glm::length(along));
   box->center = Vec3(0.0f, kVolumeHeight * 0.5f - 1.5f, 0.0f);
   return go;
+}
+
+// The first place along the route clear of the train as it stands at the start: a volume there is met
+// only once the train drives off.
+float AheadOfTheTrain(const LevelDef& level) {
+  return level.stations.front().PlatformEnd() - kStartNoseMargin + 6.0f;
 }
 
 // A trigger box over the track from `from` to `to`, carrying the kind's data.
@@ -371,8 +381,8 @@ void BuildRails(Build& b, const std::vector<JunctionParts>& switches) {
   const Vec4 bank = Mix(b.theme.ground, ballast, 0.22f);
   // The embankment stops where a bridge carries the line instead.
   auto onBridge = [&](float d) {
-    for (const StaticCameraDef& c : b.level.staticCameras) {
-      if (c.view == e_CAMERA_MODE::BridgeView_1 && d > c.from + 1.0f && d < c.to - 1.0f) return true;
+    for (const BridgeDef& c : b.level.bridges) {
+      if (d > c.from + 1.0f && d < c.to - 1.0f) return true;
     }
     return false;
   };
@@ -584,111 +594,213 @@ MeshPtr CarMesh(const Vec4& paint) {
   return m.Build("Car");
 }
 
-void BuildCrossings(Build& b) {
+// The surface of a road or path across the track at `c`: the plank deck between the rails and out to
+// `deckHalf`, then a ramp down to the ground over `ramp` units (the track can run on an embankment).
+struct CrossingSurface {
+  const LevelRoute& route;
+  float at = 0.0f;
+  float deckY = 0.0f;
+  float deckHalf = 4.6f;
+  float ramp = 7.0f;
+
+  CrossingSurface(const LevelRoute& r, float atDistance) : route(r), at(atDistance) {
+    const float rise = route.PoseAt(at).position.y - route.groundY();
+    deckY = route.PoseAt(at).position.y - 0.03f;
+    ramp = std::max(7.0f, rise * 7.0f);
+  }
+  Vec3 operator()(float d, float lateral) const {
+    float t = std::clamp((std::fabs(lateral) - deckHalf) / ramp, 0.0f, 1.0f);
+    Vec3 p = route.PointAt(d, lateral);
+    p.y = Mathf::Lerp(deckY, route.groundY() + 0.11f, t);
+    return p;
+  }
+};
+
+// The way across: asphalt (a road) or paving (a path) on the ground both ways out to `reach`, a plank
+// deck over the track and ramps up to it.
+void CrossingDeck(MeshBuilder& m, const LevelRoute& route, const CrossingSurface& surface, float width, float reach,
+                  const Vec4& surfaceColour, bool dashes) {
+  const float c = surface.at;
+  const Quat across = route.UprightAt(c);
+  const float rise = route.PoseAt(c).position.y - route.groundY();
+  const float deckTop = -0.03f;
+  for (float s : {-1.0f, 1.0f}) {
+    float x0 = surface.deckHalf + surface.ramp;
+    Vec3 mid = route.PointAt(c, s * (x0 + reach * 0.5f)) * Vec3(1, 0, 1) + Vec3(0, route.groundY() + 0.05f, 0);
+    m.Box(TRS(mid, across, Vec3(reach, 0.12f, width)), surfaceColour);
+    if (dashes) {
+      for (float x = x0 + 2.0f; x < x0 + reach; x += 6.0f) {
+        Vec3 dash = route.PointAt(c, s * x) * Vec3(1, 0, 1) + Vec3(0, route.groundY() + 0.115f, 0);
+        m.Box(TRS(dash, across, Vec3(3.0f, 0.02f, 0.18f)), Vec4(0.95f, 0.95f, 0.9f, 1));
+      }
+    }
+    // Ramp from the ground up to the deck.
+    float slope = std::atan2(rise + deckTop, surface.ramp) * kRad2Deg;
+    Vec3 rampMid = route.PointAt(c, s * (surface.deckHalf + surface.ramp * 0.5f), (deckTop - rise) * 0.5f - 0.05f);
+    m.Box(TRS(rampMid, across * AngleAxis(s * slope, Vectors::forward), Vec3(surface.ramp + 0.4f, 0.14f, width)), surfaceColour);
+    m.Box(TRS(route.PointAt(c, s * (kGauge * 0.5f + 0.1f + (surface.deckHalf - kGauge * 0.5f - 0.1f) * 0.5f), deckTop - 0.08f),
+              across, Vec3(surface.deckHalf - kGauge * 0.5f - 0.1f, 0.16f, width)),
+          kPlanks);
+  }
+  m.Box(TRS(route.PointAt(c, 0.0f, deckTop - 0.08f), across, Vec3(kGauge - 0.2f, 0.16f, width)), kPlanks);
+}
+
+// A level crossing's road: gates, crossbucks and the cars that wait at it.
+void BuildRoadCrossing(Build& b, const CrossingDef& c, const std::string& tag) {
   const LevelRoute& route = b.route;
-  for (size_t i = 0; i < b.level.crossings.size(); ++i) {
-    const CrossingDef& c = b.level.crossings[i];
-    const std::string tag = std::to_string(i + 1);
-    const float halfRoad = c.roadWidth * 0.5f;
-    const RailPose pose = route.PoseAt(c.at);
-    const float rise = pose.position.y - route.groundY();  // rail tops above the ground
-    const Quat across = route.UprightAt(c.at);
+  const float halfRoad = c.roadWidth * 0.5f;
+  const Quat across = route.UprightAt(c.at);
+  const CrossingSurface roadAt(route, c.at);
+  const float deckHalf = roadAt.deckHalf;
+  const float ramp = roadAt.ramp;
 
-    // The road: asphalt on the ground both ways, a plank deck over the track and ramps up to it.
-    MeshBuilder road;
-    const float deckTop = -0.03f;
-    const float ramp = std::max(7.0f, rise * 7.0f);
-    const float deckHalf = 4.6f;
-    for (float s : {-1.0f, 1.0f}) {
-      float x0 = deckHalf + ramp;
-      float len = 300.0f;
-      Vec3 mid = route.PointAt(c.at, s * (x0 + len * 0.5f)) * Vec3(1, 0, 1) + Vec3(0, route.groundY() + 0.05f, 0);
-      road.Box(TRS(mid, across, Vec3(len, 0.12f, c.roadWidth)), kAsphalt);
-      for (float x = x0 + 2.0f; x < x0 + len; x += 6.0f) {
-        Vec3 dash = route.PointAt(c.at, s * x) * Vec3(1, 0, 1) + Vec3(0, route.groundY() + 0.115f, 0);
-        road.Box(TRS(dash, across, Vec3(3.0f, 0.02f, 0.18f)), Vec4(0.95f, 0.95f, 0.9f, 1));
-      }
-      // Ramp from the ground up to the deck.
-      float slope = std::atan2(rise + deckTop, ramp) * kRad2Deg;
-      Vec3 rampMid = route.PointAt(c.at, s * (deckHalf + ramp * 0.5f), (deckTop - rise) * 0.5f - 0.05f);
-      road.Box(TRS(rampMid, across * AngleAxis(s * slope, Vectors::forward), Vec3(ramp + 0.4f, 0.14f, c.roadWidth)), kAsphalt);
-      road.Box(TRS(route.PointAt(c.at, s * (kGauge * 0.5f + 0.1f + (deckHalf - kGauge * 0.5f - 0.1f) * 0.5f), deckTop - 0.08f),
-                   across, Vec3(deckHalf - kGauge * 0.5f - 0.1f, 0.16f, c.roadWidth)),
-               kPlanks);
-    }
-    road.Box(TRS(route.PointAt(c.at, 0.0f, deckTop - 0.08f), across, Vec3(kGauge - 0.2f, 0.16f, c.roadWidth)), kPlanks);
-    // Crossbucks face the road on both sides; a whistle board stands where the horn zone begins.
-    // The road's surface beside the track: the deck, then down the ramp to the ground.
-    auto roadAt = [&](float d, float lateral) {
-      float t = std::clamp((std::fabs(lateral) - deckHalf) / ramp, 0.0f, 1.0f);
-      Vec3 p = route.PointAt(d, lateral);
-      p.y = Mathf::Lerp(pose.position.y + deckTop, route.groundY() + 0.11f, t);
-      return p;
-    };
-    for (float s : {-1.0f, 1.0f}) {
-      AddCrossbuck(road, TRS(roadAt(c.at - s * (halfRoad + 1.2f), s * (deckHalf + 2.4f)), across * AngleAxis(s * 90.0f, Vectors::up)));
-    }
-    AddWhistleBoard(road, Upright(route, c.at - c.hornZone, 3.4f, -0.6f));
+  MeshBuilder road;
+  CrossingDeck(road, route, roadAt, c.roadWidth, 300.0f, kAsphalt, true);
+  // Crossbucks face the road on both sides; a whistle board stands where the horn zone begins.
+  for (float s : {-1.0f, 1.0f}) {
+    AddCrossbuck(road, TRS(roadAt(c.at - s * (halfRoad + 1.2f), s * (deckHalf + 2.4f)), across * AngleAxis(s * 90.0f, Vectors::up)));
+  }
+  AddWhistleBoard(road, Upright(route, c.at - c.hornZone, 3.4f, -0.6f));
 
-    // Gates: a post on each side of the track; the arm, raised at the start, lowers across the road.
-    std::vector<Ref<GameObject>> arms;
-    if (c.gates) {
-      for (int k = 0; k < 2; ++k) {
-        float s = k == 0 ? 1.0f : -1.0f;
-        float d = c.at - s * (halfRoad + 1.0f);
-        Vec3 base = roadAt(d, s * (deckHalf + 0.7f));
-        Quat yaw = route.UprightAt(d) * AngleAxis(k == 0 ? 0.0f : 180.0f, Vectors::up);
-        AddGatePost(road, TRS(base, yaw));
-        GameObject* pivot = GameObject::Create("GatePivot_" + tag + "_" + std::to_string(k + 1), b.world);
-        pivot->transform()->SetPositionAndRotation(base + Vec3(0, 1.5f, 0), yaw);
-        GameObject* arm = MakeMeshObject("GateArm_" + tag + "_" + std::to_string(k + 1), pivot->transform(),
-                                         GateArmMesh(c.roadWidth + 1.2f));
-        arm->transform()->SetLocalPosition(Vec3(0.0f, 0.0f, 0.25f));
-        arm->transform()->SetLocalEulerAngles(Vec3(OnTriggerFunctionalities::kArmUpAngle, 0.0f, 0.0f));
-        arms.emplace_back(arm);
-      }
+  // Gates: a post on each side of the track; the arm, raised at the start, lowers across the road.
+  std::vector<Ref<GameObject>> arms;
+  if (c.gates) {
+    for (int k = 0; k < 2; ++k) {
+      float s = k == 0 ? 1.0f : -1.0f;
+      float d = c.at - s * (halfRoad + 1.0f);
+      Vec3 base = roadAt(d, s * (deckHalf + 0.7f));
+      Quat yaw = route.UprightAt(d) * AngleAxis(k == 0 ? 0.0f : 180.0f, Vectors::up);
+      AddGatePost(road, TRS(base, yaw));
+      GameObject* pivot = GameObject::Create("GatePivot_" + tag + "_" + std::to_string(k + 1), b.world);
+      pivot->transform()->SetPositionAndRotation(base + Vec3(0, 1.5f, 0), yaw);
+      GameObject* arm = MakeMeshObject("GateArm_" + tag + "_" + std::to_string(k + 1), pivot->transform(),
+                                       GateArmMesh(c.roadWidth + 1.2f));
+      arm->transform()->SetLocalPosition(Vec3(0.0f, 0.0f, 0.25f));
+      arm->transform()->SetLocalEulerAngles(Vec3(OnTriggerFunctionalities::kArmUpAngle, 0.0f, 0.0f));
+      arms.emplace_back(arm);
     }
-    MakeMeshObject("Crossing_" + tag, b.world, road.Build("Crossing"));
+  }
+  MakeMeshObject("Crossing_" + tag, b.world, road.Build("Crossing"));
 
-    auto* horn = Volume(b, "Horn_" + tag, c.at - c.hornZone, c.at - halfRoad - 3.0f, eTRIGGER_STATE::Horn);
+  auto* horn = Volume(b, "Horn_" + tag, c.at - c.hornZone, c.at - halfRoad - 3.0f, eTRIGGER_STATE::Horn);
+  OnTriggerFunctionalities* gateLogic = nullptr;
+  if (!arms.empty()) {
     auto* gate = Volume(b, "HornGate_" + tag, c.at - c.hornZone, c.at - c.hornZone + 4.0f, eTRIGGER_STATE::HornGateClose);
-    auto* gateLogic = gate->gameObject()->AddComponent<OnTriggerFunctionalities>();
+    gateLogic = gate->gameObject()->AddComponent<OnTriggerFunctionalities>();
     gateLogic->mTriggerState = eTRIGGER_STATE::HornGateClose;
     gateLogic->_ArrayOfObjects = arms;
-    b.parts.roadCrossings.push_back({horn->gameObject(), gateLogic});
+  }
+  b.parts.roadCrossings.push_back({horn->gameObject(), gateLogic});
 
-    // Road traffic: two cars wait outside the gates on each side of the track. Once the train nears,
-    // they drive off down the road away from the track, so none is ever on the rails as it passes.
+  // Road traffic: the cars wait outside the gates, taking turns on the two sides of the track, one
+  // behind the other. Once the train nears, they drive off down the road away from the track, so
+  // none is ever on the rails as it passes.
+  if (c.traffic > 0) {
     static const Vec4 kPaints[] = {{0.72f, 0.1f, 0.08f, 1.0f}, {0.12f, 0.3f, 0.65f, 1.0f}, {0.9f, 0.88f, 0.82f, 1.0f},
-                                   {0.2f, 0.45f, 0.22f, 1.0f}};
-    auto* cars = VolumeBox(b, "CarStart_" + tag, std::max(1.0f, c.at - kCarStartLead), std::max(5.0f, c.at - kCarStartLead + 4.0f));
+                                   {0.2f, 0.45f, 0.22f, 1.0f}, {0.85f, 0.6f, 0.12f, 1.0f}, {0.3f, 0.3f, 0.34f, 1.0f}};
+    const float from = std::max(AheadOfTheTrain(b.level), c.at - kCarStartLead);
+    auto* cars = VolumeBox(b, "CarStart_" + tag, from, from + 4.0f);
     cars->AddComponent<TriggerPropertiesForTrain>()->mTriggerState = eTRIGGER_STATE::AICarStart;
     auto* carStarter = cars->AddComponent<CarAIEnableOnTrigger>();
-    int n = 0;
-    for (float s : {-1.0f, 1.0f}) {
+    for (int n = 0; n < c.traffic; ++n) {
+      const float s = n % 2 == 0 ? -1.0f : 1.0f;
+      const float gap = 4.5f + 6.0f * static_cast<float>(n / 2);
       const float lane = c.at - s * halfRoad * 0.25f;  // the outbound lane of this side
-      for (float gap : {4.5f, 10.5f}) {
-        const Vec3 from = roadAt(lane, s * (deckHalf + gap));
-        const Vec3 foot = roadAt(lane, s * (deckHalf + std::max(ramp, gap) + 2.0f));
-        const Vec3 away = roadAt(lane, s * (deckHalf + ramp + kCarDriveOff));
-        GameObject* car = MakeMeshObject("Car_" + tag + "_" + std::to_string(n + 1), b.world, CarMesh(kPaints[n % 4]));
-        Vec3 heading = away - from;
-        heading.y = 0.0f;
-        car->transform()->SetPositionAndRotation(from, LookRotation(glm::normalize(heading)));
-        auto* mover = car->AddComponent<PathMover>();
-        mover->points = {from, foot, away};
-        mover->speed = 9.0f;
-        mover->loopType = PathMover::LoopType::None;
-        // The road moves with the track (an endless section is moved into place).
-        mover->pathSpace = b.world;
-        mover->orientToPath = true;
-        carStarter->_CarsAIScript.emplace_back(mover);
-        ++n;
-      }
+      const Vec3 from = roadAt(lane, s * (deckHalf + gap));
+      const Vec3 foot = roadAt(lane, s * (deckHalf + std::max(ramp, gap) + 2.0f));
+      const Vec3 away = roadAt(lane, s * (deckHalf + ramp + kCarDriveOff + gap));
+      GameObject* car = MakeMeshObject("Car_" + tag + "_" + std::to_string(n + 1), b.world,
+                                       CarMesh(kPaints[static_cast<size_t>(n) % std::size(kPaints)]));
+      Vec3 heading = away - from;
+      heading.y = 0.0f;
+      car->transform()->SetPositionAndRotation(from, LookRotation(glm::normalize(heading)));
+      auto* mover = car->AddComponent<PathMover>();
+      mover->points = {from, foot, away};
+      mover->speed = 9.0f;
+      mover->loopType = PathMover::LoopType::None;
+      // The road moves with the track (an endless section is moved into place).
+      mover->pathSpace = b.world;
+      mover->orientToPath = true;
+      carStarter->_CarsAIScript.emplace_back(mover);
     }
     b.parts.carStarts.emplace_back(carStarter);
+  }
+  b.keepClear.push_back({c.at - halfRoad - 8.0f, c.at + halfRoad + 8.0f, 320.0f, 320.0f});
+}
 
-    b.keepClear.push_back({c.at - halfRoad - 8.0f, c.at + halfRoad + 8.0f, 320.0f, 320.0f});
+// A footpath over the track: paving, a blue pedestrian sign each side, a whistle board, and a crowd that
+// waits beside the track and walks over it, well ahead of the train, once the train nears.
+void BuildFootpathCrossing(Build& b, const CrossingDef& c, const std::string& tag) {
+  const LevelRoute& route = b.route;
+  const float halfPath = c.roadWidth * 0.5f;
+  const Quat across = route.UprightAt(c.at);
+  const CrossingSurface pathAt(route, c.at);
+  const Vec4 paving{0.62f, 0.6f, 0.56f, 1.0f};
+  const Vec4 blue{0.1f, 0.3f, 0.7f, 1.0f};
+
+  MeshBuilder path;
+  CrossingDeck(path, route, pathAt, c.roadWidth, kFootpathReach, paving, false);
+  for (float s : {-1.0f, 1.0f}) {
+    // The sign: a blue square on a post, facing the path.
+    Mat4 at = TRS(pathAt(c.at - s * (halfPath + 0.8f), s * (pathAt.deckHalf + 1.6f)), across * AngleAxis(s * 90.0f, Vectors::up));
+    path.Add(UnitCylinder(), at * TRS(Vec3(0, 1.3f, 0), QuatIdentity(), Vec3(0.09f, 2.6f, 0.09f)), Vec4(0.45f, 0.46f, 0.48f, 1.0f));
+    path.Box(at * TRS(Vec3(0, 2.4f, -0.05f), QuatIdentity(), Vec3(0.75f, 0.75f, 0.05f)), blue);
+    path.Box(at * TRS(Vec3(0, 2.4f, -0.08f), QuatIdentity(), Vec3(0.12f, 0.45f, 0.02f)), Vec4(0.95f, 0.95f, 0.95f, 1.0f));
+    // Railings that funnel the path onto the crossing.
+    for (float e : {-1.0f, 1.0f}) {
+      const float d = c.at + e * (halfPath + 0.3f);
+      for (float x = pathAt.deckHalf + 1.0f; x < pathAt.deckHalf + 9.0f; x += 2.0f) {
+        path.Box(TRS(pathAt(d, s * x) + Vec3(0, 0.5f, 0), across, Vec3(0.08f, 1.0f, 0.08f)), Vec4(0.85f, 0.85f, 0.82f, 1.0f));
+      }
+      path.Box(TRS(pathAt(d, s * (pathAt.deckHalf + 5.0f)) + Vec3(0, 0.95f, 0), across, Vec3(8.2f, 0.08f, 0.08f)),
+               Vec4(0.85f, 0.85f, 0.82f, 1.0f));
+    }
+  }
+  AddWhistleBoard(path, Upright(route, c.at - c.hornZone, 3.4f, -0.6f));
+  MakeMeshObject("Footpath_" + tag, b.world, path.Build("Footpath"));
+
+  Volume(b, "Horn_" + tag, c.at - c.hornZone, c.at - halfPath - 3.0f, eTRIGGER_STATE::Horn);
+
+  // The crowd waits on both sides of the track; each walker crosses to the far side and goes on down
+  // the path. At a walking pace the track is clear long before even a fast train arrives.
+  const float from = std::max(AheadOfTheTrain(b.level), c.at - kFootpathStartLead);
+  auto* volume = VolumeBox(b, "CrowdStart_" + tag, from, from + 4.0f);
+  volume->AddComponent<TriggerPropertiesForTrain>()->mTriggerState = eTRIGGER_STATE::AICharacterStart;
+  auto* starter = volume->AddComponent<CharAIEnableOnTrigger>();
+  for (int k = 0; k < c.traffic; ++k) {
+    const float s = k % 2 == 0 ? 1.0f : -1.0f;  // the side the walker waits on
+    const float lane = c.at + halfPath * (static_cast<float>(k % 3) - 1.0f) * 0.5f;
+    const float wait = pathAt.deckHalf + 1.5f + 1.4f * static_cast<float>(k / 2);
+    const Vec3 from = pathAt(lane, s * wait);
+    const Vec3 over = pathAt(lane, -s * (pathAt.deckHalf + 2.0f));
+    const Vec3 away = pathAt(lane, -s * (pathAt.deckHalf + kFootpathReach * 0.8f));
+    Vec3 heading = over - from;
+    heading.y = 0.0f;
+    GameObject* walker = Passenger("CrossingWalker_" + tag + "_" + std::to_string(k + 1), "", k * 3 + 2, from,
+                                   LookRotation(glm::normalize(heading)), b.world);
+    auto* mover = walker->GetComponent<PathMover>();
+    if (!mover) mover = walker->AddComponent<PathMover>();
+    mover->points = {from, over, away};
+    mover->speed = 1.6f + 0.1f * static_cast<float>(k % 4);
+    mover->loopType = PathMover::LoopType::None;
+    // The path moves with the track (an endless section is moved into place).
+    mover->pathSpace = b.world;
+    mover->orientToPath = true;
+    mover->turnSpeed = 360.0f;
+    starter->_CharsAIScript.emplace_back(walker);
+  }
+  b.parts.walkerStarts.emplace_back(starter);
+  b.keepClear.push_back({c.at - halfPath - 6.0f, c.at + halfPath + 6.0f, kFootpathReach + 12.0f, kFootpathReach + 12.0f});
+}
+
+void BuildCrossings(Build& b) {
+  for (size_t i = 0; i < b.level.crossings.size(); ++i) {
+    const CrossingDef& c = b.level.crossings[i];
+    if (c.kind == CrossingKind::Road) {
+      BuildRoadCrossing(b, c, std::to_string(i + 1));
+    } else {
+      BuildFootpathCrossing(b, c, std::to_string(i + 1));
+    }
   }
 }
 
@@ -946,8 +1058,9 @@ void BuildTunnels(Build& b) {
 }
 
 void BuildWeather(Build& b) {
-  for (size_t i = 0; i < b.level.weather.size(); ++i) {
-    const WeatherDef& w = b.level.weather[i];
+  const std::vector<WeatherDef> changes = b.level.WeatherChanges();
+  for (size_t i = 0; i < changes.size(); ++i) {
+    const WeatherDef& w = changes[i];
     eTRIGGER_STATE kind = eTRIGGER_STATE::RainEffectOn;
     switch (w.kind) {
       case WeatherKind::SnowOn: kind = eTRIGGER_STATE::SnowEffectOn; break;
@@ -959,9 +1072,10 @@ void BuildWeather(Build& b) {
   }
 }
 
-// A plate-girder bridge over a river along every "BridgeView_1" stretch, so the fixed camera there
-// watches the train cross water: a deck under the ballast, a steel girder each side, piers every
-// ~25 units down into the ground, and the river with its muddy banks running across underneath.
+// A plate-girder bridge over a river for every bridge of the level (a "BridgeView_1" stretch always has
+// one, so the fixed camera there watches the train cross water): a deck under the ballast, a steel
+// girder each side, piers every ~25 units down into the ground, and the river with its muddy banks
+// running across underneath.
 void BuildBridges(Build& b) {
   const LevelRoute& route = b.route;
   const float groundY = route.groundY();
@@ -978,8 +1092,7 @@ void BuildBridges(Build& b) {
   constexpr float kRiverReach = 170.0f;  // how far the river runs out to each side
   const Vec2 deck[] = {{-kGirderAt, kDeckBottom}, {-kGirderAt, kDeckTop}, {kGirderAt, kDeckTop}, {kGirderAt, kDeckBottom}};
   int n = 0;
-  for (const StaticCameraDef& c : b.level.staticCameras) {
-    if (c.view != e_CAMERA_MODE::BridgeView_1 || c.to <= c.from) continue;
+  for (const BridgeDef& c : b.level.bridges) {
     MeshBuilder m;
     SweepProfile(m, route, c.from, c.to, kSweepStep, deck, concrete);
     for (float s : {-1.0f, 1.0f}) {
@@ -1083,6 +1196,7 @@ const ThemeLoad& GameThemes() {
 LevelRules GameLevelRules() {
   LevelRules rules;
   rules.themes = GameThemes().Names();
+  rules.nightThemes = GameThemes().NightNames();
   const TrainCatalog& trains = GameTrains();
   rules.longestTrain = trains.LongestTrain();
   rules.doorsPerSide = std::max(1, trains.FewestDoorsPerSide());
@@ -1114,7 +1228,12 @@ CameraSmoothFollowWithRotation* BuildStartViews(const LevelDef& level, const Tra
   return BuildCamera(route.PointAt(spawn + 48.0f, -startSide * 16.0f, 10.0f), look);
 }
 
-LevelWorld BuildLevelWorld(const LevelDef& level, const ThemeDef& theme, const TrainCatalog& trains, Transform* parent) {
+const ThemeDef& ThemeLook(const LevelDef& level, const ThemeDef& theme) {
+  return level.night && theme.night ? *theme.night : theme;
+}
+
+LevelWorld BuildLevelWorld(const LevelDef& level, const ThemeDef& dayTheme, const TrainCatalog& trains, Transform* parent) {
+  const ThemeDef& theme = ThemeLook(level, dayTheme);
   Build b{level, theme, trains, LevelRoute(level.route), {}, nullptr, nullptr,
           SceneryRng(static_cast<std::uint32_t>(level.level * 104729 + level.seed))};
   b.world = GameObject::Create("World", parent)->transform();
@@ -1185,7 +1304,7 @@ void BuildLevelScene(const LevelDef& level, const ThemeDef& theme, const TrainCa
   // The UI first: the level controller finds its pop-ups by name, first in scene order.
   LevelUiObjects ui = BuildLevelUi(level);
   Instantiate(SoundControllerTemplate(ClipNames::kPlayBG));
-  BuildSky(theme);
+  BuildSky(ThemeLook(level, theme));
   // Opening viewpoints around the start platform, then the camera itself.
   CameraSmoothFollowWithRotation* follow = BuildStartViews(level, trains);
   LevelWorld world = BuildLevelWorld(level, theme, trains, nullptr);

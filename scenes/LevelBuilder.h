@@ -46,6 +46,9 @@ LevelLoad LoadGameLevel(int number);
 // Where a level's train stands at the start: the engine's centre, this far along the route.
 float StartDistance(const LevelDef& level);
 
+// The look a level wears in its theme: the theme's night look for a night level, else the theme.
+const ThemeDef& ThemeLook(const LevelDef& level, const ThemeDef& theme);
+
 // Builds a valid level into the scene being built (call inside a build scope, as scene builders are).
 void BuildLevelScene(const LevelDef& level, const ThemeDef& theme, const TrainCatalog& trains);
 

@@ -23,6 +23,10 @@ constexpr float kMaxPlatform = 400.0f;
 constexpr float kStationGap = 40.0f;       // between one platform's end and the next one's start
 constexpr int kMaxPassengers = 12;
 constexpr float kMinTunnel = 30.0f;
+constexpr float kMinBridge = 20.0f;
+constexpr float kMinCameraSide = 6.0f;    // a fixed camera stands clear of the train's sides
+constexpr int kMaxCars = 8;               // waiting at one road crossing
+constexpr int kMaxWalkers = 8;            // crossing one footpath
 constexpr float kStartNoseMargin = 8.0f;   // the train's nose stops this far short of the platform end
 constexpr float kTrackBehindTrain = 10.0f;
 constexpr float kMinBranch = 60.0f;        // a junction's dead-end branch
@@ -99,6 +103,13 @@ int NumberFromFileName(const std::string& file, const char* prefix = "level") {
   return 0;
 }
 
+// A tunnel or bridge as read, with the place in the file that gave it.
+struct PlacedStretch {
+  float from = 0.0f;
+  float to = 0.0f;
+  std::string path;
+};
+
 struct Reader {
   ContentReader& r;
   const LevelRules& rules;
@@ -109,6 +120,9 @@ struct Reader {
   bool raceOk = false;
   // A race track (the file has a "race" object).
   bool isRace = false;
+  std::vector<PlacedStretch> tunnels;     // from the pieces and the "tunnels" list, in file order
+  std::vector<PlacedStretch> bridges;     // the same for bridges, then the bare bridge views
+  std::vector<std::string> weatherPaths;  // one per entry of def.weather
 
   void Theme(const Json& root) {
     if (r.Read(root, "", "theme", def.theme, Need::Required) && !rules.themes.empty() &&
@@ -133,9 +147,9 @@ struct Reader {
 
   void Top(const Json& root) {
     isRace = root.is_object() && root.contains("race");
-    r.CheckKeys(root, "", {"level", "name", "theme", "seed", "time", "stops", "xpTarget", "coinTarget", "route",
-                           "stations", "leaving", "speedLimits", "crossings", "tunnels", "weather", "staticCameras",
-                           "junctions", "signals", "race"});
+    r.CheckKeys(root, "", {"level", "name", "theme", "seed", "night", "time", "stops", "xpTarget", "coinTarget",
+                           "route", "stations", "leaving", "speedLimits", "crossings", "tunnels", "bridges", "weather",
+                           "staticCameras", "junctions", "signals", "race"});
     if (r.Read(root, "", "level", def.level, Need::Required)) {
       const int most = isRace ? rules.maxRaceTrack : rules.maxLevel;
       const char* what = isRace ? "race track" : "level";
@@ -150,6 +164,11 @@ struct Reader {
     r.Read(root, "", "name", def.name);
     Theme(root);
     r.Read(root, "", "seed", def.seed);
+    if (r.Read(root, "", "night", def.night) && def.night && !rules.themes.empty() &&
+        std::find(rules.themes.begin(), rules.themes.end(), def.theme) != rules.themes.end() &&
+        std::find(rules.nightThemes.begin(), rules.nightThemes.end(), def.theme) == rules.nightThemes.end()) {
+      r.Error("night", "the theme \"" + def.theme + "\" has no night look");
+    }
     if (r.Read(root, "", "time", def.time, Need::Required)) {
       if (def.time <= 0) {
         r.Error("time", "must be greater than 0 seconds, found " + N(def.time));
@@ -185,11 +204,11 @@ struct Reader {
     if (!r.Read(p, path, "type", type, Need::Required)) return false;
     if (type == "straight") {
       piece.kind = TrackPieceKind::Straight;
-      r.CheckKeys(p, path, {"type", "length", "grade"});
+      r.CheckKeys(p, path, {"type", "length", "grade", "structure"});
       r.Read(p, path, "length", piece.length, {1.0, kMaxRouteLength}, Need::Required);
     } else if (type == "curve") {
       piece.kind = TrackPieceKind::Curve;
-      r.CheckKeys(p, path, {"type", "radius", "angle", "grade"});
+      r.CheckKeys(p, path, {"type", "radius", "angle", "grade", "structure"});
       r.Read(p, path, "radius", piece.radius, {kMinCurveRadius, kMaxCurveRadius, "a gentle curve"}, Need::Required);
       if (r.Read(p, path, "angle", piece.angle, {-kMaxCurveAngle, kMaxCurveAngle, "degrees"}, Need::Required) &&
           piece.angle == 0.0f) {
@@ -200,6 +219,17 @@ struct Reader {
       return false;
     }
     r.Read(p, path, "grade", piece.grade, {-kMaxGrade, kMaxGrade, "percent: a gentle grade"});
+    std::string structure;
+    if (r.Read(p, path, "structure", structure)) {
+      if (structure == "tunnel") {
+        piece.structure = TrackStructure::Tunnel;
+      } else if (structure == "bridge") {
+        piece.structure = TrackStructure::Bridge;
+      } else if (structure != "ground") {
+        r.Error(ContentReader::Join(path, "structure"),
+                "expected \"ground\", \"tunnel\" or \"bridge\", found \"" + structure + "\"");
+      }
+    }
     return true;
   }
 
@@ -261,6 +291,32 @@ struct Reader {
       r.Error("route.pieces", "the route is " + N(std::round(length)) + " long; at most " + N(kMaxRouteLength));
     }
     routeOk = r.errorCount() == before && !def.route.pieces.empty();
+    if (routeOk) PieceStructures();
+  }
+
+  // Tunnels and bridges that whole pieces make; a run of pieces with the same structure is one.
+  void PieceStructures() {
+    float at = 0.0f;
+    for (size_t i = 0; i < def.route.pieces.size(); ++i) {
+      const TrackPieceDef& p = def.route.pieces[i];
+      const float end = at + p.TrackLength();
+      const bool joins = i > 0 && def.route.pieces[i - 1].structure == p.structure;
+      const std::string path = ContentReader::Join(ContentReader::Index("route.pieces", i), "structure");
+      if (p.structure == TrackStructure::Tunnel) {
+        if (joins) {
+          tunnels.back().to = end;
+        } else {
+          tunnels.push_back({at, end, path});
+        }
+      } else if (p.structure == TrackStructure::Bridge) {
+        if (joins) {
+          bridges.back().to = end;
+        } else {
+          bridges.push_back({at, end, path});
+        }
+      }
+      at = end;
+    }
   }
 
   void Stations(const Json& root) {
@@ -381,31 +437,66 @@ struct Reader {
       def.speedLimits.push_back(d);
     });
     List(root, "crossings", [&](const Json& e, const std::string& path) {
-      r.CheckKeys(e, path, {"at", "hornZone", "gates", "roadWidth"});
+      r.CheckKeys(e, path, {"kind", "at", "hornZone", "gates", "roadWidth", "traffic"});
       CrossingDef d;
+      std::string kind;
+      if (r.Read(e, path, "kind", kind)) {
+        if (kind == "footpath") {
+          d.kind = CrossingKind::Footpath;
+        } else if (kind != "road") {
+          r.Error(ContentReader::Join(path, "kind"), "expected \"road\" or \"footpath\", found \"" + kind + "\"");
+        }
+      }
+      const bool road = d.kind == CrossingKind::Road;
       r.Read(e, path, "at", d.at, kAlongRoute, Need::Required);
       r.Read(e, path, "hornZone", d.hornZone, {40, 400});
-      r.Read(e, path, "gates", d.gates);
-      r.Read(e, path, "roadWidth", d.roadWidth, {5, 20});
+      if (road) {
+        r.Read(e, path, "gates", d.gates);
+        r.Read(e, path, "roadWidth", d.roadWidth, {5, 20});
+        r.Read(e, path, "traffic", d.traffic, {0, kMaxCars, "cars waiting at the road"});
+      } else {
+        d.gates = false;
+        d.roadWidth = kFootpathWidth;
+        d.traffic = kFootpathWalkers;
+        bool gates = false;
+        if (r.Read(e, path, "gates", gates) && gates) r.Error(ContentReader::Join(path, "gates"), "a footpath has no gates");
+        r.Read(e, path, "roadWidth", d.roadWidth, {2, 6, "a footpath's width"});
+        r.Read(e, path, "traffic", d.traffic, {1, kMaxWalkers, "walkers crossing the path"});
+      }
       def.crossings.push_back(d);
     });
-    List(root, "tunnels", [&](const Json& e, const std::string& path) {
+    auto stretch = [&](const Json& e, const std::string& path, float minimum, float& from, float& to) {
       r.CheckKeys(e, path, {"from", "to"});
-      TunnelDef d;
-      bool both = r.Read(e, path, "from", d.from, kAlongRoute, Need::Required);
-      both = r.Read(e, path, "to", d.to, kAlongRoute, Need::Required) && both;
-      if (both && d.to - d.from < kMinTunnel) {
+      bool both = r.Read(e, path, "from", from, kAlongRoute, Need::Required);
+      both = r.Read(e, path, "to", to, kAlongRoute, Need::Required) && both;
+      if (both && to - from < minimum) {
         r.Error(ContentReader::Join(path, "to"),
-                "must lie at least " + N(kMinTunnel) + " beyond \"from\" (" + N(d.from) + "), found " + N(d.to));
+                "must lie at least " + N(minimum) + " beyond \"from\" (" + N(from) + "), found " + N(to));
       }
-      def.tunnels.push_back(d);
+    };
+    List(root, "tunnels", [&](const Json& e, const std::string& path) {
+      TunnelDef d;
+      stretch(e, path, kMinTunnel, d.from, d.to);
+      tunnels.push_back({d.from, d.to, path});
+    });
+    List(root, "bridges", [&](const Json& e, const std::string& path) {
+      BridgeDef d;
+      stretch(e, path, kMinBridge, d.from, d.to);
+      bridges.push_back({d.from, d.to, path});
     });
     List(root, "weather", [&](const Json& e, const std::string& path) {
-      r.CheckKeys(e, path, {"at", "kind"});
-      WeatherDef d;
-      r.Read(e, path, "at", d.at, kAlongRoute, Need::Required);
+      r.CheckKeys(e, path, {"at", "from", "to", "kind"});
+      const bool change = e.contains("at");
+      if (change == (e.contains("from") || e.contains("to"))) {
+        r.Error(path, "needs either \"at\" (a change of weather) or \"from\" and \"to\" (a stretch of it)");
+        return;
+      }
       std::string kind;
-      if (r.Read(e, path, "kind", kind, Need::Required)) {
+      const bool hasKind = r.Read(e, path, "kind", kind, Need::Required);
+      if (change) {
+        WeatherDef d;
+        r.Read(e, path, "at", d.at, kAlongRoute, Need::Required);
+        if (!hasKind) return;
         if (kind == "snowOn") {
           d.kind = WeatherKind::SnowOn;
         } else if (kind == "snowOff") {
@@ -417,9 +508,28 @@ struct Reader {
         } else {
           r.Error(ContentReader::Join(path, "kind"),
                   "expected \"snowOn\", \"snowOff\", \"rainOn\" or \"rainOff\", found \"" + kind + "\"");
+          return;
         }
+        def.weather.push_back(d);
+        weatherPaths.push_back(ContentReader::Join(path, "at"));
+        return;
       }
-      def.weather.push_back(d);
+      float from = 0.0f, to = 0.0f;
+      bool both = r.Read(e, path, "from", from, kAlongRoute, Need::Required);
+      both = r.Read(e, path, "to", to, kAlongRoute, Need::Required) && both;
+      if (both && to <= from) {
+        r.Error(ContentReader::Join(path, "to"), "must lie beyond \"from\" (" + N(from) + "), found " + N(to));
+      }
+      if (!hasKind) return;
+      if (kind != "rain" && kind != "snow") {
+        r.Error(ContentReader::Join(path, "kind"), "expected \"rain\" or \"snow\" for a stretch, found \"" + kind + "\"");
+        return;
+      }
+      const bool rain = kind == "rain";
+      def.weather.push_back({from, rain ? WeatherKind::RainOn : WeatherKind::SnowOn});
+      def.weather.push_back({to, rain ? WeatherKind::RainOff : WeatherKind::SnowOff});
+      weatherPaths.push_back(ContentReader::Join(path, "from"));
+      weatherPaths.push_back(ContentReader::Join(path, "to"));
     });
     List(root, "staticCameras", [&](const Json& e, const std::string& path) {
       r.CheckKeys(e, path, {"from", "to", "view", "side", "height"});
@@ -470,7 +580,11 @@ struct Reader {
           std::string piecePath = ContentReader::Index(branchPath, i);
           if (!r.ExpectObject((*branch)[i], piecePath)) continue;
           TrackPieceDef piece;
-          if (ReadPiece((*branch)[i], piecePath, piece)) d.branch.push_back(piece);
+          if (!ReadPiece((*branch)[i], piecePath, piece)) continue;
+          if (piece.structure != TrackStructure::None) {
+            r.Error(ContentReader::Join(piecePath, "structure"), "a junction's dead-end branch runs on the ground");
+          }
+          d.branch.push_back(piece);
         }
         const float len = d.BranchLength();
         if (len < kMinBranch || len > kMaxBranch) {
@@ -518,6 +632,19 @@ struct Reader {
       if (i > 0 && d.at - kJunctionOfferLead < def.junctions[i - 1].at + 40.0f) {
         r.Error(path, "junctions must follow the route in order, each offered after the previous junction");
       }
+      // The branch leaves beside the route: not out of a tunnel's bore or off a bridge's deck.
+      for (const auto* list : {&tunnels, &bridges}) {
+        if (const PlacedStretch* t = Covering(*list, d.at - kJunctionOfferLead, d.at + d.BranchLength())) {
+          r.Error(path, std::string("the junction and its branch lie in the ") + (list == &tunnels ? "tunnel" : "bridge") +
+                            " of " + t->path);
+        }
+      }
+      for (size_t c = 0; c < def.crossings.size(); ++c) {
+        const CrossingDef& x = def.crossings[c];
+        if (x.at + x.roadWidth >= d.at - 20.0f && x.at - x.roadWidth <= d.at + d.BranchLength()) {
+          r.Error(path, "the junction's branch runs over crossings[" + N(c) + "]");
+        }
+      }
     }
     for (size_t i = 0; i < def.signals.size(); ++i) {
       const SignalDef& d = def.signals[i];
@@ -535,6 +662,27 @@ struct Reader {
       if (int s = PlatformAt(d.at - kSignalAlertLead, d.at + 60.0f); s >= 0) {
         r.Error(ContentReader::Join(path, "at"), "the guarded crossing lies over the platform of station \"" +
                                                      def.stations[static_cast<size_t>(s)].name + "\"");
+      }
+      // The other line crosses in the open, clear of the route's own roads and junctions.
+      for (const auto* list : {&tunnels, &bridges}) {
+        if (const PlacedStretch* t = Covering(*list, d.at - 30.0f, d.at + 30.0f)) {
+          r.Error(ContentReader::Join(path, "at"), std::string("the other line crosses in the ") +
+                                                       (list == &tunnels ? "tunnel" : "bridge") + " of " + t->path);
+        }
+      }
+      for (size_t c = 0; c < def.crossings.size(); ++c) {
+        if (std::fabs(def.crossings[c].at - d.at) < 60.0f) {
+          r.Error(ContentReader::Join(path, "at"), "the other line crosses within 60 of crossings[" + N(c) + "]");
+        }
+      }
+      for (size_t j = 0; j < def.junctions.size(); ++j) {
+        const JunctionDef& x = def.junctions[j];
+        if (d.at + 30.0f >= x.at - 20.0f && d.at - 30.0f <= x.at + x.BranchLength()) {
+          r.Error(ContentReader::Join(path, "at"), "the other line crosses the branch of junctions[" + N(j) + "]");
+        }
+      }
+      if (i > 0 && d.at - kSignalAlertLead < def.signals[i - 1].at + 20.0f) {
+        r.Error(ContentReader::Join(path, "at"), "signals must follow the route in order, each alert after the previous crossing");
       }
     }
   }
@@ -634,28 +782,19 @@ struct Reader {
       if (int s = PlatformAt(d.at - d.roadWidth, d.at + d.roadWidth); s >= 0) {
         r.Error(path, "the road crosses the platform of station \"" + def.stations[static_cast<size_t>(s)].name + "\"");
       }
-      for (size_t t = 0; t < def.tunnels.size(); ++t) {
-        if (d.at + d.roadWidth >= def.tunnels[t].from && d.at - d.roadWidth <= def.tunnels[t].to) {
-          r.Error(path, "the road crosses inside tunnels[" + N(t) + "]");
-        }
+      const char* what = d.kind == CrossingKind::Road ? "the road" : "the footpath";
+      if (const PlacedStretch* t = Covering(tunnels, d.at - d.roadWidth, d.at + d.roadWidth)) {
+        r.Error(path, std::string(what) + " crosses inside the tunnel of " + t->path);
       }
-    }
-    for (size_t i = 0; i < def.tunnels.size(); ++i) {
-      std::string path = ContentReader::Index("tunnels", i);
-      const TunnelDef& d = def.tunnels[i];
-      if (d.from < 0.0f || d.to > routeEnd) {
-        r.Error(path, "the tunnel (" + N(d.from) + " to " + N(d.to) + ") must lie on the route (0 to " + N(routeEnd) + ")");
+      if (const PlacedStretch* t = Covering(bridges, d.at - d.roadWidth, d.at + d.roadWidth)) {
+        r.Error(path, std::string(what) + " crosses on the bridge of " + t->path);
       }
-      if (int s = PlatformAt(d.from, d.to); s >= 0) {
-        r.Error(path, "the tunnel covers the platform of station \"" + def.stations[static_cast<size_t>(s)].name + "\"");
-      }
-      if (i > 0 && d.from <= def.tunnels[i - 1].to) {
-        r.Error(ContentReader::Join(path, "from"), "tunnels must follow the route in order without overlapping");
+      if (i > 0 && d.at - d.hornZone < def.crossings[i - 1].at + def.crossings[i - 1].roadWidth) {
+        r.Error(path, "crossings must follow the route in order, each horn zone after the previous crossing");
       }
     }
     for (size_t i = 0; i < def.weather.size(); ++i) {
-      CheckInside(ContentReader::Join(ContentReader::Index("weather", i), "at"), def.weather[i].at, routeEnd,
-                  "the weather change");
+      CheckInside(weatherPaths[i], def.weather[i].at, routeEnd, "the weather change");
     }
     int bridges = 0;
     for (size_t i = 0; i < def.staticCameras.size(); ++i) {
@@ -673,6 +812,21 @@ struct Reader {
       if (d.from < 0.0f || d.to > routeEnd) {
         r.Error(path, "the camera stretch (" + N(d.from) + " to " + N(d.to) + ") must lie on the route (0 to " +
                           N(routeEnd) + ")");
+      }
+      if (d.view != e_CAMERA_MODE::DriverView && std::fabs(d.side) < kMinCameraSide) {
+        r.Error(ContentReader::Join(path, "side"), "the camera must stand at least " + N(kMinCameraSide) +
+                                                       " beside the track, found " + N(d.side));
+      }
+      // A fixed camera beside the line would stand inside the tunnel's hill (the driver's view is fine).
+      if (const PlacedStretch* t = Covering(tunnels, d.from, d.to);
+          t && d.view != e_CAMERA_MODE::DriverView) {
+        r.Error(path, "the fixed camera's stretch runs into the tunnel of " + t->path);
+      }
+      for (size_t k = 0; k < i; ++k) {
+        const StaticCameraDef& o = def.staticCameras[k];
+        if (d.from <= o.to + 2.0f && o.from <= d.to + 2.0f) {
+          r.Error(path, "the camera stretch overlaps staticCameras[" + N(k) + "]");
+        }
       }
     }
   }
@@ -761,6 +915,56 @@ struct Reader {
     }
   }
 
+  // The first of `list` that overlaps [from, to], or null.
+  static const PlacedStretch* Covering(const std::vector<PlacedStretch>& list, float from, float to) {
+    for (const PlacedStretch& t : list) {
+      if (to >= t.from && from <= t.to) return &t;
+    }
+    return nullptr;
+  }
+
+  // Tunnels and bridges from wherever the file gives them, checked and put in route order. A bridge
+  // view that no bridge carries becomes a bridge of its own.
+  void FinishStructures(float routeEnd) {
+    for (size_t i = 0; i < def.staticCameras.size(); ++i) {
+      const StaticCameraDef& c = def.staticCameras[i];
+      if (c.view != e_CAMERA_MODE::BridgeView_1 || c.to <= c.from) continue;
+      const PlacedStretch* under = Covering(bridges, c.from, c.to);
+      if (!under) {
+        bridges.push_back({c.from, c.to, ContentReader::Index("staticCameras", i)});
+      } else if (c.from < under->from || c.to > under->to) {
+        r.Error(ContentReader::Index("staticCameras", i),
+                "the bridge view must lie on one bridge, but runs off the bridge of " + under->path);
+      }
+    }
+    auto byStart = [](const PlacedStretch& a, const PlacedStretch& b) { return a.from < b.from; };
+    for (auto* list : {&tunnels, &bridges}) {
+      std::stable_sort(list->begin(), list->end(), byStart);
+      const char* what = list == &tunnels ? "tunnel" : "bridge";
+      for (size_t i = 0; i < list->size(); ++i) {
+        const PlacedStretch& t = (*list)[i];
+        if (t.from < 0.0f || t.to > routeEnd) {
+          r.Error(t.path, std::string("the ") + what + " (" + N(t.from) + " to " + N(t.to) + ") must lie on the route (0 to " +
+                              N(routeEnd) + ")");
+        }
+        if (int s = PlatformAt(t.from, t.to); s >= 0) {
+          r.Error(t.path, std::string("the ") + what + " covers the platform of station \"" +
+                              def.stations[static_cast<size_t>(s)].name + "\"");
+        }
+        if (i > 0 && t.from <= (*list)[i - 1].to) {
+          r.Error(t.path, std::string("the ") + what + " overlaps the " + what + " of " + (*list)[i - 1].path);
+        }
+      }
+    }
+    for (const PlacedStretch& b : bridges) {
+      if (const PlacedStretch* t = Covering(tunnels, b.from, b.to)) {
+        r.Error(b.path, "the bridge overlaps the tunnel of " + t->path);
+      }
+    }
+    for (const PlacedStretch& t : tunnels) def.tunnels.push_back({t.from, t.to});
+    for (const PlacedStretch& b : bridges) def.bridges.push_back({b.from, b.to});
+  }
+
   void CheckLeaving() {
     int left = 0;
     int right = 0;
@@ -817,6 +1021,41 @@ LevelInfo LevelDef::ToLevelInfo() const {
   return info;
 }
 
+std::vector<WeatherDef> LevelDef::WeatherChanges() const {
+  std::vector<WeatherDef> out = weather;
+  std::stable_sort(out.begin(), out.end(), [](const WeatherDef& a, const WeatherDef& b) { return a.at < b.at; });
+  // What falls at `d`: the last change of each kind before it.
+  auto fallingAt = [&](float d, bool rain) {
+    bool on = false;
+    for (const WeatherDef& w : out) {
+      if (w.at >= d) break;
+      if (rain && (w.kind == WeatherKind::RainOn || w.kind == WeatherKind::RainOff)) on = w.kind == WeatherKind::RainOn;
+      if (!rain && (w.kind == WeatherKind::SnowOn || w.kind == WeatherKind::SnowOff)) on = w.kind == WeatherKind::SnowOn;
+    }
+    return on;
+  };
+  std::vector<WeatherDef> cuts;
+  for (const TunnelDef& t : tunnels) {
+    if (fallingAt(t.from, true)) cuts.push_back({t.from - 4.0f, WeatherKind::RainOff});
+    if (fallingAt(t.to, true)) cuts.push_back({t.to + 4.0f, WeatherKind::RainOn});
+    if (fallingAt(t.from, false)) cuts.push_back({t.from - 4.0f, WeatherKind::SnowOff});
+    if (fallingAt(t.to, false)) cuts.push_back({t.to + 4.0f, WeatherKind::SnowOn});
+  }
+  // A change the file places inside a tunnel (or at its portals) shows in the weather at the far
+  // portal, which the cuts already give.
+  std::erase_if(out, [&](const WeatherDef& w) {
+    return std::any_of(tunnels.begin(), tunnels.end(),
+                       [&](const TunnelDef& t) { return w.at >= t.from - 4.0f && w.at <= t.to + 4.0f; });
+  });
+  out.insert(out.end(), cuts.begin(), cuts.end());
+  std::stable_sort(out.begin(), out.end(), [](const WeatherDef& a, const WeatherDef& b) { return a.at < b.at; });
+  return out;
+}
+
+bool LevelDef::OnBridge(float d) const {
+  return std::any_of(bridges.begin(), bridges.end(), [&](const BridgeDef& b) { return d >= b.from && d <= b.to; });
+}
+
 std::string LevelFileName(int level) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "level%02d.json", level);
@@ -852,7 +1091,10 @@ LevelLoad Parse(const std::string& text, const std::string& file, const LevelRul
     reader.Race(root);
     if (reader.routeOk) {
       float routeEnd = reader.def.route.Length();
-      if (reader.stationsOk) reader.CheckStations(routeEnd);
+      if (reader.stationsOk) {
+        reader.CheckStations(routeEnd);
+        reader.FinishStructures(routeEnd);
+      }
       reader.CheckEvents(routeEnd);
       if (reader.stationsOk) reader.CheckJunctionsAndSignals(routeEnd);
       if (reader.stationsOk && reader.raceOk && r.ok()) reader.CheckRace(routeEnd);

@@ -7,20 +7,23 @@
 // in the game's speed units, times in seconds):
 //
 //   {
-//     "level": 1, "name": "Maple Valley", "theme": "meadow", "seed": 7,
+//     "level": 1, "name": "Maple Valley", "theme": "meadow", "seed": 7, "night": false,
 //     "time": 240, "stops": 1, "xpTarget": 700, "coinTarget": 1500,
 //     "route": { "heading": 0, "pieces": [
 //         { "type": "straight", "length": 600 },
-//         { "type": "curve", "radius": 900, "angle": 12, "grade": 1.5 } ] },
+//         { "type": "curve", "radius": 900, "angle": 12, "grade": 1.5 },
+//         { "type": "straight", "length": 220, "structure": "bridge" } ] },
 //     "stations": [                      // the first is the start station
 //         { "name": "Maple Halt", "at": 160, "side": "left", "platformLength": 150, "passengers": 5 },
 //         { "name": "Brookfield", "at": 2450, "side": "left", "passengers": 3,
 //           "looks": ["commuter", "suit"] } ],
 //     "leaving": [ { "side": "left" }, { "side": "left" } ],
 //     "speedLimits": [ { "at": 420, "limit": 80 } ],
-//     "crossings": [ { "at": 1300, "hornZone": 160 } ],
+//     "crossings": [ { "at": 1300, "hornZone": 160, "traffic": 4 },
+//                    { "at": 2100, "kind": "footpath", "traffic": 5 } ],
 //     "tunnels": [ { "from": 1700, "to": 1880 } ],
-//     "weather": [ { "at": 900, "kind": "rainOn" } ],
+//     "bridges": [ { "from": 2600, "to": 2700 } ],
+//     "weather": [ { "at": 900, "kind": "rainOn" }, { "from": 1500, "to": 2400, "kind": "snow" } ],
 //     "staticCameras": [ { "from": 1000, "to": 1150, "view": "OnPlaceView" } ],
 //     "junctions": [ { "at": 1000, "side": "left", "route": "diverging",
 //                      "branch": [ { "type": "straight", "length": 150 } ] } ],
@@ -32,6 +35,15 @@
 // way leaves to and `route` which of the two ways ("straight" or "diverging") the route continues on.
 // A signal guards the crossing at `at` with another line, crossing at `angle` degrees, whose computer
 // train (moving at `speed` units a second) is started when the player's train passes `startAt`.
+//
+// Tunnels and bridges are either whole route pieces ("structure") or stretches of the route ("tunnels",
+// "bridges"); pieces next to each other with the same structure make one tunnel or one bridge. A
+// "BridgeView_1" stretch that no bridge carries gets a bridge of its own. Weather is given as change
+// points ("rainOn" … at a distance) or as stretches ("rain" or "snow" from one distance to another);
+// either way it stops inside tunnels. A crossing is a road with gates and waiting cars ("traffic" of
+// them) or a footpath ("kind": "footpath") that a crowd of "traffic" walkers crosses ahead of the
+// train; both have a horn zone. "night" dresses the level in its theme's night look, where a player
+// drives with the head lights on.
 //
 // Curves turn right for a positive angle (degrees); grades are in percent (rise over run). A station's
 // "at" is the middle of its platform. Every field but the level number, time, stops, targets, theme,
@@ -69,6 +81,8 @@ const char* SideName(PlatformSide side);
 int PassengerLookIndex(const std::string& look);
 
 enum class TrackPieceKind { Straight, Curve };
+// What carries the track over a piece: the ground, a tunnel through a hill or a bridge.
+enum class TrackStructure { None, Tunnel, Bridge };
 
 struct TrackPieceDef {
   TrackPieceKind kind = TrackPieceKind::Straight;
@@ -76,6 +90,7 @@ struct TrackPieceDef {
   float radius = 0.0f;  // curve: radius (units)
   float angle = 0.0f;   // curve: turn in degrees, positive to the right
   float grade = 0.0f;   // percent, positive climbs
+  TrackStructure structure = TrackStructure::None;
 
   // Horizontal length of the piece (a curve's arc).
   float HorizontalLength() const;
@@ -115,14 +130,26 @@ struct SpeedLimitDef {
   int limit = 60;
 };
 
+enum class CrossingKind { Road, Footpath };
+
 struct CrossingDef {
-  float at = 0.0f;          // middle of the road
+  CrossingKind kind = CrossingKind::Road;
+  float at = 0.0f;          // middle of the road or path
   float hornZone = 150.0f;  // the horn zone ends just before the road and is this long
-  bool gates = true;        // gate arms that lower as the train approaches
-  float roadWidth = 9.0f;
+  bool gates = true;        // a road's gate arms that lower as the train approaches (never on a path)
+  float roadWidth = 9.0f;   // a footpath's default is kFootpathWidth
+  int traffic = 4;          // a road: the cars waiting at it; a footpath: the walkers crossing it
 };
 
+inline constexpr float kFootpathWidth = 3.5f;
+inline constexpr int kFootpathWalkers = 5;
+
 struct TunnelDef {
+  float from = 0.0f;
+  float to = 0.0f;
+};
+
+struct BridgeDef {
   float from = 0.0f;
   float to = 0.0f;
 };
@@ -193,6 +220,7 @@ struct LevelDef {
   std::string name;
   std::string theme;
   int seed = 1;        // scenery placement
+  bool night = false;  // the theme's night look; the head lights are wanted
   int time = 0;        // _LevelSec
   int stops = 0;       // _LevelStop
   int xpTarget = 0;    // _LevelMinRewards: XP for three stars
@@ -202,19 +230,26 @@ struct LevelDef {
   std::vector<LeavingDef> leaving;
   std::vector<SpeedLimitDef> speedLimits;
   std::vector<CrossingDef> crossings;
-  std::vector<TunnelDef> tunnels;
-  std::vector<WeatherDef> weather;
+  std::vector<TunnelDef> tunnels;  // in route order, from the pieces and the "tunnels" list
+  std::vector<BridgeDef> bridges;  // in route order: pieces, the "bridges" list, bare bridge views
+  std::vector<WeatherDef> weather;  // as the file gives it: stretches become their two change points
   std::vector<StaticCameraDef> staticCameras;
   std::vector<JunctionDef> junctions;
   std::vector<SignalDef> signals;
   std::optional<RaceDef> race;  // set for a race track
 
   LevelInfo ToLevelInfo() const;
+  // The weather volumes along the route, in order: the file's changes, and around every tunnel the
+  // weather in force there stopped at the portal and started again at the far one.
+  std::vector<WeatherDef> WeatherChanges() const;
+  // True when `d` lies on a bridge (its ends included).
+  bool OnBridge(float d) const;
 };
 
 // What validation checks a level against that is not in the level file itself.
 struct LevelRules {
   std::vector<std::string> themes;  // known theme names; empty: any name passes
+  std::vector<std::string> nightThemes;  // the themes with a night look (a "night" level needs one)
   float longestTrain = 0.0f;        // the start platform must hold it, and the route behind it
   int doorsPerSide = 2;             // fewest door points a train has on one side
   int maxLevel = 30;

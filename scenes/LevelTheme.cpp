@@ -14,9 +14,8 @@ const char* const kTreeKinds[] = {"broadleaf", "pine", "palm", "bare", "cactus"}
 constexpr double kMaxFogDistance = 20000.0;
 constexpr double kMaxIntensity = 10.0;
 
-void ReadTheme(ContentReader& r, const Json& t, const std::string& path, ThemeDef& def) {
-  r.CheckKeys(t, path, {"sky", "fog", "ambient", "sun", "ground", "groundPatches", "hills", "ballast", "sleeper",
-                        "rail", "trees", "houses", "platform", "shelter"});
+// Sky, fog and light: a theme's own look, and again its night look.
+void ReadLook(ContentReader& r, const Json& t, const std::string& path, ThemeDef& def) {
   using CR = ContentReader;
   if (const Json* sky = r.Object(t, path, "sky", Need::Required)) {
     std::string p = CR::Join(path, "sky");
@@ -54,6 +53,14 @@ void ReadTheme(ContentReader& r, const Json& t, const std::string& path, ThemeDe
     r.Read(*sun, p, "pitch", def.sunPitch, {5, 90, "degrees above the horizon"});
     r.Read(*sun, p, "yaw", def.sunYaw, {-360.0, 360.0});
   }
+}
+
+void ReadTheme(ContentReader& r, const Json& t, const std::string& path, ThemeDef& def) {
+  r.CheckKeys(t, path, {"picture", "sky", "fog", "ambient", "sun", "night", "ground", "groundPatches", "hills",
+                        "ballast", "sleeper", "rail", "trees", "houses", "platform", "shelter"});
+  using CR = ContentReader;
+  r.Read(t, path, "picture", def.picture, {0, kThemePictures - 1, "the level page's theme pictures"}, Need::Required);
+  ReadLook(r, t, path, def);
   r.ReadColour(t, path, "ground", def.ground, Need::Required);
   r.ReadColours(t, path, "groundPatches", def.groundPatches);
   r.ReadColours(t, path, "hills", def.hills);
@@ -86,6 +93,15 @@ void ReadTheme(ContentReader& r, const Json& t, const std::string& path, ThemeDe
     r.ReadColours(*houses, p, "roofs", def.roofs);
     r.Read(*houses, p, "perKm", def.housesPerKm, {0.0, 60.0});
   }
+  // The night look: the theme's own ground and scenery under its own sky, fog and light.
+  if (const Json* night = r.Object(t, path, "night")) {
+    const std::string p = CR::Join(path, "night");
+    r.CheckKeys(*night, p, {"sky", "fog", "ambient", "sun"});
+    auto look = std::make_shared<ThemeDef>(def);
+    look->isNight = true;
+    ReadLook(r, *night, p, *look);
+    def.night = std::move(look);
+  }
 }
 
 }  // namespace
@@ -103,6 +119,35 @@ std::vector<std::string> ThemeLoad::Names() const {
   return names;
 }
 
+std::vector<std::string> ThemeLoad::NightNames() const {
+  std::vector<std::string> names;
+  for (const ThemeDef& t : themes) {
+    if (t.night) names.push_back(t.name);
+  }
+  return names;
+}
+
+const ThemeDef* ThemeLoad::ForPicture(int picture) const {
+  for (const ThemeDef& t : themes) {
+    if (t.picture == picture) return &t;
+  }
+  return nullptr;
+}
+
+int ThemePictureForLevel(int level) {
+  // The level page's table, tested in this order; a level not listed shows picture 0.
+  static const std::vector<std::pair<int, std::vector<int>>> kTable = {
+      {0, {1, 11, 21, 31, 36, 44}}, {1, {3, 16, 26, 39, 46}},     {2, {4, 12, 24, 34, 38, 47}},
+      {3, {8, 19, 28, 43}},         {4, {2, 13, 22, 32, 37, 42}}, {5, {7, 18, 27}},
+      {6, {5, 15, 25, 35, 40}},     {7, {9, 20, 29, 50}},         {8, {6, 14, 23, 33, 45}},
+      {9, {10, 17, 30, 41}},
+  };
+  for (const auto& [picture, levels] : kTable) {
+    if (std::find(levels.begin(), levels.end(), level) != levels.end()) return picture;
+  }
+  return 0;
+}
+
 namespace {
 
 ThemeLoad ThemesFrom(ContentReader& r, const Json* root) {
@@ -116,6 +161,12 @@ ThemeLoad ThemesFrom(ContentReader& r, const Json* root) {
       ThemeDef def;
       def.name = it.key();
       ReadTheme(r, it.value(), it.key(), def);
+      for (const ThemeDef& other : themes) {
+        if (def.picture >= 0 && other.picture == def.picture) {
+          r.Error(ContentReader::Join(it.key(), "picture"),
+                  "is " + FormatNumber(def.picture) + ", the picture of theme \"" + other.name + "\" already");
+        }
+      }
       themes.push_back(std::move(def));
     }
   }

@@ -3,6 +3,7 @@
 // the scenery along it. A level names its theme; the builder and the scenery read it from here.
 //
 //   { "meadow": {
+//       "picture": 0,
 //       "sky": { "zenith": "#3f7fd0", "horizon": "#cfe3f2", "ground": "#7f8f6a", "exponent": 0.6 },
 //       "fog": { "color": "#c9dcea", "start": 180, "end": 900 },
 //       "ambient": { "sky": "#9fb4c8", "ground": "#5a5640", "intensity": 1.0 },
@@ -11,7 +12,13 @@
 //       "hills": ["#5c8a44", "#6f9950"], "ballast": "#8a8276", "sleeper": "#5a4634", "rail": "#9a9a9e",
 //       "trees": { "kinds": ["broadleaf", "pine"], "trunk": "#6a4a30", "leaves": ["#3d7a30"], "perKm": 140 },
 //       "houses": { "walls": ["#e8dcc4"], "roofs": ["#a04a3a"], "perKm": 10 },
-//       "platform": "#b9b2a6", "shelter": "#2f6a8f" } }
+//       "platform": "#b9b2a6", "shelter": "#2f6a8f",
+//       "night": { "sky": { … }, "fog": { … }, "ambient": { … }, "sun": { … } } } }
+//
+// "picture" is the theme's picture on the level page (0 … 9, one theme each); a level's number decides
+// the picture and so the theme (ThemePictureForLevel). "night" is the theme's night look: its sky,
+// fog and light in place of the day's, the ground and scenery as by day; a level sets "night" for it.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,8 +26,13 @@
 
 namespace rx {
 
+// The level page shows ten theme pictures.
+inline constexpr int kThemePictures = 10;
+
 struct ThemeDef {
   std::string name;
+  int picture = -1;      // the level page's picture of the theme
+  bool isNight = false;  // this is a theme's night look
   // Sky gradient and fog.
   Vec4 skyZenith{0.25f, 0.5f, 0.82f, 1.0f};
   Vec4 skyHorizon{0.8f, 0.88f, 0.95f, 1.0f};
@@ -55,6 +67,8 @@ struct ThemeDef {
   // Stations.
   Vec4 platform{0.73f, 0.7f, 0.65f, 1.0f};
   Vec4 shelter{0.18f, 0.42f, 0.56f, 1.0f};
+  // The night look (isNight set), when the theme has one.
+  std::shared_ptr<const ThemeDef> night;
 };
 
 struct ThemeLoad {
@@ -63,7 +77,12 @@ struct ThemeLoad {
   bool ok() const { return errors.empty(); }
   const ThemeDef* Find(const std::string& name) const;
   std::vector<std::string> Names() const;
+  std::vector<std::string> NightNames() const;  // the themes with a night look
+  const ThemeDef* ForPicture(int picture) const;
 };
+
+// The picture (and so the theme) of level `level` on the level page.
+int ThemePictureForLevel(int level);
 
 ThemeLoad LoadThemesFile(const std::string& path);
 ThemeLoad ParseThemes(const std::string& text, const std::string& file);

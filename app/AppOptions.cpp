@@ -114,6 +114,9 @@ int ParseCommandLine(int argc, const char* const* argv, AppOptions& options, std
       ->type_name("0|2|4");
   cli.add_option("--max-fps", maxFps, "Frames a second at most (default 60 when vsync does not hold; 0: no limit)")
       ->type_name("N");
+  cli.add_flag("--careful", options.careful,
+               "With --autoplay: drive with a margin under every limit, as a player out for three stars")
+      ->needs(autoplayOption);
 
   try {
     cli.parse(argc, argv);

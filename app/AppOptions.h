@@ -29,6 +29,7 @@ struct AppOptions {
   bool verbose = false;              // the diagnostic log on the terminal too (it always goes to the log file)
   int msaa = -1;                     // --msaa 0|2|4: anti-aliasing samples; -1: none on software GL, 4 else
   int maxFps = -1;                   // --max-fps N: frame limit; -1: 60 unless vsync holds; 0: none
+  bool careful = false;              // --careful: the autoplay drives the careful way
 };
 
 // The accepted window sizes (--size), each side in pixels.

@@ -21,6 +21,7 @@
 #include "platform/physics/RailSegment.h"
 #include "platform/physics/RailTrain.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Light.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
@@ -84,7 +85,13 @@ constexpr int kSteerFrames = 6;           // how long the direction slider is he
 // Braking: the deceleration the driver counts on when it plans a slow-down (units/s²), kept below what
 // the brake gives once its drag has built up, and the reaction distance added to every plan.
 constexpr double kPlanDeceleration = 1.6;
+constexpr double kCarefulDeceleration = 1.2;
 constexpr double kReactionSeconds = 1.2;
+// A level is dark (night) when its sun shines weaker than this.
+constexpr float kDarkSun = 0.45f;
+
+// The speed (speed units) the careful driver keeps under a limit: a fifth below it, at least 5 below.
+double CarefulUnits(int limit) { return limit - std::max(5.0, 0.2 * limit); }
 
 bool Inside(const Collider& c, const Vec3& p) {
   const auto* box = dynamic_cast<const BoxCollider*>(&c);
@@ -356,7 +363,7 @@ bool AutoplayDriver::PlanRoute(Engine& engine) {
 
 // ---- Controls -------------------------------------------------------------------------------------
 
-AutoplayDriver::AutoplayDriver() = default;
+AutoplayDriver::AutoplayDriver(bool careful) : careful_(careful) {}
 AutoplayDriver::~AutoplayDriver() = default;
 
 bool AutoplayDriver::Tap(const std::string& name) {
@@ -504,8 +511,19 @@ void AutoplayDriver::Tutorial(Engine& engine) {
   }
 }
 
+void AutoplayDriver::Lights() {
+  GamePlayManager* level = GamePlayManager::Instance();
+  if (!level || level->isLightsOn) return;
+  for (Light* light : Engine::Current().FindObjectsOfType<Light>()) {
+    if (light->type != LightType::Directional) continue;
+    if (light->intensity < kDarkSun) Tap("Light");
+    return;
+  }
+}
+
 void AutoplayDriver::Drive(Engine& engine) {
   GamePlayManager* level = GamePlayManager::Instance();
+  if (careful_) Lights();
   if (!plan_ && !PlanRoute(engine)) {
     activity_ = "looking for the train";
     return;
@@ -547,14 +565,16 @@ void AutoplayDriver::Drive(Engine& engine) {
   }
 
   // The speed wanted now: under the limit in force, and low enough to meet every slower place ahead.
-  const double cruise = UnitsPerSecond(limitNow - 1);
+  const double keepUnits = careful_ ? CarefulUnits(limitNow) : limitNow - 1;
+  const double deceleration = careful_ ? kCarefulDeceleration : kPlanDeceleration;
+  const double cruise = UnitsPerSecond(keepUnits);
   double wanted = cruise;
   std::string reason = "cruising under " + std::to_string(limitNow);
   const Event* stopAt = nullptr;
   double stopPoint = 0.0;
   auto meet = [&](double distance, double speedThere, const std::string& why) {
     const double room = std::max(0.0, distance - v * kReactionSeconds);
-    const double allowed = std::sqrt(speedThere * speedThere + 2.0 * kPlanDeceleration * room);
+    const double allowed = std::sqrt(speedThere * speedThere + 2.0 * deceleration * room);
     if (allowed < wanted) {
       wanted = allowed;
       reason = why;
@@ -562,7 +582,15 @@ void AutoplayDriver::Drive(Engine& engine) {
   };
   for (const Event& e : plan_->events) {
     if (!race && e.kind == Event::Kind::Limit && e.from > front && e.limit < limitNow) {
-      meet(e.from - front, UnitsPerSecond(e.limit - 1), "slowing for the limit " + std::to_string(e.limit));
+      // Careful, the new limit is kept from its sign on.
+      const double at = careful_ ? e.from - kSpeedSignLead : e.from;
+      const double there = UnitsPerSecond(careful_ ? CarefulUnits(e.limit) : e.limit - 1);
+      if (at > front) {
+        meet(at - front, there, "slowing for the limit " + std::to_string(e.limit));
+      } else if (there < wanted) {
+        wanted = there;
+        reason = "keeping to the coming limit " + std::to_string(e.limit);
+      }
     }
     if (e.kind == Event::Kind::Signal && Usable(e.collider.get()) && e.signal.get() &&
         e.signal->mCurrentSignal != e_TRAIN_SIGNAL::Green && e.from > front - 1.0 && !stopAt) {
@@ -617,7 +645,7 @@ void AutoplayDriver::Drive(Engine& engine) {
   }
   // Full power while well below the speed wanted (the torque builds up slowly); then the accelerator
   // caps the speed there.
-  const double wantedUnits = std::min<double>(limitNow - 1, wanted * wanted / 5.0);
+  const double wantedUnits = std::min<double>(keepUnits, wanted * wanted / 5.0);
   float throttle = static_cast<float>(std::clamp(wantedUnits / top, 0.0, 1.0));
   if (v < wanted - 1.5) throttle = 1.0f;
   if (wanted < 0.5) throttle = 0.0f;
@@ -647,7 +675,7 @@ std::string ResultLine(const AutoplayResult& r) {
   return line + "}";
 }
 
-AutoplayResult PlayLevel(FrameStepper& frames, int number, double limitSeconds) {
+AutoplayResult PlayLevel(FrameStepper& frames, int number, double limitSeconds, bool careful) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point wallStart = Clock::now();
   AutoplayResult r;
@@ -682,7 +710,7 @@ AutoplayResult PlayLevel(FrameStepper& frames, int number, double limitSeconds) 
   }
   const double simStart = engine.time().time;
   bool started = false;  // the new level has been seen running (the last level's result is not this one's)
-  AutoplayDriver driver;
+  AutoplayDriver driver(careful);
   const float frame = 1.0f / 60.0f;
   const auto limitFrames = static_cast<std::int64_t>(limitSeconds * 60.0);
   std::int64_t settle = -1;  // frames left to let the result pop-up fill in
@@ -799,10 +827,10 @@ RaceAutoplayResult PlayRace(FrameStepper& frames, int intelligence, int track, d
   return r;
 }
 
-int RunAutoplay(FrameStepper& frames, const std::vector<int>& levels, std::ostream& out) {
+int RunAutoplay(FrameStepper& frames, const std::vector<int>& levels, std::ostream& out, bool careful) {
   bool allCompleted = !levels.empty();
   for (int n : levels) {
-    AutoplayResult r = PlayLevel(frames, n);
+    AutoplayResult r = PlayLevel(frames, n, 1800.0, careful);
     out << ResultLine(r) << std::endl;
     allCompleted = allCompleted && r.result == "completed";
   }
@@ -847,6 +875,7 @@ int RunAutoplay(Program& program, const std::string& which) {
     if (r.result == "error") return 2;
     return r.result == "won" || r.result == "lost" ? 0 : 1;
   }
+  const bool careful = program.options().careful;
   const std::vector<int> known = RegisteredLevels();
   std::vector<int> levels;
   if (which == "all") {
@@ -865,7 +894,7 @@ int RunAutoplay(Program& program, const std::string& which) {
     levels.push_back(n);
   }
   ProgramStepper frames(program);
-  return RunAutoplay(frames, levels, std::cout);
+  return RunAutoplay(frames, levels, std::cout, careful);
 }
 
 }  // namespace rx::app

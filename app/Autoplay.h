@@ -22,6 +22,12 @@
 // the way that passes the most platform zones, and every trigger volume it crosses is placed on it by
 // distance. The plan is redone whenever the engine leaves it.
 //
+// Careful (--careful) it drives the way a player out for three stars does: a clear margin under every
+// limit (a fifth of it, at least 5 speed units), each lower limit met by its sign rather than at it,
+// braking planned gently, and the head lights on after dark. The XP clock pays for every second spent
+// within the limits, so the careful run earns the most XP a level gives a tidy driver; the levels'
+// star targets and time limits are set from it.
+//
 // Runs headless and in a window alike: it acts only between frames, through FrameStepper.
 #include <chrono>
 #include <functional>
@@ -92,7 +98,7 @@ class ProgramStepper final : public FrameStepper {
 
 class AutoplayDriver {
  public:
-  AutoplayDriver();
+  explicit AutoplayDriver(bool careful = false);
   ~AutoplayDriver();
   AutoplayDriver(const AutoplayDriver&) = delete;
   AutoplayDriver& operator=(const AutoplayDriver&) = delete;
@@ -105,6 +111,7 @@ class AutoplayDriver {
 
   // What it is doing now ("boarding", "braking for StationStop_2" …), for messages.
   const std::string& activity() const { return activity_; }
+  bool careful() const { return careful_; }
 
  private:
   struct Event;
@@ -119,6 +126,10 @@ class AutoplayDriver {
   void SetAccelerator(float value);
   void SetBrake(bool on);
 
+  // Switches the head lights on once, when the level is dark.
+  void Lights();
+
+  bool careful_ = false;
   std::unique_ptr<Plan> plan_;
   std::map<std::string, std::int64_t> lastTap_;  // control → frame of its last press
   std::int64_t frame_ = 0;
@@ -150,7 +161,8 @@ std::string ResultLine(const AutoplayResult& r);
 // "CurrentLevel_Playerpref", scene "LevelN") and lets the driver play it until the level is complete,
 // has failed for good or `limitSeconds` of game time have passed. A level that cannot be loaded is an
 // "error" at once.
-AutoplayResult PlayLevel(FrameStepper& frames, int number, double limitSeconds = 1800.0);
+// `careful` chooses the careful driver.
+AutoplayResult PlayLevel(FrameStepper& frames, int number, double limitSeconds = 1800.0, bool careful = false);
 
 // One race played by the driver, as `--autoplay race` reports it.
 struct RaceAutoplayResult {
@@ -175,14 +187,15 @@ RaceAutoplayResult PlayRace(FrameStepper& frames, int intelligence = 0, int trac
 
 // Plays `levels` in turn, one JSON line each on `out`. Exit code 0 when every level was completed,
 // 1 otherwise.
-int RunAutoplay(FrameStepper& frames, const std::vector<int>& levels, std::ostream& out);
+int RunAutoplay(FrameStepper& frames, const std::vector<int>& levels, std::ostream& out, bool careful = false);
 
 // The numbers of the registered level scenes ("Level1" …), in build order.
 std::vector<int> RegisteredLevels();
 
-// The whole of --autoplay N|all|race against the started program. Exit code 2, with a message, for a
-// level that does not exist. `race` races once (its line, exit 0 for a result, won or lost);
-// `race:I` fixes the computer's intelligence level I (1 … 4) and `race:I:T` the track T too.
+// The whole of --autoplay N|all|race against the started program (with --careful, the careful driver
+// for the levels). Exit code 2, with a message, for a level that does not exist. `race` races once (its
+// line, exit 0 for a result, won or lost); `race:I` fixes the computer's intelligence level I (1 … 4)
+// and `race:I:T` the track T too.
 int RunAutoplay(Program& program, const std::string& which);
 
 }  // namespace rx::app

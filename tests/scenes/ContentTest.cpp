@@ -93,6 +93,60 @@ TEST(ContentFiles, ThemesTrainsAndLevelsAreValid) {
   for (int n : levels) {
     LevelLoad load = LoadGameLevel(n);
     EXPECT_TRUE(load.ok()) << Joined(load.errors);
+    // Each level dresses in the theme of its picture on the level page.
+    if (load.ok()) {
+      const ThemeDef* theme = GameThemes().Find(load.level->theme);
+      ASSERT_NE(theme, nullptr);
+      EXPECT_EQ(theme->picture, ThemePictureForLevel(n)) << "level " << n << " in theme " << theme->name;
+    }
+  }
+  // Ten themes, one for each of the level page's pictures.
+  for (int picture = 0; picture < kThemePictures; ++picture) {
+    EXPECT_NE(GameThemes().ForPicture(picture), nullptr) << "picture " << picture;
+  }
+}
+
+// Every level has a route of its own: no two levels lay the same run of five track pieces (the same
+// kinds, lengths, turns and grades), and no two routes run together: at the same distance along them
+// they lie within 10 units of each other for less than a third of the shorter one.
+TEST(ContentFiles, NoTwoLevelsShareARoute) {
+  struct Route {
+    int level;
+    std::vector<TrackPieceDef> pieces;
+    std::vector<Vec3> points;  // every 20 units along the rails
+  };
+  auto same = [](const TrackPieceDef& a, const TrackPieceDef& b) {
+    return a.kind == b.kind && std::fabs(a.length - b.length) < 5.0f && std::fabs(a.radius - b.radius) < 25.0f &&
+           std::fabs(a.angle - b.angle) < 1.0f && std::fabs(a.grade - b.grade) < 0.3f;
+  };
+  constexpr size_t kRun = 5;
+  std::vector<Route> routes;
+  for (int n : LevelNumbersOnDisk()) {
+    LevelLoad load = LoadGameLevel(n);
+    ASSERT_TRUE(load.ok()) << Joined(load.errors);
+    const LevelRoute route(load.level->route);
+    Route r{n, load.level->route.pieces, {}};
+    for (float d = 0.0f; d <= route.length(); d += 20.0f) r.points.push_back(route.PointAt(d, 0.0f));
+    routes.push_back(std::move(r));
+  }
+  for (size_t a = 0; a < routes.size(); ++a) {
+    for (size_t b = a + 1; b < routes.size(); ++b) {
+      const Route& x = routes[a];
+      const Route& y = routes[b];
+      const size_t n = std::min(x.points.size(), y.points.size());
+      size_t together = 0;
+      for (size_t i = 0; i < n; ++i) together += glm::length(x.points[i] - y.points[i]) < 10.0f;
+      EXPECT_LT(static_cast<double>(together), static_cast<double>(n) / 3.0)
+          << "levels " << x.level << " and " << y.level << " run together for " << together * 20 << " units";
+      for (size_t i = 0; i + kRun <= x.pieces.size(); ++i) {
+        for (size_t j = 0; j + kRun <= y.pieces.size(); ++j) {
+          size_t k = 0;
+          while (k < kRun && same(x.pieces[i + k], y.pieces[j + k])) ++k;
+          EXPECT_LT(k, kRun) << "levels " << x.level << " and " << y.level << " lay the same pieces from route.pieces["
+                             << i << "] and route.pieces[" << j << "]";
+        }
+      }
+    }
   }
 }
 
@@ -293,11 +347,19 @@ TEST_F(LevelSceneTest, EveryVolumeTheFileAsksForIsBuiltWithItsCompanion) {
     EXPECT_EQ(kinds[eTRIGGER_STATE::StationStop], further);
     EXPECT_EQ(kinds[eTRIGGER_STATE::LeftTrainStationTrigger] + kinds[eTRIGGER_STATE::RightTrainStationTrigger], further);
     EXPECT_EQ(kinds[eTRIGGER_STATE::SpeedLimiter], static_cast<int>(def.speedLimits.size()));
+    // Every crossing has its horn zone; a road its gates and (with traffic) its cars, a footpath its crowd.
+    int gated = 0, withCars = 0, footpaths = 0;
+    for (const CrossingDef& c : def.crossings) {
+      const bool road = c.kind == CrossingKind::Road;
+      gated += road && c.gates;
+      withCars += road && c.traffic > 0;
+      footpaths += !road;
+    }
     EXPECT_EQ(kinds[eTRIGGER_STATE::Horn], static_cast<int>(def.crossings.size()));
-    EXPECT_EQ(kinds[eTRIGGER_STATE::HornGateClose], static_cast<int>(def.crossings.size()));
+    EXPECT_EQ(kinds[eTRIGGER_STATE::HornGateClose], gated);
     EXPECT_GE(def.crossings.size(), 1u) << "every level has a level crossing";
-    EXPECT_EQ(kinds[eTRIGGER_STATE::AICarStart], static_cast<int>(def.crossings.size()));
-    EXPECT_EQ(kinds[eTRIGGER_STATE::AICharacterStart], n == 1 ? 1 : 0);
+    EXPECT_EQ(kinds[eTRIGGER_STATE::AICarStart], withCars);
+    EXPECT_EQ(kinds[eTRIGGER_STATE::AICharacterStart], footpaths + (n == 1 ? 1 : 0));
     EXPECT_EQ(kinds[eTRIGGER_STATE::TunnelStaticCameraEntry], static_cast<int>(def.tunnels.size()));
     EXPECT_EQ(kinds[eTRIGGER_STATE::TunnelStaticCameraExit], static_cast<int>(def.tunnels.size()));
     EXPECT_EQ(kinds[eTRIGGER_STATE::StaticCameraEntry], static_cast<int>(def.staticCameras.size()));
@@ -314,11 +376,15 @@ TEST_F(LevelSceneTest, CrossingCarsWaitOffTheTrackAndDriveAwayFromIt) {
       SCOPED_TRACE("crossing " + std::to_string(i + 1));
       const CrossingDef& c = def.crossings[i];
       GameObject* volume = Named("CarStart_" + std::to_string(i + 1));
+      if (c.kind != CrossingKind::Road || c.traffic == 0) {
+        EXPECT_EQ(volume, nullptr);
+        continue;
+      }
       ASSERT_NE(volume, nullptr);
       EXPECT_EQ(volume->GetComponent<TriggerPropertiesForTrain>()->mTriggerState, eTRIGGER_STATE::AICarStart);
       auto* cars = volume->GetComponent<CarAIEnableOnTrigger>();
       ASSERT_NE(cars, nullptr);
-      ASSERT_EQ(cars->_CarsAIScript.size(), 4u);
+      ASSERT_EQ(cars->_CarsAIScript.size(), static_cast<size_t>(c.traffic));
       const Vec3 centre = route.PointAt(c.at, 0.0f);
       const Vec3 before = route.PointAt(c.at - 150.0f, 0.0f);
       const float lead = glm::length(volume->transform()->position() - centre);
@@ -342,6 +408,50 @@ TEST_F(LevelSceneTest, CrossingCarsWaitOffTheTrackAndDriveAwayFromIt) {
       }
     }
   });
+}
+
+// A footpath's crowd waits beside the track, off the rails, and walks over it to the far side and on down
+// the path once the train nears; the volume that sends them lies so far ahead that the last of them is
+// clear of the track before a train at the level's highest limit gets there.
+TEST_F(LevelSceneTest, FootpathCrowdsCrossAheadOfTheTrainAndLeaveTheTrackClear) {
+  int footpaths = 0;
+  ForEachLevel([&](int, const LevelDef& def) {
+    const LevelRoute route(def.route);
+    int highest = 0;
+    for (const SpeedLimitDef& l : def.speedLimits) highest = std::max(highest, l.limit);
+    const float fastest = std::sqrt(5.0f * static_cast<float>(highest));  // units a second
+    for (size_t i = 0; i < def.crossings.size(); ++i) {
+      const CrossingDef& c = def.crossings[i];
+      if (c.kind != CrossingKind::Footpath) continue;
+      ++footpaths;
+      SCOPED_TRACE("footpath " + std::to_string(i + 1));
+      auto* crowd = On<CharAIEnableOnTrigger>("CrowdStart_" + std::to_string(i + 1));
+      ASSERT_NE(crowd, nullptr);
+      EXPECT_EQ(crowd->_CharsAIScript.size(), static_cast<size_t>(c.traffic));
+      const Vec3 centre = route.PointAt(c.at, 0.0f);
+      const float lead = glm::length(crowd->transform()->position() - centre);
+      const Vec3 right = route.PoseAt(c.at).right;
+      for (const Ref<GameObject>& walker : crowd->_CharsAIScript) {
+        ASSERT_NE(walker.get(), nullptr);
+        auto* mover = walker->GetComponent<PathMover>();
+        ASSERT_NE(mover, nullptr);
+        EXPECT_FALSE(mover->isMoving());
+        ASSERT_EQ(mover->points.size(), 3u);
+        // Off the rails at the start, on the far side after crossing, and further away at the end.
+        const float start = glm::dot(mover->WorldPoint(0) - centre, right);
+        const float over = glm::dot(mover->WorldPoint(1) - centre, right);
+        const float end = glm::dot(mover->WorldPoint(2) - centre, right);
+        EXPECT_GT(std::fabs(start), 4.0f);
+        EXPECT_GT(std::fabs(over), 4.0f);
+        EXPECT_LT(start * over, 0.0f) << "crosses the track";
+        EXPECT_GT(std::fabs(end), std::fabs(over) + 20.0f);
+        // Clear of the track in time, with a third to spare.
+        const float crossing = glm::length(mover->WorldPoint(1) - mover->WorldPoint(0)) / mover->speed;
+        EXPECT_LT(crossing * 1.5f, lead / fastest);
+      }
+    }
+  });
+  EXPECT_GE(footpaths, 10) << "the levels have footpaths with crowds";
 }
 
 // Level 1's crowd: walkers on the last platform, started by a volume before it.
@@ -565,7 +675,7 @@ TEST_F(LevelSceneTest, FixedCamerasWatchABridgeOverClearGround) {
     };
 
     std::vector<Vec3> spots{Named("BridgeView_1")->transform()->position()};
-    int bridges = 0;
+    int bridgeViews = 0;
     for (size_t i = 0; i < def.staticCameras.size(); ++i) {
       const StaticCameraDef& c = def.staticCameras[i];
       if (c.view == e_CAMERA_MODE::OnPlaceView) {
@@ -574,14 +684,28 @@ TEST_F(LevelSceneTest, FixedCamerasWatchABridgeOverClearGround) {
         spots.push_back(anchor->transform()->position());
       }
       if (c.view != e_CAMERA_MODE::BridgeView_1) continue;
-      const std::vector<Vec3> bridge = vertices(Named("Bridge_" + std::to_string(++bridges)));
-      ASSERT_FALSE(bridge.empty()) << "Bridge_" << bridges;
+      ++bridgeViews;
+      // The bridge that carries the stretch: "Bridge_k" for the k-th bridge of the level.
+      size_t k = 0;
+      while (k < def.bridges.size() && !(def.bridges[k].from <= c.from && c.to <= def.bridges[k].to)) ++k;
+      ASSERT_LT(k, def.bridges.size()) << "no bridge under staticCameras[" << i << "]";
+      const std::vector<Vec3> bridge = vertices(Named("Bridge_" + std::to_string(k + 1)));
+      ASSERT_FALSE(bridge.empty()) << "Bridge_" << k + 1;
       // Deck and girders from end to end under the rails; piers reach into the ground.
       for (float d : {c.from, (c.from + c.to) * 0.5f, c.to}) EXPECT_TRUE(near(bridge, route.PointAt(d, 0.0f, -0.6f), 3.5f)) << d;
       EXPECT_TRUE(std::any_of(bridge.begin(), bridge.end(), [&](const Vec3& v) { return v.y < route.groundY() - 1.0f; }));
     }
+    // Every bridge of the level, from its pieces, its list or a bridge view, stands under the rails.
+    for (size_t k = 0; k < def.bridges.size(); ++k) {
+      const std::vector<Vec3> bridge = vertices(Named("Bridge_" + std::to_string(k + 1)));
+      const BridgeDef& b = def.bridges[k];
+      for (float d : {b.from, (b.from + b.to) * 0.5f, b.to}) {
+        EXPECT_TRUE(near(bridge, route.PointAt(d, 0.0f, -0.6f), 3.5f)) << "Bridge_" << k + 1 << " at " << d;
+      }
+    }
     if (n == 3) {
-      EXPECT_EQ(bridges, 1);
+      EXPECT_EQ(bridgeViews, 1);
+      EXPECT_EQ(def.bridges.size(), 1u);
     }
 
     for (Renderer* r : All<Renderer>()) {

@@ -894,7 +894,16 @@ int RunAutoplay(Program& program, const std::string& which) {
     levels.push_back(n);
   }
   ProgramStepper frames(program);
-  return RunAutoplay(frames, levels, std::cout, careful);
+  const AppOptions& options = program.options();
+  if (options.screenshot.empty()) return RunAutoplay(frames, levels, std::cout, careful);
+  // A picture of the run: the first level driven (undrawn, so quickly) for --frames frames or to its
+  // result, then that moment drawn once and written.
+  const double limit = options.frames > 0 ? options.frames * static_cast<double>(Program::kFixedFrame) : 1800.0;
+  program.SetDrawing(false);
+  const AutoplayResult r = PlayLevel(frames, levels.front(), limit, careful);
+  std::cout << ResultLine(r) << std::endl;
+  if (r.result == "error" || !program.CaptureNow(true) || !program.SaveScreenshot(options.screenshot)) return 1;
+  return 0;
 }
 
 }  // namespace rx::app

@@ -1,5 +1,7 @@
 // Level 1 measured the way the game runs it.
 //   BM_LoadLevel1             building the level scene from its file (budget 50 ms)
+//   BM_LoadEveryLevel         the same for every level on disk, each the best of three builds:
+//                             counters slowest_ms (and slowest_level) and median_ms (budget 50 ms)
 //   BM_DrivingFrame           one game frame while driving, every component running, headless
 //                             (budget 150 µs; counters mean_us and p99_us)
 //   BM_AutoplayLevel1         the autoplay driver plays the level to its result: sim_per_wall is game
@@ -32,6 +34,7 @@
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/Store.h"
 #include "scenes/GameContent.h"
+#include "scenes/LevelBuilder.h"
 #include "state/GlobalVariables.h"
 #include "state/ProgressKeys.h"
 #include "train/TrainMovementScript.h"
@@ -65,13 +68,13 @@ struct LevelRun {
     engine.reset();
     PlayerPrefs::SetStore(nullptr);
   }
-  bool Load() {
+  bool Load(int level = 1) {
     GlobalVariables::isSinglePlayerMode = true;
-    GlobalVariables::iCurrentLevel = 1;
+    GlobalVariables::iCurrentLevel = level;
     GlobalVariables::i_CurrentTrainSelected = 0;
-    PlayerPrefs::SetInt(ProgressKeys::kCurrentLevelPlayerpref, 1);
+    PlayerPrefs::SetInt(ProgressKeys::kCurrentLevelPlayerpref, level);
     Time::SetTimeScale(1.0f);
-    return engine->LoadSceneNow(LevelScene(1));
+    return engine->LoadSceneNow(LevelScene(level)) && LastLevelBuild().errors.empty();
   }
 };
 
@@ -111,6 +114,32 @@ void BM_LoadLevel1(benchmark::State& state) {
   state.counters["peak_MB"] = PeakMegabytes();
 }
 BENCHMARK(BM_LoadLevel1)->Unit(benchmark::kMillisecond);
+
+void BM_LoadEveryLevel(benchmark::State& state) {
+  LevelRun run;
+  const std::vector<int> levels = RegisteredLevels();
+  std::vector<double> best(levels.size(), 1e9);
+  for (auto _ : state) {
+    for (size_t i = 0; i < levels.size(); ++i) {
+      const Clock::time_point begin = Clock::now();
+      if (!run.Load(levels[i])) {
+        state.SkipWithError(("Level" + std::to_string(levels[i]) + " could not be built").c_str());
+        return;
+      }
+      best[i] = std::min(best[i], std::chrono::duration<double>(Clock::now() - begin).count());
+    }
+  }
+  if (levels.empty()) return;
+  const size_t slowest = static_cast<size_t>(std::max_element(best.begin(), best.end()) - best.begin());
+  std::vector<double> sorted = best;
+  std::sort(sorted.begin(), sorted.end());
+  state.counters["levels"] = static_cast<double>(levels.size());
+  state.counters["slowest_ms"] = best[slowest] * 1e3;
+  state.counters["slowest_level"] = levels[slowest];
+  state.counters["median_ms"] = sorted[sorted.size() / 2] * 1e3;
+  state.counters["peak_MB"] = PeakMegabytes();
+}
+BENCHMARK(BM_LoadEveryLevel)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_DrivingFrame(benchmark::State& state) {
   LevelRun run;

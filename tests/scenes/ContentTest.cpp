@@ -65,6 +65,18 @@ std::vector<int> LevelNumbersOnDisk() {
   return numbers;
 }
 
+// The levels whose scenes the checks build: all of them, or under the sanitizers (where building a
+// level takes some forty times as long) a sample that between them holds every kind of content: the
+// tutorial, the bridge view, snow and a tunnel list, night and footpaths, rain and both kinds of
+// junction.
+std::vector<int> LevelsToBuild() {
+  std::vector<int> numbers = LevelNumbersOnDisk();
+#ifdef RX_LEVEL_SAMPLE
+  std::erase_if(numbers, [](int n) { return n != 1 && n != 3 && n != 9 && n != 30; });
+#endif
+  return numbers;
+}
+
 std::string Joined(const std::vector<std::string>& lines) {
   std::string all;
   for (const auto& l : lines) all += l + "\n";
@@ -208,7 +220,7 @@ class LevelSceneTest : public test::GameFixture {
   // `check(number, definition)` on it; a failed ASSERT in `check` ends that level's check only.
   template <class Check>
   void ForEachLevel(Check check) {
-    for (int n : LevelNumbersOnDisk()) {
+    for (int n : LevelsToBuild()) {
       SCOPED_TRACE("level " + std::to_string(n));
       Load(n);
       const LevelDef def = *LoadGameLevel(n).level;
@@ -451,7 +463,7 @@ TEST_F(LevelSceneTest, FootpathCrowdsCrossAheadOfTheTrainAndLeaveTheTrackClear) 
       }
     }
   });
-  EXPECT_GE(footpaths, 10) << "the levels have footpaths with crowds";
+  EXPECT_GE(footpaths, LevelsToBuild().size() < 10 ? 1 : 10) << "the levels have footpaths with crowds";
 }
 
 // Level 1's crowd: walkers on the last platform, started by a volume before it.
@@ -657,7 +669,7 @@ TEST_F(LevelSceneTest, PlayersTrainStandsOnTheRailsAtTheStartPlatform) {
 // Every "BridgeView_1" stretch has a bridge under its track, and no tree, house or pole stands near a
 // fixed camera's lens (the scenery is merged, so every vertex of it is checked).
 TEST_F(LevelSceneTest, FixedCamerasWatchABridgeOverClearGround) {
-  for (int n : LevelNumbersOnDisk()) {
+  for (int n : LevelsToBuild()) {
     SCOPED_TRACE("level " + std::to_string(n));
     Load(n);
     const LevelDef def = *LoadGameLevel(n).level;

@@ -440,6 +440,30 @@ void BuildRails(Build& b, const std::vector<JunctionParts>& switches) {
 
 // ---- Stations ----
 
+// After dark a lamp shines: a warm point light just under its head, which glows. The renderer lights
+// with the few lamps nearest the camera, so a level may have many.
+void NightLamp(Build& b, const std::string& name, const Vec3& head) {
+  static const MaterialPtr glow = [] {
+    auto material = MakeMaterial(Vec4(1.0f, 0.92f, 0.7f, 1.0f), "NightLamp");
+    material->unlit = true;
+    material->emission = Vec3(1.0f, 0.9f, 0.65f);
+    return material;
+  }();
+  // The underside of the lamp's head (AddLampPost), lit.
+  MeshBuilder m;
+  m.Box(Vec3(0.0f), Vec3(0.37f, 0.08f, 0.37f), Vec4(1.0f));
+  GameObject* go = MakeMeshObject(name, b.world, m.Build("NightLamp"), glow, SceneryLayer::kProps);
+  go->transform()->SetPosition(head);
+  if (auto* r = go->GetComponent<Renderer>()) r->castShadows = false;
+  GameObject* lightGo = GameObject::Create(name + "_Light", go->transform());
+  lightGo->transform()->SetLocalPosition(Vec3(0.0f, -0.5f, 0.0f));
+  auto* light = lightGo->AddComponent<Light>();
+  light->type = LightType::Point;
+  light->color = Vec4(1.0f, 0.84f, 0.58f, 1.0f);
+  light->intensity = 1.5f;
+  light->range = 18.0f;
+}
+
 // A passenger of `look` (any when empty: by `variant`) at a pose, on the people's layer.
 // The figure stands under `parent`, so it moves with the track it belongs to.
 GameObject* Passenger(const std::string& name, const std::string& look, int variant, const Vec3& at, const Quat& facing,
@@ -491,8 +515,11 @@ LevelStationParts BuildStation(Build& b, size_t index) {
   const float shelterLen = std::min(24.0f, s.platformLength * 0.3f);
   AddShelter(platform, Upright(route, shelterAt, side * (outer - 2.1f), kPlatformTop, side < 0.0f ? 0.0f : 180.0f), shelterLen,
              b.theme);
+  int lamp = 0;
   for (float d = s.PlatformStart() + 8.0f; d < s.PlatformEnd() - 4.0f; d += 22.0f) {
-    AddLampPost(platform, Upright(route, d, side * (outer - 0.5f), kPlatformTop, side < 0.0f ? 0.0f : 180.0f));
+    const Mat4 post = Upright(route, d, side * (outer - 0.5f), kPlatformTop, side < 0.0f ? 0.0f : 180.0f);
+    AddLampPost(platform, post);
+    if (b.theme.isNight) NightLamp(b, "PlatformLamp_" + tag + "_" + std::to_string(++lamp), Vec3(post * Vec4(0.85f, 3.87f, 0.0f, 1.0f)));
   }
   // Name boards on two legs, at both ends of the shelter.
   for (float d : {shelterAt - shelterLen * 0.5f - 6.0f, shelterAt + shelterLen * 0.5f + 6.0f}) {
@@ -661,6 +688,13 @@ void BuildRoadCrossing(Build& b, const CrossingDef& c, const std::string& tag) {
     AddCrossbuck(road, TRS(roadAt(c.at - s * (halfRoad + 1.2f), s * (deckHalf + 2.4f)), across * AngleAxis(s * 90.0f, Vectors::up)));
   }
   AddWhistleBoard(road, Upright(route, c.at - c.hornZone, 3.4f, -0.6f));
+  if (b.theme.isNight) {
+    for (float s : {-1.0f, 1.0f}) {
+      const Mat4 post = TRS(roadAt(c.at + s * (halfRoad + 1.4f), s * (deckHalf + 4.0f)), across * AngleAxis(s < 0.0f ? 0.0f : 180.0f, Vectors::up));
+      AddLampPost(road, post);
+      NightLamp(b, "CrossingLamp_" + tag + "_" + std::to_string(s < 0.0f ? 1 : 2), Vec3(post * Vec4(0.85f, 3.87f, 0.0f, 1.0f)));
+    }
+  }
 
   // Gates: a post on each side of the track; the arm, raised at the start, lowers across the road.
   std::vector<Ref<GameObject>> arms;
@@ -698,8 +732,8 @@ void BuildRoadCrossing(Build& b, const CrossingDef& c, const std::string& tag) {
   if (c.traffic > 0) {
     static const Vec4 kPaints[] = {{0.72f, 0.1f, 0.08f, 1.0f}, {0.12f, 0.3f, 0.65f, 1.0f}, {0.9f, 0.88f, 0.82f, 1.0f},
                                    {0.2f, 0.45f, 0.22f, 1.0f}, {0.85f, 0.6f, 0.12f, 1.0f}, {0.3f, 0.3f, 0.34f, 1.0f}};
-    const float from = std::max(AheadOfTheTrain(b.level), c.at - kCarStartLead);
-    auto* cars = VolumeBox(b, "CarStart_" + tag, from, from + 4.0f);
+    const float setOff = std::max(AheadOfTheTrain(b.level), c.at - kCarStartLead);
+    auto* cars = VolumeBox(b, "CarStart_" + tag, setOff, setOff + 4.0f);
     cars->AddComponent<TriggerPropertiesForTrain>()->mTriggerState = eTRIGGER_STATE::AICarStart;
     auto* carStarter = cars->AddComponent<CarAIEnableOnTrigger>();
     for (int n = 0; n < c.traffic; ++n) {
@@ -757,14 +791,19 @@ void BuildFootpathCrossing(Build& b, const CrossingDef& c, const std::string& ta
     }
   }
   AddWhistleBoard(path, Upright(route, c.at - c.hornZone, 3.4f, -0.6f));
+  if (b.theme.isNight) {
+    const Mat4 post = TRS(pathAt(c.at + halfPath + 1.2f, pathAt.deckHalf + 3.0f), across * AngleAxis(180.0f, Vectors::up));
+    AddLampPost(path, post);
+    NightLamp(b, "FootpathLamp_" + tag, Vec3(post * Vec4(0.85f, 3.87f, 0.0f, 1.0f)));
+  }
   MakeMeshObject("Footpath_" + tag, b.world, path.Build("Footpath"));
 
   Volume(b, "Horn_" + tag, c.at - c.hornZone, c.at - halfPath - 3.0f, eTRIGGER_STATE::Horn);
 
   // The crowd waits on both sides of the track; each walker crosses to the far side and goes on down
   // the path. At a walking pace the track is clear long before even a fast train arrives.
-  const float from = std::max(AheadOfTheTrain(b.level), c.at - kFootpathStartLead);
-  auto* volume = VolumeBox(b, "CrowdStart_" + tag, from, from + 4.0f);
+  const float setOff = std::max(AheadOfTheTrain(b.level), c.at - kFootpathStartLead);
+  auto* volume = VolumeBox(b, "CrowdStart_" + tag, setOff, setOff + 4.0f);
   volume->AddComponent<TriggerPropertiesForTrain>()->mTriggerState = eTRIGGER_STATE::AICharacterStart;
   auto* starter = volume->AddComponent<CharAIEnableOnTrigger>();
   for (int k = 0; k < c.traffic; ++k) {
@@ -1146,15 +1185,20 @@ GameObject* BuildStaticCameras(Build& b) {
     auto* entry = Volume(b, "StaticCameraEntry_" + tag, c.from, c.from + 2.0f, eTRIGGER_STATE::StaticCameraEntry);
     auto* data = entry->gameObject()->AddComponent<TrainStaticCamera>();
     data->cameraMode = c.view;
+    // Between a fixed camera beside the line and the track it watches, nothing stands in the way.
+    const float reach = std::fabs(c.side) + 6.0f;
+    const KeepClear view{c.from - 20.0f, c.to + 10.0f, c.side < 0.0f ? reach : 0.0f, c.side < 0.0f ? 0.0f : reach};
     if (c.view == e_CAMERA_MODE::OnPlaceView) {
       GameObject* anchor = Viewpoint("StaticCamera_" + tag, b.world, b.route.PointAt((c.from + c.to) * 0.5f, c.side, c.height),
                                      b.route.PointAt(c.from, 0.0f, 2.0f));
       data->_currentTransform = anchor->transform();
       b.cameraSpots.push_back({anchor->transform()->position(), kCameraClearance});
+      b.keepClear.push_back(view);
     } else if (c.view == e_CAMERA_MODE::BridgeView_1 && !bridge) {
       bridge = Viewpoint("BridgeView_1", b.world, b.route.PointAt(c.from - 15.0f, c.side, c.height),
                          b.route.PointAt(c.to, 0.0f, 1.0f));
       b.cameraSpots.push_back({bridge->transform()->position(), kCameraClearance});
+      b.keepClear.push_back(view);
     }
     Volume(b, "StaticCameraExit_" + tag, c.to, c.to + 2.0f, eTRIGGER_STATE::StaticCameraExit);
   }

@@ -735,6 +735,117 @@ TEST_F(LevelSceneTest, FixedCamerasWatchABridgeOverClearGround) {
   }
 }
 
+// The scenery (trees, woods, houses, poles; merged, so every vertex of it is checked) never stands on
+// the track (within 3 units of the middle of any rails, branches included), on a platform, or between a
+// fixed camera beside the line and the stretch of track it watches.
+TEST_F(LevelSceneTest, SceneryStandsClearOfTheTrackPlatformsAndFixedCameras) {
+  constexpr float kCell = 8.0f;
+  constexpr float kTrackHalf = 3.0f;     // the ballast's shoulders
+  constexpr float kPlatformNear = 1.95f; // a platform's edge and far side from the track's middle
+  constexpr float kPlatformFar = 8.25f;
+  ForEachLevel([&](int, const LevelDef& def) {
+    const LevelRoute route(def.route);
+    // Points along every rail of the scene, in a grid on the ground plane.
+    std::map<std::pair<int, int>, std::vector<Vec3>> track;
+    auto cell = [&](float x, float z) {
+      return std::pair{static_cast<int>(std::floor(x / kCell)), static_cast<int>(std::floor(z / kCell))};
+    };
+    for (RailSegment* seg : All<RailSegment>()) {
+      for (double d = 0.0; d <= seg->length(); d += 1.0) {
+        const Vec3 p = seg->PoseAt(d).position;
+        track[cell(p.x, p.z)].push_back(p);
+      }
+    }
+    auto onTrack = [&](const Vec3& v) {
+      const auto [cx, cz] = cell(v.x, v.z);
+      for (int dx = -1; dx <= 1; ++dx) {
+        for (int dz = -1; dz <= 1; ++dz) {
+          auto it = track.find({cx + dx, cz + dz});
+          if (it == track.end()) continue;
+          for (const Vec3& p : it->second) {
+            if (glm::length(Vec2(v.x - p.x, v.z - p.z)) < kTrackHalf) return true;
+          }
+        }
+      }
+      return false;
+    };
+    // The platforms, one unit of their length at a time, in a grid like the track's: which platform,
+    // if any, covers a point (along its length, on its side, between its edge and its back).
+    struct PlatformSlice {
+      const StationDef* station;
+      RailPose pose;
+      float sign;
+    };
+    std::map<std::pair<int, int>, std::vector<PlatformSlice>> platforms;
+    for (const StationDef& st : def.stations) {
+      const float sign = st.side == PlatformSide::Left ? -1.0f : 1.0f;
+      for (float d = st.PlatformStart(); d <= st.PlatformEnd(); d += 1.0f) {
+        const RailPose pose = route.PoseAt(d);
+        const Vec3 middle = pose.position + pose.right * (sign * (kPlatformNear + kPlatformFar) * 0.5f);
+        platforms[cell(middle.x, middle.z)].push_back({&st, pose, sign});
+      }
+    }
+    auto onPlatform = [&](const Vec3& v) -> const StationDef* {
+      const auto [cx, cz] = cell(v.x, v.z);
+      for (int dx = -1; dx <= 1; ++dx) {
+        for (int dz = -1; dz <= 1; ++dz) {
+          auto it = platforms.find({cx + dx, cz + dz});
+          if (it == platforms.end()) continue;
+          for (const PlatformSlice& slice : it->second) {
+            const Vec3 off = v - slice.pose.position;
+            const float along = glm::dot(off, slice.pose.forward);
+            const float lateral = glm::dot(off, slice.pose.right) * slice.sign;
+            if (std::fabs(along) <= 0.5f && lateral >= kPlatformNear && lateral <= kPlatformFar) return slice.station;
+          }
+        }
+      }
+      return nullptr;
+    };
+    // Sight lines from each fixed camera beside the line to the track it watches.
+    struct Sight {
+      Vec3 from, to;
+    };
+    std::vector<Sight> sights;
+    for (size_t i = 0; i < def.staticCameras.size(); ++i) {
+      const StaticCameraDef& c = def.staticCameras[i];
+      GameObject* lens = c.view == e_CAMERA_MODE::OnPlaceView ? Named("StaticCamera_" + std::to_string(i + 1))
+                         : c.view == e_CAMERA_MODE::BridgeView_1 ? Named("BridgeView_1")
+                                                                  : nullptr;
+      if (!lens) continue;
+      for (float d = c.from; d <= c.to; d += 10.0f) sights.push_back({lens->transform()->position(), route.PointAt(d, 0.0f, 1.5f)});
+    }
+    auto blocksSight = [&](const Vec3& v) {
+      for (const Sight& s : sights) {
+        const Vec2 a(s.from.x, s.from.z), b(s.to.x, s.to.z), p(v.x, v.z);
+        const Vec2 ab = b - a;
+        const float t = std::clamp(glm::dot(p - a, ab) / std::max(1e-4f, glm::dot(ab, ab)), 0.0f, 1.0f);
+        // Near the line seen from above, and as high as the line is there.
+        if (t < 0.98f && glm::length(p - (a + ab * t)) < 1.5f && v.y > Mathf::Lerp(s.from.y, s.to.y, t) - 0.5f) return true;
+      }
+      return false;
+    };
+    int checked = 0;
+    for (Renderer* r : All<Renderer>()) {
+      const std::string& name = r->gameObject()->name;
+      if (name.rfind("Trees_", 0) != 0 && name.rfind("Woods_", 0) != 0 && name.rfind("Houses_", 0) != 0 &&
+          name.rfind("Poles_", 0) != 0) {
+        continue;
+      }
+      auto* mesh = r->gameObject()->GetComponent<MeshRenderer>();
+      if (!mesh || !mesh->mesh) continue;
+      for (const Vertex& vertex : mesh->mesh->vertices) {
+        const Vec3 v = r->transform()->TransformPoint(vertex.position);
+        ++checked;
+        ASSERT_FALSE(onTrack(v)) << name << " stands on the track at (" << v.x << ", " << v.z << ")";
+        const StationDef* platform = onPlatform(v);
+        ASSERT_EQ(platform, nullptr) << name << " stands on the platform of " << platform->name;
+        ASSERT_FALSE(blocksSight(v)) << name << " stands in front of a fixed camera at (" << v.x << ", " << v.z << ")";
+      }
+    }
+    EXPECT_GT(checked, 1000);
+  });
+}
+
 TEST_F(LevelSceneTest, EveryTrainTemplateBuildsItsCoachesDoorsAndLights) {
   const TrainCatalog& trains = GameTrains();
   ASSERT_TRUE(trains.ok());

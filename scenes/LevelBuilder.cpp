@@ -643,16 +643,24 @@ struct CrossingSurface {
   }
 };
 
-// The way across: asphalt (a road) or paving (a path) on the ground both ways out to `reach`, a plank
-// deck over the track and ramps up to it.
-void CrossingDeck(MeshBuilder& m, const LevelRoute& route, const CrossingSurface& surface, float width, float reach,
-                  const Vec4& surfaceColour, bool dashes) {
+// How far from the track the land runs on the side `side` (-1 left, +1 right), at most `want`: on the
+// water's side of a theme with open water, up to a few units short of its edge.
+float LandReach(const ThemeDef& theme, float side, float want) {
+  if (theme.water && side * static_cast<float>(theme.waterSide) > 0.0f) return std::min(want, theme.waterFrom - 8.0f);
+  return want;
+}
+
+// The way across: asphalt (a road) or paving (a path) on the ground both ways out to `reach` beyond the
+// ramps (or the water's edge), a plank deck over the track and ramps up to it.
+void CrossingDeck(MeshBuilder& m, const LevelRoute& route, const ThemeDef& theme, const CrossingSurface& surface, float width,
+                  float want, const Vec4& surfaceColour, bool dashes) {
   const float c = surface.at;
   const Quat across = route.UprightAt(c);
   const float rise = route.PoseAt(c).position.y - route.groundY();
   const float deckTop = -0.03f;
   for (float s : {-1.0f, 1.0f}) {
     float x0 = surface.deckHalf + surface.ramp;
+    const float reach = std::max(4.0f, LandReach(theme, s, x0 + want) - x0);
     Vec3 mid = route.PointAt(c, s * (x0 + reach * 0.5f)) * Vec3(1, 0, 1) + Vec3(0, route.groundY() + 0.05f, 0);
     m.Box(TRS(mid, across, Vec3(reach, 0.12f, width)), surfaceColour);
     if (dashes) {
@@ -682,7 +690,7 @@ void BuildRoadCrossing(Build& b, const CrossingDef& c, const std::string& tag) {
   const float ramp = roadAt.ramp;
 
   MeshBuilder road;
-  CrossingDeck(road, route, roadAt, c.roadWidth, 300.0f, kAsphalt, true);
+  CrossingDeck(road, route, b.theme, roadAt, c.roadWidth, 300.0f, kAsphalt, true);
   // Crossbucks face the road on both sides; a whistle board stands where the horn zone begins.
   for (float s : {-1.0f, 1.0f}) {
     AddCrossbuck(road, TRS(roadAt(c.at - s * (halfRoad + 1.2f), s * (deckHalf + 2.4f)), across * AngleAxis(s * 90.0f, Vectors::up)));
@@ -742,7 +750,7 @@ void BuildRoadCrossing(Build& b, const CrossingDef& c, const std::string& tag) {
       const float lane = c.at - s * halfRoad * 0.25f;  // the outbound lane of this side
       const Vec3 from = roadAt(lane, s * (deckHalf + gap));
       const Vec3 foot = roadAt(lane, s * (deckHalf + std::max(ramp, gap) + 2.0f));
-      const Vec3 away = roadAt(lane, s * (deckHalf + ramp + kCarDriveOff + gap));
+      const Vec3 away = roadAt(lane, s * LandReach(b.theme, s, deckHalf + ramp + kCarDriveOff + gap));
       GameObject* car = MakeMeshObject("Car_" + tag + "_" + std::to_string(n + 1), b.world,
                                        CarMesh(kPaints[static_cast<size_t>(n) % std::size(kPaints)]));
       Vec3 heading = away - from;
@@ -773,7 +781,7 @@ void BuildFootpathCrossing(Build& b, const CrossingDef& c, const std::string& ta
   const Vec4 blue{0.1f, 0.3f, 0.7f, 1.0f};
 
   MeshBuilder path;
-  CrossingDeck(path, route, pathAt, c.roadWidth, kFootpathReach, paving, false);
+  CrossingDeck(path, route, b.theme, pathAt, c.roadWidth, kFootpathReach, paving, false);
   for (float s : {-1.0f, 1.0f}) {
     // The sign: a blue square on a post, facing the path.
     Mat4 at = TRS(pathAt(c.at - s * (halfPath + 0.8f), s * (pathAt.deckHalf + 1.6f)), across * AngleAxis(s * 90.0f, Vectors::up));
@@ -936,22 +944,29 @@ void BuildSignals(Build& b) {
     const RailPose c = b.route.PoseAt(d.at);
     Vec3 flat = glm::normalize(Vec3(c.forward.x, 0.0f, c.forward.z));
     const Vec3 dir = AngleAxis(d.angle, Vectors::up) * flat;
-    const float run = kComputerTrainRun + 250.0f;
+    // Each way the line runs out to its full length or to the water's edge.
+    const float across = glm::dot(dir, c.right);  // sideways per unit along the line
+    auto runTowards = [&](float way) {
+      const float side = way * across > 0.0f ? 1.0f : -1.0f;
+      return std::min(kComputerTrainRun + 250.0f, LandReach(b.theme, side, 1e6f) / std::max(0.2f, std::fabs(across)) - 10.0f);
+    };
+    const float runBack = runTowards(-1.0f);
+    const float runOn = runTowards(1.0f);
 
     // The other line: meshes only, so the player's train never joins it.
     RailPose lineStart = c;
-    lineStart.position = c.position - dir * run;
+    lineStart.position = c.position - dir * runBack;
     lineStart.forward = dir;
     TrackPieceDef straight;
-    straight.length = run * 2.0f;
+    straight.length = runBack + runOn;
     LevelRoute line(LineFrom(lineStart, {straight}));
     TrackMesh(b, line, "CrossingLine_" + tag, b.world);
 
     // The computer train: three cars, solid and tagged "Obstacle", moving along waypoints.
     GameObject* first = GameObject::Create("AITrainWayPoint_" + tag + "_1", b.world);
-    first->transform()->SetPosition(c.position - dir * kComputerTrainRun);
+    first->transform()->SetPosition(c.position - dir * std::min(kComputerTrainRun, runBack - 25.0f));
     GameObject* second = GameObject::Create("AITrainWayPoint_" + tag + "_2", b.world);
-    second->transform()->SetPosition(c.position + dir * (run - 30.0f));
+    second->transform()->SetPosition(c.position + dir * (runOn - 30.0f));
     GameObject* train = GameObject::Create("AITrain_" + tag, b.world);
     train->transform()->SetPositionAndRotation(first->transform()->position(), LookRotation(dir, Vectors::up));
     const Vec4 body = i % 2 == 0 ? Vec4(0.2f, 0.36f, 0.62f, 1.0f) : Vec4(0.62f, 0.24f, 0.18f, 1.0f);
@@ -1176,6 +1191,48 @@ void BuildBridges(Build& b) {
   }
 }
 
+// Open water along one side of the line (a theme's sea or harbour basin): a shore strip at the water's
+// edge, then the water out to the fog and beyond both ends of the route, flat on the ground plane.
+void BuildWater(Build& b) {
+  const ThemeDef& t = b.theme;
+  if (!t.water) return;
+  constexpr float kOut = 1500.0f;   // how far the water reaches from the line
+  constexpr float kBeyond = 700.0f; // and past the route's ends
+  constexpr float kShore = 14.0f;
+  // The route with a straight run added at each end, so that the water runs on past them.
+  RouteDef extended = b.level.route;
+  const RailPose first = b.route.PoseAt(0.0f);
+  extended.start = first.position - first.forward * kBeyond - Vec3(0.0f, LevelRoute::kRailTop, 0.0f);
+  extended.heading = std::atan2(first.forward.x, first.forward.z) * kRad2Deg;
+  TrackPieceDef run;
+  run.length = kBeyond;
+  extended.pieces.insert(extended.pieces.begin(), run);
+  extended.pieces.push_back(run);
+  for (TrackPieceDef& p : extended.pieces) p.structure = TrackStructure::None;
+  const LevelRoute line(extended);
+  const float side = static_cast<float>(t.waterSide);
+  const float groundY = b.route.groundY();
+  auto band = [&](float inner, float outer, float lift) {
+    return [&line, side, inner, outer, lift, groundY](float d, std::vector<Vec2>& p) {
+      const float h = groundY + lift - line.PoseAt(d).position.y;
+      if (side > 0.0f) {
+        p = {{inner, h}, {outer, h}};
+      } else {
+        p = {{-outer, h}, {-inner, h}};
+      }
+    };
+  };
+  int k = 0;
+  for (float d0 = 0.0f; d0 < line.length(); d0 += 500.0f, ++k) {
+    const float d1 = std::min(line.length(), d0 + 500.0f);
+    MeshBuilder m;
+    SweepProfile(m, line, d0, d1, 20.0f, band(t.waterFrom - kShore, t.waterFrom, 0.07f), t.shore);
+    SweepProfile(m, line, d0, d1, 20.0f, band(t.waterFrom, t.waterFrom + kOut, 0.09f), t.waterColor);
+    GameObject* go = MakeMeshObject("Water_" + std::to_string(k + 1), b.world, m.Build("Water"));
+    if (auto* r = go->GetComponent<Renderer>()) r->castShadows = false;
+  }
+}
+
 // Returns the "BridgeView_1" anchor when a stretch of the level places it.
 GameObject* BuildStaticCameras(Build& b) {
   GameObject* bridge = nullptr;
@@ -1295,6 +1352,7 @@ LevelWorld BuildLevelWorld(const LevelDef& level, const ThemeDef& dayTheme, cons
   BuildTunnels(b);
   BuildWeather(b);
   BuildBridges(b);
+  BuildWater(b);
   GameObject* bridge = BuildStaticCameras(b);
   // A race track: the computer's line beside the player's, the race signals and the finish.
   if (level.race) BuildRaceLines({level, theme, b.route, b.world, b.volumes, b.keepClear});

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "scenes/LevelJson.h"
+#include "scenes/ThemeProps.h"
 
 namespace rx {
 
@@ -57,7 +58,8 @@ void ReadLook(ContentReader& r, const Json& t, const std::string& path, ThemeDef
 
 void ReadTheme(ContentReader& r, const Json& t, const std::string& path, ThemeDef& def) {
   r.CheckKeys(t, path, {"picture", "sky", "fog", "ambient", "sun", "night", "ground", "groundPatches", "hills",
-                        "ballast", "sleeper", "rail", "trees", "houses", "platform", "shelter"});
+                        "hillHeight", "ballast", "sleeper", "rail", "trees", "houses", "props", "water", "platform",
+                        "shelter"});
   using CR = ContentReader;
   r.Read(t, path, "picture", def.picture, {0, kThemePictures - 1, "the level page's theme pictures"}, Need::Required);
   ReadLook(r, t, path, def);
@@ -86,12 +88,45 @@ void ReadTheme(ContentReader& r, const Json& t, const std::string& path, ThemeDe
     r.ReadColours(*trees, p, "leaves", def.leaves);
     r.Read(*trees, p, "perKm", def.treesPerKm, {0.0, 600.0});
   }
+  // A list of kinds, each one the given test knows.
+  auto kinds = [&](const Json& obj, const std::string& p, std::vector<std::string>& out, bool (*known)(const std::string&),
+                   const char* all) {
+    if (!r.ReadStrings(obj, p, "kinds", out)) return;
+    for (size_t i = 0; i < out.size(); ++i) {
+      if (!known(out[i])) r.Error(CR::Index(CR::Join(p, "kinds"), i), "unknown kind \"" + out[i] + "\" (known: " + all + ")");
+    }
+    if (out.empty()) r.Error(CR::Join(p, "kinds"), "needs at least one kind");
+  };
   if (const Json* houses = r.Object(t, path, "houses")) {
     std::string p = CR::Join(path, "houses");
-    r.CheckKeys(*houses, p, {"walls", "roofs", "perKm"});
+    r.CheckKeys(*houses, p, {"walls", "roofs", "perKm", "kinds"});
     r.ReadColours(*houses, p, "walls", def.walls);
     r.ReadColours(*houses, p, "roofs", def.roofs);
     r.Read(*houses, p, "perKm", def.housesPerKm, {0.0, 60.0});
+    kinds(*houses, p, def.buildingKinds, KnownBuildingKind, "house, block, tower, warehouse, hut");
+  }
+  if (const Json* props = r.Object(t, path, "props")) {
+    std::string p = CR::Join(path, "props");
+    r.CheckKeys(*props, p, {"kinds", "perKm"});
+    kinds(*props, p, def.propKinds, KnownPropKind, "rock, containers, crane, lighthouse");
+    r.Read(*props, p, "perKm", def.propsPerKm, {0.0, 40.0});
+  }
+  r.Read(t, path, "hillHeight", def.hillHeight, {0.2, 4.0, "times the meadow's hills"});
+  if (const Json* water = r.Object(t, path, "water")) {
+    std::string p = CR::Join(path, "water");
+    r.CheckKeys(*water, p, {"side", "from", "color", "shore"});
+    def.water = true;
+    std::string side;
+    if (r.Read(*water, p, "side", side, Need::Required)) {
+      if (side == "left" || side == "right") {
+        def.waterSide = side == "left" ? -1 : 1;
+      } else {
+        r.Error(CR::Join(p, "side"), "expected \"left\" or \"right\", found \"" + side + "\"");
+      }
+    }
+    r.Read(*water, p, "from", def.waterFrom, {40.0, 400.0, "units beside the line: clear of the track and its stations"});
+    r.ReadColour(*water, p, "color", def.waterColor);
+    r.ReadColour(*water, p, "shore", def.shore);
   }
   // The night look: the theme's own ground and scenery under its own sky, fog and light.
   if (const Json* night = r.Object(t, path, "night")) {

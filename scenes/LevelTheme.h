@@ -11,7 +11,9 @@
 //       "ground": "#6e9a48", "groundPatches": ["#79a653", "#5f8c3e"],
 //       "hills": ["#5c8a44", "#6f9950"], "ballast": "#8a8276", "sleeper": "#5a4634", "rail": "#9a9a9e",
 //       "trees": { "kinds": ["broadleaf", "pine"], "trunk": "#6a4a30", "leaves": ["#3d7a30"], "perKm": 140 },
-//       "houses": { "walls": ["#e8dcc4"], "roofs": ["#a04a3a"], "perKm": 10 },
+//       "houses": { "walls": ["#e8dcc4"], "roofs": ["#a04a3a"], "perKm": 10, "kinds": ["house"] },
+//       "props": { "kinds": ["rock"], "perKm": 4 }, "hillHeight": 1.0,
+//       "water": { "side": "right", "from": 90, "color": "#2a6a9a", "shore": "#d8c890" },
 //       "platform": "#b9b2a6", "shelter": "#2f6a8f",
 //       "night": { "sky": { … }, "fog": { … }, "ambient": { … }, "sun": { … } } } }
 //
@@ -64,6 +66,17 @@ struct ThemeDef {
   std::vector<Vec4> walls{{0.9f, 0.86f, 0.77f, 1.0f}};
   std::vector<Vec4> roofs{{0.63f, 0.29f, 0.23f, 1.0f}};
   float housesPerKm = 8.0f;
+  std::vector<std::string> buildingKinds{"house"};  // house, block, tower, warehouse, hut (ThemeProps.h)
+  // Props between the buildings: rock, containers, crane, lighthouse.
+  std::vector<std::string> propKinds;
+  float propsPerKm = 0.0f;
+  float hillHeight = 1.0f;  // the hills on the horizon, as tall as the meadow's times this
+  // Open water (sea, lake, harbour basin) along one side of the line, from `waterFrom` units out.
+  bool water = false;
+  int waterSide = 1;  // -1 left, +1 right
+  float waterFrom = 90.0f;
+  Vec4 waterColor{0.16f, 0.4f, 0.6f, 1.0f};
+  Vec4 shore{0.84f, 0.78f, 0.6f, 1.0f};
   // Stations.
   Vec4 platform{0.73f, 0.7f, 0.65f, 1.0f};
   Vec4 shelter{0.18f, 0.42f, 0.56f, 1.0f};

@@ -61,7 +61,7 @@ void ReadTheme(ContentReader& r, const Json& t, const std::string& path, ThemeDe
                         "hillHeight", "ballast", "sleeper", "rail", "trees", "houses", "props", "water", "platform",
                         "shelter"});
   using CR = ContentReader;
-  r.Read(t, path, "picture", def.picture, {0, kThemePictures - 1, "the level page's theme pictures"}, Need::Required);
+  r.Read(t, path, "picture", def.picture, {0, kThemePictures - 1, "the level page's theme pictures"});
   ReadLook(r, t, path, def);
   r.ReadColour(t, path, "ground", def.ground, Need::Required);
   r.ReadColours(t, path, "groundPatches", def.groundPatches);

@@ -17,8 +17,9 @@
 //       "platform": "#b9b2a6", "shelter": "#2f6a8f",
 //       "night": { "sky": { … }, "fog": { … }, "ambient": { … }, "sun": { … } } } }
 //
-// "picture" is the theme's picture on the level page (0 … 9, one theme each); a level's number decides
-// the picture and so the theme (ThemePictureForLevel). "night" is the theme's night look: its sky,
+// "picture" is the theme's picture on the level page (0 … 9, one theme each; a theme that no numbered
+// level wears, an endless section's, has none); a level's number decides the picture and so the theme
+// (ThemePictureForLevel). "night" is the theme's night look: its sky,
 // fog and light in place of the day's, the ground and scenery as by day; a level sets "night" for it.
 #include <memory>
 #include <string>
@@ -33,7 +34,7 @@ inline constexpr int kThemePictures = 10;
 
 struct ThemeDef {
   std::string name;
-  int picture = -1;      // the level page's picture of the theme
+  int picture = -1;      // the level page's picture of the theme; -1: none
   bool isNight = false;  // this is a theme's night look
   // Sky gradient and fog.
   Vec4 skyZenith{0.25f, 0.5f, 0.82f, 1.0f};

@@ -116,6 +116,7 @@ TEST(ContentFiles, ThemesTrainsAndLevelsAreValid) {
   for (int picture = 0; picture < kThemePictures; ++picture) {
     EXPECT_NE(GameThemes().ForPicture(picture), nullptr) << "picture " << picture;
   }
+  for (const ThemeDef& theme : GameThemes().themes) EXPECT_GE(theme.picture, 0) << theme.name << " has no picture";
 }
 
 // Every level has a route of its own: no two levels lay the same run of five track pieces (the same

@@ -296,8 +296,8 @@ TEST(LevelFileTest, MissingFileIsNamed) {
   EXPECT_EQ(load.errors[0], "/nonexistent/level09.json: cannot open the file");
 }
 
-// A theme names its picture on the level page, one picture a theme; a night look takes the theme's own
-// ground and scenery under its own sky and light.
+// A theme names its picture on the level page, one picture a theme (a theme no level wears has none); a
+// night look takes the theme's own ground and scenery under its own sky and light.
 TEST(LevelFileTest, ThemesNameTheirPictureAndMayHaveANightLook) {
   const char* text = R"({
     "a": { "picture": 3, "sky": { "zenith": "#000010", "horizon": "#102030" }, "fog": { "color": "#808080", "start": 100, "end": 900 },
@@ -305,6 +305,8 @@ TEST(LevelFileTest, ThemesNameTheirPictureAndMayHaveANightLook) {
            "night": { "sky": { "zenith": "#000000", "horizon": "#101018" }, "fog": { "color": "#101010", "start": 50, "end": 400 },
                       "sun": { "intensity": 0.2 } } },
     "b": { "picture": 4, "sky": { "zenith": "#000010", "horizon": "#102030" }, "fog": { "color": "#808080", "start": 100, "end": 900 },
+           "ground": "#406020" },
+    "c": { "sky": { "zenith": "#000010", "horizon": "#102030" }, "fog": { "color": "#808080", "start": 100, "end": 900 },
            "ground": "#406020" } })";
   ThemeLoad themes = ParseThemes(text, "themes.json");
   ASSERT_TRUE(themes.ok()) << themes.errors.front();
@@ -321,11 +323,9 @@ TEST(LevelFileTest, ThemesNameTheirPictureAndMayHaveANightLook) {
   EXPECT_EQ(themes.NightNames(), std::vector<std::string>{"a"});
   EXPECT_EQ(themes.ForPicture(4), themes.Find("b"));
   EXPECT_EQ(themes.ForPicture(5), nullptr);
+  EXPECT_EQ(themes.Find("c")->picture, -1);
 
   const std::pair<const char*, const char*> broken[] = {
-      {R"({"a": {"sky": {"zenith": "#000000", "horizon": "#000000"}, "fog": {"color": "#000000", "start": 1, "end": 2},
-               "ground": "#000000"}})",
-       "themes.json: a.picture: missing field"},
       {R"({"a": {"picture": 10, "sky": {"zenith": "#000000", "horizon": "#000000"}, "fog": {"color": "#000000", "start": 1, "end": 2},
                "ground": "#000000"}})",
        "themes.json: a.picture: must be between 0 and 9"},

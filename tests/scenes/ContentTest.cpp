@@ -683,8 +683,26 @@ TEST_F(LevelSceneTest, FixedCamerasWatchABridgeOverClearGround) {
       }
       return out;
     };
-    auto near = [](const std::vector<Vec3>& points, const Vec3& p, float radius) {
-      return std::any_of(points.begin(), points.end(), [&](const Vec3& q) { return glm::length(q - p) < radius; });
+    // A face of the mesh lies right under `p` (seen from above), at most `depth` below it: a deck.
+    // (The swept faces span whole straight stretches, so there need be no vertex near `p`.)
+    auto under = [](GameObject* go, const Vec3& p, float depth) {
+      auto* r = go ? go->GetComponent<MeshRenderer>() : nullptr;
+      if (!r || !r->mesh) return false;
+      const std::vector<Vertex>& vs = r->mesh->vertices;
+      const std::vector<std::uint32_t>& is = r->mesh->indices;
+      for (size_t t = 0; t + 2 < is.size(); t += 3) {
+        const Vec3 a = go->transform()->TransformPoint(vs[is[t]].position);
+        const Vec3 b = go->transform()->TransformPoint(vs[is[t + 1]].position);
+        const Vec3 c = go->transform()->TransformPoint(vs[is[t + 2]].position);
+        const float det = (b.z - c.z) * (a.x - c.x) + (c.x - b.x) * (a.z - c.z);
+        if (std::fabs(det) < 1e-6f) continue;
+        const float u = ((b.z - c.z) * (p.x - c.x) + (c.x - b.x) * (p.z - c.z)) / det;
+        const float v = ((c.z - a.z) * (p.x - c.x) + (a.x - c.x) * (p.z - c.z)) / det;
+        if (u < 0.0f || v < 0.0f || u + v > 1.0f) continue;
+        const float y = a.y * u + b.y * v + c.y * (1.0f - u - v);
+        if (y <= p.y && y >= p.y - depth) return true;
+      }
+      return false;
     };
 
     std::vector<Vec3> spots{Named("BridgeView_1")->transform()->position()};
@@ -702,18 +720,21 @@ TEST_F(LevelSceneTest, FixedCamerasWatchABridgeOverClearGround) {
       size_t k = 0;
       while (k < def.bridges.size() && !(def.bridges[k].from <= c.from && c.to <= def.bridges[k].to)) ++k;
       ASSERT_LT(k, def.bridges.size()) << "no bridge under staticCameras[" << i << "]";
-      const std::vector<Vec3> bridge = vertices(Named("Bridge_" + std::to_string(k + 1)));
+      GameObject* bridgeGo = Named("Bridge_" + std::to_string(k + 1));
+      const std::vector<Vec3> bridge = vertices(bridgeGo);
       ASSERT_FALSE(bridge.empty()) << "Bridge_" << k + 1;
       // Deck and girders from end to end under the rails; piers reach into the ground.
-      for (float d : {c.from, (c.from + c.to) * 0.5f, c.to}) EXPECT_TRUE(near(bridge, route.PointAt(d, 0.0f, -0.6f), 3.5f)) << d;
+      for (float d : {c.from + 1.0f, (c.from + c.to) * 0.5f, c.to - 1.0f}) {
+        EXPECT_TRUE(under(bridgeGo, route.PointAt(d, 0.0f, -0.4f), 1.3f)) << d;
+      }
       EXPECT_TRUE(std::any_of(bridge.begin(), bridge.end(), [&](const Vec3& v) { return v.y < route.groundY() - 1.0f; }));
     }
     // Every bridge of the level, from its pieces, its list or a bridge view, stands under the rails.
     for (size_t k = 0; k < def.bridges.size(); ++k) {
-      const std::vector<Vec3> bridge = vertices(Named("Bridge_" + std::to_string(k + 1)));
+      GameObject* bridgeGo = Named("Bridge_" + std::to_string(k + 1));
       const BridgeDef& b = def.bridges[k];
-      for (float d : {b.from, (b.from + b.to) * 0.5f, b.to}) {
-        EXPECT_TRUE(near(bridge, route.PointAt(d, 0.0f, -0.6f), 3.5f)) << "Bridge_" << k + 1 << " at " << d;
+      for (float d : {b.from + 1.0f, (b.from + b.to) * 0.5f, b.to - 1.0f}) {
+        EXPECT_TRUE(under(bridgeGo, route.PointAt(d, 0.0f, -0.4f), 1.3f)) << "Bridge_" << k + 1 << " at " << d;
       }
     }
     if (n == 3) {

@@ -11,6 +11,7 @@
 #include "scenes/LevelMeshes.h"
 #include "scenes/LevelRoute.h"
 #include "scenes/LevelTheme.h"
+#include "scenes/ThemeProps.h"
 
 namespace rx {
 
@@ -188,7 +189,9 @@ void Hills(MeshBuilder& b, const LevelRoute& route, const LevelDef& level, const
       for (int row = 0; row < 2; ++row) {
         float radius = Uniform(rng, 160.0f, 340.0f) * (row == 0 ? 0.8f : 1.3f);
         float lateral = side * (radius + Uniform(rng, 160.0f, 320.0f) + static_cast<float>(row) * 380.0f);
-        float height = Uniform(rng, 35.0f, 95.0f) * (row == 0 ? 0.8f : 1.4f);
+        float height = Uniform(rng, 35.0f, 95.0f) * (row == 0 ? 0.8f : 1.4f) * theme.hillHeight;
+        // Open water has no hills on its side, only the horizon.
+        if (theme.water && side * static_cast<float>(theme.waterSide) > 0.0f) continue;
         float dd = std::clamp(d, 0.0f, route.length());
         RailPose pose = route.PoseAt(dd);
         Vec3 flatRight = glm::normalize(Vec3(pose.right.x, 0.0f, pose.right.z));
@@ -210,7 +213,7 @@ void Hills(MeshBuilder& b, const LevelRoute& route, const LevelDef& level, const
     for (int k = -3; k <= 3; ++k) {
       float radius = Uniform(rng, 220.0f, 380.0f);
       Vec3 p = pose.position + flatFwd * (end * Uniform(rng, 700.0f, 1000.0f)) + flatRight * (static_cast<float>(k) * 380.0f);
-      float height = Uniform(rng, 60.0f, 130.0f);
+      float height = Uniform(rng, 60.0f, 130.0f) * theme.hillHeight;
       p.y = route.groundY() - height * 0.35f;
       b.Add(UnitSphere(), TRS(p, QuatIdentity(), Vec3(radius * 2.0f, height * 2.0f, radius * 1.8f)),
             Shade(PickFrom(rng, theme.hills), Uniform(rng, 0.9f, 1.05f)));
@@ -234,6 +237,24 @@ bool ClearOfSpots(const std::vector<KeepClearSpot>& spots, const Vec3& p, float 
     if (glm::length(gap) < s.radius + reach) return false;
   }
   return true;
+}
+
+// Whether something reaching `reach` units round its foot `lateral` units beside the line would stand
+// in a theme's open water or on its shore.
+bool InWater(const ThemeDef& theme, float lateral, float reach) {
+  constexpr float kShore = 16.0f;  // the shore strip and a little more
+  return theme.water && lateral * static_cast<float>(theme.waterSide) > 0.0f &&
+         std::fabs(lateral) + reach > theme.waterFrom - kShore;
+}
+
+// The lit windows of a night: unlit, so they glow in the dark.
+MaterialPtr LitWindowMaterial() {
+  static const MaterialPtr material = [] {
+    MaterialPtr m = MakeMaterial(Vec4(1.0f), "LitWindows");
+    m->unlit = true;
+    return m;
+  }();
+  return material;
 }
 
 // A point beside the route on the ground (not on an embankment's top).
@@ -537,8 +558,9 @@ void BuildScenery(const LevelRoute& route, const LevelDef& level, const ThemeDef
   for (float c0 = from; c0 < to; c0 += kChunk, ++chunkIndex) {
     MeshBuilder trees, treesFar;
     MeshBuilder woods, woodsFar;
-    MeshBuilder houses;
+    MeshBuilder houses, windows;
     MeshBuilder props;
+    MeshBuilder landmarks;  // cranes and lighthouses, seen from afar
     for (float d = c0; d < c0 + kChunk; d += treeStep * 0.5f) {
       for (float side : {-1.0f, 1.0f}) {
         float lateral = side * (12.0f + std::pow(Uniform(rng, 0.0f, 1.0f), 1.6f) * 150.0f);
@@ -546,7 +568,7 @@ void BuildScenery(const LevelRoute& route, const LevelDef& level, const ThemeDef
         float density = Noise(dd / 90.0f, lateral / 70.0f, seed + 11u);
         if (Uniform(rng, 0.0f, 1.0f) > density * 1.5f - 0.1f) continue;
         float dc = std::clamp(dd, 0.0f, route.length());
-        if (!IsClear(keepClear, dc, lateral, 4.0f)) continue;
+        if (!IsClear(keepClear, dc, lateral, 4.0f) || InWater(theme, lateral, kTreeReach)) continue;
         Vec3 p = GroundPoint(route, dc, lateral) + glm::normalize(Vec3(route.PoseAt(dc).forward.x, 0.0f,
                                                                         route.PoseAt(dc).forward.z)) * (dd - dc);
         if (!ClearOfSpots(spots, p, kTreeReach)) continue;
@@ -557,21 +579,50 @@ void BuildScenery(const LevelRoute& route, const LevelDef& level, const ThemeDef
       }
     }
     for (float d = c0 + Uniform(rng, 0.0f, housesStep); d < c0 + kChunk; d += housesStep) {
+      const std::string& kind = PickFrom(rng, theme.buildingKinds);
+      const float reach = BuildingReach(kind);
       float side = Uniform(rng, 0.0f, 1.0f) < 0.5f ? -1.0f : 1.0f;
-      float lateral = side * Uniform(rng, 28.0f, 110.0f);
+      float lateral = side * Uniform(rng, 20.0f + reach, 110.0f + reach);
       float dc = std::clamp(d, 0.0f, route.length());
-      if (!IsClear(keepClear, dc, lateral, 12.0f)) continue;
+      if (!IsClear(keepClear, dc, lateral, reach + 4.0f) || InWater(theme, lateral, reach)) continue;
       Vec3 p = GroundPoint(route, dc, lateral);
-      if (!ClearOfSpots(spots, p, kHouseReach)) continue;
-      // Houses face the line, give or take.
+      if (!ClearOfSpots(spots, p, reach)) continue;
+      // Buildings face the line, give or take.
       Quat face = route.UprightAt(dc) * AngleAxis(side > 0.0f ? -90.0f : 90.0f, Vectors::up) *
                   AngleAxis(Uniform(rng, -20.0f, 20.0f), Vectors::up);
-      AddHouse(houses, TRS(p, face), theme, rng);
+      AddBuilding(houses, windows, kind, TRS(p, face), theme, rng);
+      if (kind != "house" && kind != "hut") continue;
       // A tree or two in the garden.
       for (int k = 0; k < 2; ++k) {
         Vec3 q = p + face * Vec3(Uniform(rng, -9.0f, 9.0f), 0.0f, Uniform(rng, -12.0f, -7.0f));
         if (ClearOfSpots(spots, q, kTreeReach)) AddTree(trees, PickFrom(rng, theme.treeKinds), TRS(q), theme, rng, &treesFar);
       }
+    }
+    // The theme's props between the buildings: rocks anywhere, containers and cranes along the quay and
+    // lighthouses at the shore of a theme with open water.
+    const float propsStep = theme.propsPerKm > 0.0f && !theme.propKinds.empty() ? 1000.0f / theme.propsPerKm : 1e9f;
+    for (float d = c0 + Uniform(rng, 0.0f, propsStep); d < c0 + kChunk; d += propsStep) {
+      const std::string& kind = PickFrom(rng, theme.propKinds);
+      const float reach = PropReach(kind);
+      const bool byTheWater = kind == "containers" || kind == "crane" || kind == "lighthouse";
+      if (byTheWater && !theme.water) continue;
+      float lateral = 0.0f;
+      if (kind == "lighthouse") {
+        lateral = static_cast<float>(theme.waterSide) * (theme.waterFrom - 17.0f - reach);
+      } else if (byTheWater) {
+        lateral = static_cast<float>(theme.waterSide) * (theme.waterFrom - 17.0f - reach - Uniform(rng, 0.0f, 30.0f));
+      } else {
+        lateral = (Uniform(rng, 0.0f, 1.0f) < 0.5f ? -1.0f : 1.0f) * Uniform(rng, 14.0f + reach, 150.0f);
+      }
+      const float dc = std::clamp(d, 0.0f, route.length());
+      if (!IsClear(keepClear, dc, lateral, reach + 2.0f) || InWater(theme, lateral, reach)) continue;
+      const Vec3 p = GroundPoint(route, dc, lateral);
+      if (!ClearOfSpots(spots, p, reach)) continue;
+      // Cranes reach out over the water; the rest turn as they will.
+      const Quat face = kind == "crane" ? route.UprightAt(dc) * AngleAxis(lateral > 0.0f ? 90.0f : -90.0f, Vectors::up)
+                                        : AngleAxis(Uniform(rng, 0.0f, 360.0f), Vectors::up);
+      const bool landmark = kind == "crane" || kind == "lighthouse";
+      AddProp(landmark ? landmarks : houses, windows, kind, TRS(p, face), theme, rng);
     }
     // Telegraph poles along the left of the line.
     for (float d = std::ceil(c0 / 50.0f) * 50.0f; d < c0 + kChunk; d += 50.0f) {
@@ -591,7 +642,17 @@ void BuildScenery(const LevelRoute& route, const LevelDef& level, const ThemeDef
       MakeSceneryObject("Woods_" + suffix, parent, woods.Build("Woods"), woodsFar.Build("WoodsFar"), kStandInDistance,
                         0, false);
     }
+    // Windows: lit after dark, glass by day with the walls they are in.
+    if (!windows.empty() && theme.isNight) {
+      MeshBuilder lit;
+      lit.Add(*windows.Build("Windows"), Mat4(1.0f), kWindowLit);
+      GameObject* go = MakeMeshObject("Windows_" + suffix, parent, lit.Build("LitWindows"), LitWindowMaterial(), SceneryLayer::kHouses);
+      if (auto* r = go->GetComponent<Renderer>()) r->castShadows = false;
+    } else if (!windows.empty()) {
+      houses.Add(*windows.Build("Windows"), Mat4(1.0f), kWindowGlass);
+    }
     if (!houses.empty()) MakeMeshObject("Houses_" + suffix, parent, houses.Build("Houses"), nullptr, SceneryLayer::kHouses);
+    if (!landmarks.empty()) MakeMeshObject("Landmarks_" + suffix, parent, landmarks.Build("Landmarks"));
     if (!props.empty()) MakeMeshObject("Poles_" + suffix, parent, props.Build("Poles"), nullptr, SceneryLayer::kProps);
   }
 }

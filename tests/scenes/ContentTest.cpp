@@ -77,6 +77,15 @@ std::vector<int> LevelsToBuild() {
   return numbers;
 }
 
+// The merged meshes of the scenery along the line: trees, woods, buildings with their windows, the
+// landmarks (cranes, lighthouses) and the telegraph poles.
+bool IsScenery(const std::string& name) {
+  for (const char* prefix : {"Trees_", "Woods_", "Houses_", "Windows_", "Landmarks_", "Poles_"}) {
+    if (name.rfind(prefix, 0) == 0) return true;
+  }
+  return false;
+}
+
 std::string Joined(const std::vector<std::string>& lines) {
   std::string all;
   for (const auto& l : lines) all += l + "\n";
@@ -744,10 +753,7 @@ TEST_F(LevelSceneTest, FixedCamerasWatchABridgeOverClearGround) {
 
     for (Renderer* r : All<Renderer>()) {
       const std::string& name = r->gameObject()->name;
-      if (name.rfind("Trees_", 0) != 0 && name.rfind("Woods_", 0) != 0 && name.rfind("Houses_", 0) != 0 &&
-          name.rfind("Poles_", 0) != 0) {
-        continue;
-      }
+      if (!IsScenery(name)) continue;
       for (const Vec3& v : vertices(r->gameObject())) {
         for (const Vec3& spot : spots) {
           ASSERT_GE(glm::length(Vec2(v.x - spot.x, v.z - spot.z)), 20.0f) << name << " stands before a camera";
@@ -757,9 +763,10 @@ TEST_F(LevelSceneTest, FixedCamerasWatchABridgeOverClearGround) {
   }
 }
 
-// The scenery (trees, woods, houses, poles; merged, so every vertex of it is checked) never stands on
-// the track (within 3 units of the middle of any rails, branches included), on a platform, or between a
-// fixed camera beside the line and the stretch of track it watches.
+// The scenery (trees, woods, buildings, landmarks, poles; merged, so every vertex of it is checked)
+// never stands on the track (within 3 units of the middle of any rails, branches included), on a
+// platform, between a fixed camera beside the line and the stretch of track it watches, or out in a
+// theme's open water.
 TEST_F(LevelSceneTest, SceneryStandsClearOfTheTrackPlatformsAndFixedCameras) {
   constexpr float kCell = 8.0f;
   constexpr float kTrackHalf = 3.0f;     // the ballast's shoulders
@@ -846,13 +853,40 @@ TEST_F(LevelSceneTest, SceneryStandsClearOfTheTrackPlatformsAndFixedCameras) {
       }
       return false;
     };
+    // A theme's open water: no scenery stands out in it. Which side of the line a point lies on, and
+    // how far off, from the nearest of the route's points (coarsely gridded, the water lies far out).
+    const ThemeDef* theme = GameThemes().Find(def.theme);
+    ASSERT_NE(theme, nullptr);
+    constexpr float kWide = 64.0f;
+    std::map<std::pair<int, int>, std::vector<RailPose>> along;
+    for (float d = 0.0f; theme->water && d <= route.length(); d += 4.0f) {
+      const RailPose pose = route.PoseAt(d);
+      along[{static_cast<int>(std::floor(pose.position.x / kWide)), static_cast<int>(std::floor(pose.position.z / kWide))}]
+          .push_back(pose);
+    }
+    auto inWater = [&](const Vec3& v) {
+      if (!theme->water) return false;
+      const int cx = static_cast<int>(std::floor(v.x / kWide)), cz = static_cast<int>(std::floor(v.z / kWide));
+      float best = 1e9f, lateral = 0.0f;
+      for (int dx = -4; dx <= 4; ++dx) {
+        for (int dz = -4; dz <= 4; ++dz) {
+          auto it = along.find({cx + dx, cz + dz});
+          if (it == along.end()) continue;
+          for (const RailPose& pose : it->second) {
+            const float gap = glm::length(Vec2(v.x - pose.position.x, v.z - pose.position.z));
+            if (gap < best) {
+              best = gap;
+              lateral = glm::dot(v - pose.position, pose.right);
+            }
+          }
+        }
+      }
+      return lateral * static_cast<float>(theme->waterSide) > theme->waterFrom;
+    };
     int checked = 0;
     for (Renderer* r : All<Renderer>()) {
       const std::string& name = r->gameObject()->name;
-      if (name.rfind("Trees_", 0) != 0 && name.rfind("Woods_", 0) != 0 && name.rfind("Houses_", 0) != 0 &&
-          name.rfind("Poles_", 0) != 0) {
-        continue;
-      }
+      if (!IsScenery(name)) continue;
       auto* mesh = r->gameObject()->GetComponent<MeshRenderer>();
       if (!mesh || !mesh->mesh) continue;
       for (const Vertex& vertex : mesh->mesh->vertices) {
@@ -862,6 +896,10 @@ TEST_F(LevelSceneTest, SceneryStandsClearOfTheTrackPlatformsAndFixedCameras) {
         const StationDef* platform = onPlatform(v);
         ASSERT_EQ(platform, nullptr) << name << " stands on the platform of " << platform->name;
         ASSERT_FALSE(blocksSight(v)) << name << " stands in front of a fixed camera at (" << v.x << ", " << v.z << ")";
+        // (A crane's boom reaches out over its quay's water.)
+        if (name.rfind("Landmarks_", 0) != 0) {
+          ASSERT_FALSE(inWater(v)) << name << " stands in the water at (" << v.x << ", " << v.z << ")";
+        }
       }
     }
     EXPECT_GT(checked, 1000);

@@ -142,7 +142,9 @@ int ParseCommandLine(int argc, const char* const* argv, AppOptions& options, std
     return kExitUsage;
   }
   const bool driven = !options.script.empty() || !options.autoplay.empty();
-  if (driven && framesOption->count() > 0) {
+  // A picture of an autoplayed run is taken at the frame --frames names.
+  const bool autoplayPicture = !options.autoplay.empty() && !options.screenshot.empty();
+  if (driven && framesOption->count() > 0 && !autoplayPicture) {
     err << "railexpress: --frames counts the frames of a free run; a script or the autoplay driver runs its own "
            "frames, so leave it out\n";
     return kExitUsage;

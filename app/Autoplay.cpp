@@ -22,6 +22,7 @@
 #include "platform/physics/RailTrain.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Light.h"
+#include "platform/sdl/GlRenderer.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
@@ -903,6 +904,14 @@ int RunAutoplay(Program& program, const std::string& which) {
   const AutoplayResult r = PlayLevel(frames, levels.front(), limit, careful);
   std::cout << ResultLine(r) << std::endl;
   if (r.result == "error" || !program.CaptureNow(true) || !program.SaveScreenshot(options.screenshot)) return 1;
+  // What drawing the moment took, against the budgets (the first drawn frame draws the whole shadow
+  // map, as a frame after the sun's view moved does).
+  if (GlRenderer* renderer = program.renderer()) {
+    const GlFrameStats& f = renderer->lastFrame();
+    std::cout << "railexpress: the picture took " << f.triangles() - f.shadow.triangles << " triangles in "
+              << f.drawCalls() - f.shadow.drawCalls << " draw calls, and " << f.shadow.triangles
+              << " into the shadow map" << std::endl;
+  }
   return 0;
 }
 

@@ -35,6 +35,11 @@ TEST_F(LevelProofTest, TheCarefulDriverEarnsThreeStarsOnEveryLevelWithTimeToSpar
   int played = 0;
   for (int n = 1; n <= 30; ++n) {
     if (!std::filesystem::exists(DataPath("levels/" + LevelFileName(n)))) continue;
+#ifdef RX_LEVEL_SAMPLE
+    // Under the sanitizers a level drives some forty times slower: the tutorial level, a night level
+    // with footpaths and the last level stand for all (the ordinary run plays every level).
+    if (n != 1 && n != 9 && n != 30) continue;
+#endif
     SCOPED_TRACE("level " + std::to_string(n));
     const LevelLoad load = LoadGameLevel(n);
     ASSERT_TRUE(load.ok());

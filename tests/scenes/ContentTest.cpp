@@ -67,8 +67,8 @@ std::vector<int> LevelNumbersOnDisk() {
 
 // The levels whose scenes the checks build: all of them, or under the sanitizers (where building a
 // level takes some forty times as long) a sample that between them holds every kind of content: the
-// tutorial, the bridge view, snow and a tunnel list, night and footpaths, rain and both kinds of
-// junction.
+// tutorial, the bridge view, snow and a tunnel list, night, a city and footpaths, rain, tunnel and
+// bridge pieces and both kinds of junction.
 std::vector<int> LevelsToBuild() {
   std::vector<int> numbers = LevelNumbersOnDisk();
 #ifdef RX_LEVEL_SAMPLE

@@ -140,8 +140,9 @@ TEST_F(LevelDriveTest, EveryLevelCanBeDrivenToItsLastStationInTime) {
   for (int n = 1; n <= 30; ++n) {
     if (!std::filesystem::exists(DataPath("levels/" + LevelFileName(n)))) continue;
 #ifdef RX_LEVEL_SAMPLE
-    // Under the sanitizers a level drives some forty times slower: a sample of them (see ContentTest).
-    if (n != 1 && n != 3 && n != 9 && n != 30) continue;
+    // Under the sanitizers a level drives some forty times slower: the tutorial level, a night level
+    // with footpaths and the last level stand for all (the ordinary run drives every level).
+    if (n != 1 && n != 9 && n != 30) continue;
 #endif
     SCOPED_TRACE("level " + std::to_string(n));
     LevelLoad load = LoadGameLevel(n);

@@ -2,14 +2,16 @@
 // The numbered levels: scene "LevelN" is built from data/levels/levelNN.json.
 //
 // A level scene holds, in creation order: the in-level UI (LevelUi), the sound controller, the sky,
-// fog and sun of the level's theme, the main camera with the driving camera component and the weather
-// effects ("Snow", "Rain_Drop"), the ground and scenery, the track (one RailSegment per track piece,
-// with ballast, sleepers and rails), the stations (platform, shelter, building, passengers, the
-// platform-zone "StationStop" volume and the station-side volume with its aim point), the speed limits
-// with their signs, the level crossings (horn zone, gate volume and arms), tunnels, weather and static
-// camera volumes, the opening viewpoints "Pos1" … "Pos3" and "BridgeView_1", the route records
-// ("LevelManager", "LevelData"), "LevelEnabler", "GamePlayManager" and last "TrainManager", which
-// spawns the selected train at the start platform when the scene wakes.
+// fog and sun of the level's theme (its night look for a night level), the main camera with the
+// driving camera component and the weather effects ("Snow", "Rain_Drop"), the ground and scenery, the
+// track (one RailSegment per track piece, with ballast, sleepers and rails), the stations (platform,
+// shelter, building, passengers, the platform-zone "StationStop" volume and the station-side volume
+// with its aim point), the speed limits with their signs, the level crossings (a road's horn zone,
+// gate volume and arms and its waiting cars; a footpath's horn zone and the crowd that crosses it),
+// tunnels, bridges, a theme's open water, weather and static camera volumes, after dark the lamps of
+// platforms and crossings, the opening viewpoints "Pos1" … "Pos3" and "BridgeView_1", the route
+// records ("LevelManager", "LevelData"), "LevelEnabler", "GamePlayManager" and last "TrainManager",
+// which spawns the selected train at the start platform when the scene wakes.
 //
 // The file is read and validated before the first object is made: a bad file builds only a page
 // naming its problems (and logs each), never part of a level.

@@ -9,10 +9,13 @@ JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 # CI builds treat warnings as errors; the value is always passed, so leaving CI turns it off again.
 WERROR := $(if $(filter true,$(CI)),ON,OFF)
+# CI builds keep line tables only as debug information: stack traces still name files and lines, and
+# the builds take a third less time.
+LINES  := $(if $(filter true,$(CI)),ON,OFF)
 
-CONFIGURE_BUILD = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRX_WERROR=$(WERROR) $(CMAKE_FLAGS)
+CONFIGURE_BUILD = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRX_WERROR=$(WERROR) -DRX_LINE_TABLES=$(LINES) $(CMAKE_FLAGS)
 # The sanitizer build has the game program too: the scenario scripts and the autoplay test play it.
-CONFIGURE_SAN   = -DCMAKE_BUILD_TYPE=Debug -DRX_SANITIZE=ON -DRX_TESTS_ONLY=ON -DRX_WERROR=$(WERROR) $(CMAKE_FLAGS)
+CONFIGURE_SAN   = -DCMAKE_BUILD_TYPE=Debug -DRX_SANITIZE=ON -DRX_TESTS_ONLY=ON -DRX_WERROR=$(WERROR) -DRX_LINE_TABLES=$(LINES) $(CMAKE_FLAGS)
 CONFIGURE_BENCH = -DCMAKE_BUILD_TYPE=Release -DRX_WERROR=$(WERROR) $(CMAKE_FLAGS)
 
 .PHONY: all deps build play test test-sanitize bench clean FORCE

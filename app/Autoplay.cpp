@@ -378,10 +378,16 @@ bool AutoplayDriver::Tap(const std::string& name) {
 }
 
 void AutoplayDriver::SetAccelerator(float value) {
+  // Most frames ask for the setting the slider already has: that needs no search of the screen.
+  if (Slider* known = accelerator_.get();
+      known && std::fabs(known->value() - std::clamp(value, known->minValue, known->maxValue)) < 0.01f) {
+    return;
+  }
   EventSystem* events = Engine::Current().FindSystem<EventSystem>();
   if (!events) return;
   GameObject* go = events->FindShown("Accelerometer");
   Slider* slider = go ? go->GetComponent<Slider>() : nullptr;
+  accelerator_ = slider;
   if (!slider || !slider->interactable) return;
   value = std::clamp(value, slider->minValue, slider->maxValue);
   if (std::fabs(slider->value() - value) < 0.01f) return;

@@ -45,6 +45,7 @@ class GamePlayManager;
 class Collider;
 class RailSegment;
 class RailTrain;
+class Slider;
 class TrainMovementScript;
 }  // namespace rx
 
@@ -134,6 +135,7 @@ class AutoplayDriver {
   std::map<std::string, std::int64_t> lastTap_;  // control → frame of its last press
   std::int64_t frame_ = 0;
   Ref<GamePlayManager> level_;  // the level run the driver's state belongs to
+  Ref<Slider> accelerator_;     // the slider last dragged, to see cheaply that it needs no change
   bool braking_ = false;
   bool stopping_ = false;   // holding the brake until the train stands (a platform or a signal)
   std::int64_t steerUntil_ = -1;  // frame when the junction push is let go

@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -44,6 +45,7 @@ std::int64_t FrameNow() { return Engine::Current().time().frameCount; }
 // ---- Engine ---------------------------------------------------------------------------------------
 
 Engine::Engine() {
+  NextLookupEpoch();
   previous_ = gCurrent;
   gCurrent = this;
 }
@@ -163,10 +165,16 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
   return go;
 }
 
+void Engine::NextLookupEpoch() {
+  static std::atomic<std::uint64_t> epochs{0};
+  lookupEpoch_ = ++epochs;
+}
+
 void Engine::RegisterComponent(Component* c) {
   auto* b = dynamic_cast<Behaviour*>(c);
   if (!b) return;
   behaviours_.push_back(b);
+  NextLookupEpoch();
   if (buildDepth_ > 0) {
     wakeQueue_.emplace_back(b);
   } else if (b->gameObject()->activeInHierarchy()) {
@@ -235,6 +243,7 @@ void Engine::EndBuild() {
 }
 
 void Engine::SetActiveInHierarchy(GameObject* go, bool active) {
+  if (active) NextLookupEpoch();
   const size_t n = go->components_.size();
   for (size_t i = 0; i < n && i < go->components_.size(); ++i) {
     auto* b = dynamic_cast<Behaviour*>(go->components_[i].get());

@@ -114,6 +114,11 @@ class Engine {
     return out;
   }
 
+  // Changes whenever a search by type could find something it did not find before: a component is
+  // added, or an object becomes active in the hierarchy. A cache that found nothing rescans only then.
+  // Never 0, and never the same for two engines of one process.
+  std::uint64_t lookupEpoch() const { return lookupEpoch_; }
+
   // While a build scope is open (scene builders, templates), new components are woken only when the
   // outermost scope closes, so that the builder's field settings are in place before Awake.
   void BeginBuild() { ++buildDepth_; }
@@ -218,6 +223,8 @@ class Engine {
   std::uint64_t nextRoutineId_ = 1;
   int buildDepth_ = 0;
   int callbackDepth_ = 0;
+  std::uint64_t lookupEpoch_;
+  void NextLookupEpoch();
   bool listsDirty_ = false;
   std::string sceneName_;
   int sceneIndex_ = -1;
@@ -268,13 +275,22 @@ class InstanceCache {
     if (T* t = cached_.get()) return t;
     Engine* e = Engine::CurrentOrNull();
     if (!e) return nullptr;
+    // Scenes without such an object ask every frame: after a miss, search again only once the
+    // engine's objects could hold one.
+    // Epochs are unique across engines, so a new engine never matches an old engine's miss.
+    if (missEpoch_ != 0 && e->lookupEpoch() == missEpoch_) return nullptr;
     cached_ = e->FindObjectOfType<T>();
+    missEpoch_ = cached_ ? 0 : e->lookupEpoch();
     return cached_.get();
   }
-  void Set(T* t) { cached_ = t; }
+  void Set(T* t) {
+    cached_ = t;
+    missEpoch_ = 0;
+  }
 
  private:
   Ref<T> cached_;
+  std::uint64_t missEpoch_ = 0;  // the epoch of the last search that found nothing; 0: none
 };
 
 }  // namespace rx

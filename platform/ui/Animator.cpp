@@ -71,16 +71,19 @@ int Animator::GetInteger(const std::string& name) const {
 }
 
 bool Animator::Holds(const AnimatorState& s) const {
+  // A number condition reads the float parameter, or the int one when only that exists.
+  const auto number = [this](const std::string& parameter) {
+    const auto it = floats_.find(parameter);
+    return it != floats_.end() ? it->second : static_cast<float>(GetInteger(parameter));
+  };
   for (const auto& c : s.conditions) {
-    // A number condition reads the float parameter, or the int one when only that exists.
-    const float number = floats_.count(c.parameter) ? GetFloat(c.parameter) : static_cast<float>(GetInteger(c.parameter));
     bool ok = false;
     switch (c.test) {
       case AnimatorCondition::Test::IsTrue: ok = GetBool(c.parameter); break;
       case AnimatorCondition::Test::IsFalse: ok = !GetBool(c.parameter); break;
-      case AnimatorCondition::Test::Greater: ok = number > c.threshold; break;
-      case AnimatorCondition::Test::Less: ok = number < c.threshold; break;
-      case AnimatorCondition::Test::Equals: ok = number == c.threshold; break;
+      case AnimatorCondition::Test::Greater: ok = number(c.parameter) > c.threshold; break;
+      case AnimatorCondition::Test::Less: ok = number(c.parameter) < c.threshold; break;
+      case AnimatorCondition::Test::Equals: ok = number(c.parameter) == c.threshold; break;
       case AnimatorCondition::Test::Trigger: ok = triggers_.count(c.parameter) > 0; break;
     }
     if (!ok) return false;

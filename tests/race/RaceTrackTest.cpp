@@ -19,6 +19,7 @@
 #include "scenes/RaceScene.h"
 #include "state/GlobalVariables.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/LoadErrors.h"
 #include "train/TrainMovementScript.h"
 #include "train/TrainSignalHandler.h"
 
@@ -124,11 +125,7 @@ TEST(RaceTrackFileTest, BrokenTracksAreRejectedWithFilePathAndProblem) {
     c.breakIt(track);
     const LevelLoad load = Parse(track);
     EXPECT_FALSE(load.ok());
-    bool named = false;
-    for (const std::string& e : load.errors) {
-      named = named || (e.rfind(std::string(kFile) + ": " + c.path + ": ", 0) == 0 && e.find(c.problem) != std::string::npos);
-    }
-    EXPECT_TRUE(named) << (load.errors.empty() ? "no errors" : load.errors.front());
+    EXPECT_TRUE(NamesFilePathProblem(load.errors, kFile, c.path, c.problem)) << ErrorList(load.errors);
   }
 }
 

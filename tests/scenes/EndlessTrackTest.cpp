@@ -29,6 +29,7 @@
 #include "state/ProgressKeys.h"
 #include "state/LevelManager.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/LoadErrors.h"
 #include "train/PatternManager.h"
 #include "train/PatternScript.h"
 
@@ -114,11 +115,7 @@ TEST(EndlessSectionFileTest, BrokenSectionsAreRejectedWithFilePathAndProblem) {
     c.breakIt(j);
     LevelLoad load = ParseSection(j.dump(), kSectionFile, Rules());
     EXPECT_FALSE(load.ok());
-    bool named = false;
-    for (const std::string& e : load.errors) {
-      named = named || (e.rfind(std::string(kSectionFile) + ": " + c.path + ": ", 0) == 0 && e.find(c.problem) != std::string::npos);
-    }
-    EXPECT_TRUE(named) << (load.errors.empty() ? "no error" : load.errors.front());
+    EXPECT_TRUE(NamesFilePathProblem(load.errors, kSectionFile, c.path, c.problem)) << ErrorList(load.errors);
   }
 }
 

@@ -86,7 +86,14 @@ class CarefulDriver {
       }
     }
     // A guarded crossing ahead whose signal is not green: stop short of the signal.
-    for (TrainSignalHandler* signal : FindObjectsOfType<TrainSignalHandler>()) {
+    // The signals are built with the level: gathered once (inactive ones too), not searched each frame.
+    if (!signalsGathered_) {
+      for (TrainSignalHandler* signal : FindObjectsOfType<TrainSignalHandler>(true)) signals_.emplace_back(signal);
+      signalsGathered_ = true;
+    }
+    for (const Ref<TrainSignalHandler>& ref : signals_) {
+      TrainSignalHandler* signal = ref.get();
+      if (!signal || !signal->gameObject()->activeInHierarchy()) continue;
       if (signal->mCurrentSignal == e_TRAIN_SIGNAL::Green) continue;
       for (const SignalDef& g : level_.signals) {
         const float hold = g.at - kSignalExitLead - 16.0f;
@@ -128,6 +135,8 @@ class CarefulDriver {
   const LevelDef& level_;
   LevelRoute route_;
   size_t stationsServed_ = 0;
+  std::vector<Ref<TrainSignalHandler>> signals_;
+  bool signalsGathered_ = false;
   bool braking_ = false;
 };
 

@@ -7,6 +7,7 @@
 
 #include "scenes/LevelFile.h"
 #include "scenes/LevelTheme.h"
+#include "tests/support/LoadErrors.h"
 
 namespace rx {
 namespace {
@@ -260,17 +261,8 @@ TEST(LevelFileTest, BrokenFilesAreRejectedWithFilePathAndProblem) {
     LevelLoad load = Parse(level);
     EXPECT_FALSE(load.ok());
     ASSERT_FALSE(load.errors.empty());
-    const std::string expectedStart = std::string(kFile) + ": " + c.path + ": ";
-    bool found = false;
-    for (const std::string& e : load.errors) {
-      if (e.rfind(expectedStart, 0) == 0 && e.find(c.problem) != std::string::npos) found = true;
-    }
-    EXPECT_TRUE(found) << "expected \"" << expectedStart << "… " << c.problem << "\", got:\n  "
-                       << [&] {
-                            std::string all;
-                            for (const auto& e : load.errors) all += e + "\n  ";
-                            return all;
-                          }();
+    EXPECT_TRUE(test::NamesFilePathProblem(load.errors, kFile, c.path, c.problem))
+        << "expected \"" << kFile << ": " << c.path << ": ... " << c.problem << "\", got:" << test::ErrorList(load.errors);
   }
 }
 

@@ -191,5 +191,23 @@ TEST_F(LifecycleTest, InstanceCacheLooksAgainOnceTheCachedOneIsGone) {
   EXPECT_EQ(cache.Get(), second);
 }
 
+// A search that found nothing is not repeated every call, yet whatever could change its answer does:
+// a new component, an object activated.
+TEST_F(LifecycleTest, InstanceCacheFindsWhatAppearsAfterAMiss) {
+  InstanceCache<Recorder> cache;
+  EXPECT_EQ(cache.Get(), nullptr);
+  Recorder* added = AddRecorder("added");
+  EXPECT_EQ(cache.Get(), added);
+
+  Destroy(added->gameObject());
+  StepFrames(1);
+  GameObject* parent = Make("parent");
+  parent->SetActive(false);
+  Recorder* hidden = AddRecorder("hidden", Make("child", parent->transform()));
+  EXPECT_EQ(cache.Get(), nullptr);  // inactive in the hierarchy
+  parent->SetActive(true);
+  EXPECT_EQ(cache.Get(), hidden);
+}
+
 }  // namespace
 }  // namespace rx

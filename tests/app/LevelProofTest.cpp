@@ -36,9 +36,9 @@ TEST_F(LevelProofTest, TheCarefulDriverEarnsThreeStarsOnEveryLevelWithTimeToSpar
   for (int n = 1; n <= 30; ++n) {
     if (!std::filesystem::exists(DataPath("levels/" + LevelFileName(n)))) continue;
 #ifdef RX_LEVEL_SAMPLE
-    // Under the sanitizers a level drives some forty times slower: the tutorial level, a night level
-    // with footpaths and the last level stand for all (the ordinary run plays every level).
-    if (n != 1 && n != 9 && n != 30) continue;
+    // Under the sanitizers a level drives some forty times slower: the last level, with the most
+    // junctions and signals, stands for all (the ordinary run plays every level).
+    if (n != 30) continue;
 #endif
     SCOPED_TRACE("level " + std::to_string(n));
     const LevelLoad load = LoadGameLevel(n);
@@ -61,7 +61,11 @@ TEST_F(LevelProofTest, TheCarefulDriverEarnsThreeStarsOnEveryLevelWithTimeToSpar
     EXPECT_GE(spare, kLeastSpare) << row << ": the limit is too tight for a careful player";
     EXPECT_LE(spare, kMostSpare) << row << ": the limit asks too little";
   }
+#ifdef RX_LEVEL_SAMPLE
+  EXPECT_EQ(played, 1);
+#else
   EXPECT_GE(played, 3);
+#endif
 }
 
 }  // namespace

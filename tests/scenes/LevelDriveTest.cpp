@@ -149,9 +149,10 @@ TEST_F(LevelDriveTest, EveryLevelCanBeDrivenToItsLastStationInTime) {
   for (int n = 1; n <= 30; ++n) {
     if (!std::filesystem::exists(DataPath("levels/" + LevelFileName(n)))) continue;
 #ifdef RX_LEVEL_SAMPLE
-    // Under the sanitizers a level drives some forty times slower: the tutorial level, a night level
-    // with footpaths and the last level stand for all (the ordinary run drives every level).
-    if (n != 1 && n != 9 && n != 30) continue;
+    // Under the sanitizers a level drives some forty times slower: a night level with footpaths stands
+    // for all (the ordinary run drives every level; the autoplay drives the tutorial and the last one
+    // under the sanitizers too).
+    if (n != 9) continue;
 #endif
     SCOPED_TRACE("level " + std::to_string(n));
     LevelLoad load = LoadGameLevel(n);

@@ -275,9 +275,11 @@ TutorialUiObjects BuildTutorialUi(Canvas* canvas) {
   // Overlay, panel and hand catch no finger: the controls under them must still work.
   Image* overlay = MakePanel(canvas, "InsOverlay", UiPlace::Fill(), kOverlay);
   overlay->raycastTarget = false;
-  Image* bg = MakePanel(canvas, "InsBG", UiPlace::Centered({760, 180}, {0, 0}), kPanel, 24.0f);
+  // The message panel in the middle, narrow enough to leave the corners' controls uncovered and tall
+  // enough for the longest message in three lines over the OK button.
+  Image* bg = MakePanel(canvas, "InsBG", UiPlace::Centered(kTutorialPanelSize, {0, 0}), kPanel, 24.0f);
   bg->raycastTarget = false;
-  Text* text = MakeText(bg, "InstructionText", UiPlace::Stretch(28, 74, 28, 12), "", 30, kWhite, TextAlign::MiddleCenter);
+  Text* text = MakeText(bg, "InstructionText", UiPlace::Stretch(24, 80, 24, 12), "", 26, kWhite, TextAlign::MiddleCenter);
   text->outline = kOutline;
   Button* ok = MakeButton(bg, "InsOkButton", UiPlace::At(UiAnchor::Bottom, {0, 12}, {150, 60}), "", okFace, kWhite,
                           Dispatch);

@@ -381,8 +381,8 @@ std::vector<Canvas*> BuildPopUps() {
     RectTransform* p = PopUp("ShareCanvas", kPopUps + 10, {560, 360}, "SHARE", kLight);
     Label(p, "ShareInfo", UiPlace::Centered({500, 80}, {0, 40}), "Tell your friends about your run.", 28, kWhite,
           TextAlign::MiddleCenter, false);
-    WideButton(p, "Share", UiPlace::Centered({220, 90}, {-110, -90}), "next", "SHARE", kGreen);
-    WideButton(p, "Cancel", UiPlace::Centered({200, 90}, {120, -90}), "close", "CANCEL", kDarkButton)->cancelButton = true;
+    WideButton(p, "Share", UiPlace::Centered({220, 90}, {-130, -90}), "next", "SHARE", kGreen);
+    WideButton(p, "Cancel", UiPlace::Centered({240, 90}, {130, -90}), "close", "CANCEL", kDarkButton)->cancelButton = true;
     RoundButton(p, "TrivoBackButton", UiPlace::At(UiAnchor::TopLeft, {10, -8}, {70, 70}), "arrow_left", kDarkButton);
   }
   canvases.swap(popUpCanvases);

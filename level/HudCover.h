@@ -1,5 +1,6 @@
 #pragma once
-// Keeps the driving screen out of a pop-up's way: while any of `popUps` is enabled, the canvases in
+// Keeps the driving screen out of a pop-up's way: while any of `popUps` is up (its canvas shown and,
+// for a pop-up group that dims the screen, its backdrop on), the canvases in
 // `covered` (the controls and the read-outs, each a canvas nested in its own panel) are switched off,
 // and once none is, back on. Only the nested canvases are touched, so the panels' own canvases stay
 // as the level controller sets them, and the components on the covered objects (the timer among
@@ -20,7 +21,7 @@ class HudCover : public Behaviour {
 
   void LateUpdate() override;
 
-  // True while one of the pop-ups is enabled.
+  // True while one of the pop-ups is up.
   bool popUpShown() const;
 };
 

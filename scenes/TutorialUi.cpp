@@ -172,12 +172,16 @@ HandPlace PointAt(const char* control, const std::function<Vec2(const UiRect&)>&
   return place;
 }
 
-// Points of a control's rect: a fraction of it, or a left-aligned read-out's first figures.
+// Points of a control's rect: a fraction of it, or a read-out's first figures (left-aligned) or
+// last ones (right-aligned: the speed's, next to its unit).
 std::function<Vec2(const UiRect&)> At(float fx, float fy) {
   return [=](const UiRect& r) { return r.min + r.size * Vec2(fx, fy); };
 }
 std::function<Vec2(const UiRect&)> ReadOut() {
   return [](const UiRect& r) { return r.min + Vec2(std::min(r.size.x, 110.0f) * 0.5f, r.size.y * 0.12f); };
+}
+std::function<Vec2(const UiRect&)> ReadOutEnd() {
+  return [](const UiRect& r) { return Vec2(r.max().x - std::min(r.size.x, 60.0f) * 0.5f, r.min.y + r.size.y * 0.12f); };
 }
 
 void Aim(HandPlace place, Vec3& position, Vec2& anchor, const Vec3& hidden) {
@@ -194,7 +198,7 @@ void AimHand(InstructionHandler& hand) {
   Aim(PointAt("CameraButton", At(0.5f, 0.3f)), hand.CameraPos, hand.CameraAnchor, hidden);
   Aim(PointAt("TimerText", ReadOut()), hand.TimePos, hand.TimeAnchor, hidden);
   Aim(PointAt("MaxSpeedText", At(0.5f, 0.05f)), hand.SpeedLimitPos, hand.SpeedLimitAnchor, hidden);
-  Aim(PointAt("SpeedText", ReadOut()), hand.SpeedIndicatorPos, hand.SpeedIndicatorAnchor, hidden);
+  Aim(PointAt("SpeedText", ReadOutEnd()), hand.SpeedIndicatorPos, hand.SpeedIndicatorAnchor, hidden);
   Aim(PointAt("XPGained", ReadOut()), hand.KMPos, hand.KMAnchor, hidden);
   // The accelerator's handle is a square as thick as the slider, at the bottom while the slider is 0;
   // the hand's rise then drags it up.

@@ -16,7 +16,9 @@
 // "TimerText", "CrashResetAlert"), "Catch-LeaveTrain" ("DoorOpen", "DoorClose"), and the pop-ups
 // "LevelComplete", "LevelFailed", "LevelCrashed", "PausePopUp", "ExitCanvas", "RateCanvas",
 // "ShareCanvas", each with a ButtonAnims group whose panel slides in over a dimming backdrop; and the
-// tutorial's canvas "TutorialCanvas" (TutorialUi), drawn over all of them.
+// tutorial's canvas "TutorialCanvas" (TutorialUi), drawn over all of them. The controls and the HUD's
+// read-outs sit on canvases nested in theirs ("ControlsContent", "HudContent"), which HudCover
+// switches off while a pop-up is up, so nothing of the driving screen shows around a pop-up.
 //
 // Every button reports its object name to the level controller's dispatcher. The brake is created
 // before the reverse button (TrainBreakScript's Instance is the first in scene order). The back key

@@ -20,10 +20,41 @@ bool HudCover::popUpShown() const {
   return false;
 }
 
+void HudCover::Wrap() {
+  for (const Ref<GameObject>& screen : screens) {
+    if (!screen) continue;
+    Transform* root = screen->transform();
+    for (int i = 0; i < root->childCount(); ++i) {
+      GameObject* child = root->GetChild(i)->gameObject();
+      if (!child->GetComponent<Canvas>()) child->AddComponent<Canvas>();
+    }
+  }
+}
+
+void HudCover::Start() { Wrap(); }
+
 void HudCover::LateUpdate() {
-  const bool show = !popUpShown();
-  for (const Ref<Canvas>& c : covered) {
-    if (c && c->enabled() != show) c->SetEnabled(show);
+  const bool up = popUpShown();
+  if (up && !covering_) {
+    Wrap();  // anything added since the start
+    for (const Ref<GameObject>& screen : screens) {
+      if (!screen) continue;
+      Transform* root = screen->transform();
+      for (int i = 0; i < root->childCount(); ++i) {
+        Canvas* c = root->GetChild(i)->gameObject()->GetComponent<Canvas>();
+        if (c && c->enabled()) {
+          c->SetEnabled(false);
+          hidden_.emplace_back(c);
+        }
+      }
+    }
+    covering_ = true;
+  } else if (!up && covering_) {
+    for (const Ref<Canvas>& c : hidden_) {
+      if (c) c->SetEnabled(true);
+    }
+    hidden_.clear();
+    covering_ = false;
   }
 }
 

@@ -1429,7 +1429,7 @@ void BuildLevelScene(const LevelDef& level, const ThemeDef& theme, const TrainCa
   GameObject::Create("LevelData")->AddComponent<LevelData>()->_levelInfo = {level.ToLevelInfo()};
 
   BuildLevelRun(ui, follow, world.spawn, start.side == PlatformSide::Left, trains, level.race.has_value());
-  BuildRouteProgress(ui.hudContent, level, LevelRoute(level.route));
+  BuildRouteProgress(ui.hud, level, LevelRoute(level.route));
 }
 
 namespace {

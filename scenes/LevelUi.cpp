@@ -128,10 +128,7 @@ void BuildControls(LevelUiObjects& out) {
   Canvas* canvas = MakeCanvas("GamePlayUICanvas", kControls);
   canvas->SetEnabled(false);
   out.gamePlayCanvas = canvas->gameObject();
-  // The controls sit on a canvas of their own inside, which a pop-up switches off (HudCover).
-  Canvas* content = MakeCanvas("ControlsContent", 0, canvas);
-  out.controlsContent = content->gameObject();
-  GameObject* root = content->gameObject();
+  GameObject* root = canvas->gameObject();
 
   // Accelerator at the right edge, full height of a thumb's reach.
   Slider* accel = MakeSlider(root, "Accelerometer", UiPlace::At(UiAnchor::BottomRight, {-26, 40}, {100, 400}),
@@ -211,10 +208,7 @@ void BuildHud(LevelUiObjects& out, const LevelDef& level) {
   Canvas* canvas = MakeCanvas("HUD-Display", kHud);
   canvas->SetEnabled(false);
   out.hud = canvas->gameObject();
-  // Everything of the HUD sits on a canvas of its own inside, which a pop-up switches off (HudCover).
-  Canvas* content = MakeCanvas("HudContent", 0, canvas);
-  out.hudContent = content->gameObject();
-  GameObject* root = content->gameObject();
+  GameObject* root = canvas->gameObject();
 
   // Time and distance at the top left.
   // Pivoted on its middle, so its beat (TimerWarning) swells it evenly.
@@ -410,7 +404,7 @@ LevelUiObjects BuildLevelUi(const LevelDef& level) {
   // Whatever pop-up is up, the driving screen behind it goes.
   auto* cover = out.hud->AddComponent<HudCover>();
   cover->popUps.assign(popUps.begin(), popUps.end());
-  cover->covered = {out.controlsContent->GetComponent<Canvas>(), out.hudContent->GetComponent<Canvas>()};
+  cover->screens = {out.gamePlayCanvas, out.hud};
   return out;
 }
 

@@ -16,9 +16,8 @@
 // "TimerText", "CrashResetAlert"), "Catch-LeaveTrain" ("DoorOpen", "DoorClose"), and the pop-ups
 // "LevelComplete", "LevelFailed", "LevelCrashed", "PausePopUp", "ExitCanvas", "RateCanvas",
 // "ShareCanvas", each with a ButtonAnims group whose panel slides in over a dimming backdrop; and the
-// tutorial's canvas "TutorialCanvas" (TutorialUi), drawn over all of them. The controls and the HUD's
-// read-outs sit on canvases nested in theirs ("ControlsContent", "HudContent"), which HudCover
-// switches off while a pop-up is up, so nothing of the driving screen shows around a pop-up.
+// tutorial's canvas "TutorialCanvas" (TutorialUi), drawn over all of them. While a pop-up is up,
+// HudCover hides everything on "GamePlayUICanvas" and "HUD-Display" (what others add to them too).
 //
 // Every button reports its object name to the level controller's dispatcher. The brake is created
 // before the reverse button (TrainBreakScript's Instance is the first in scene order). The back key
@@ -56,8 +55,6 @@ inline constexpr Vec2 kReadOutSlotSize{290.0f, 36.0f};
 struct LevelUiObjects {
   GameObject* gamePlayCanvas = nullptr;
   GameObject* hud = nullptr;
-  GameObject* controlsContent = nullptr;     // the canvas inside "GamePlayUICanvas" holding the controls
-  GameObject* hudContent = nullptr;          // the canvas inside "HUD-Display" holding the read-outs
   GameObject* catchTrain = nullptr;
   std::array<GameObject*, 2> doorButtons{};  // "DoorOpen", "DoorClose"
   GameObject* tutorialComplete = nullptr;    // GamePlayManager::NewTutorialUI

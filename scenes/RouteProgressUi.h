@@ -12,7 +12,7 @@ namespace rx {
 class GameObject;
 class PointerHandler;
 
-// Builds the bar into `hud` (the "HUD-Display" canvas or the canvas holding its read-outs) and the pointer component on "RouteProgress".
+// Builds the bar into `hud` (the "HUD-Display" canvas) and the pointer component on "RouteProgress".
 PointerHandler* BuildRouteProgress(GameObject* hud, const LevelDef& level, const LevelRoute& route);
 
 }  // namespace rx

@@ -10,6 +10,7 @@
 #include "frontend/MoveUIBase.h"
 #include "level/GamePlayManager.h"
 #include "level/InstructionHandler.h"
+#include "level/InstructionPanelLayout.h"
 #include "level/LevelEnabler.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
@@ -287,6 +288,9 @@ TutorialUiObjects BuildTutorialUi(Canvas* canvas) {
   text->outline = kOutline;
   Button* ok = MakeButton(bg, "InsOkButton", UiPlace::At(UiAnchor::Bottom, {0, 12}, {150, 60}), "", okFace, kWhite,
                           Dispatch);
+  auto* fit = bg->gameObject()->AddComponent<InstructionPanelLayout>();
+  fit->okButton = ok->gameObject()->GetComponent<Image>();
+  fit->text = RectOf(text->gameObject());
 
   Image* handImage = MakeImage(canvas, "InsHand", UiPlace::At(UiAnchor::BottomRight, {0, 0}, kHandSize),
                                TutorialHandSprites()[0]);

@@ -268,9 +268,9 @@ void BuildDoorButtons(LevelUiObjects& out) {
   canvas->SetEnabled(false);
   out.catchTrain = canvas->gameObject();
   GameObject* root = canvas->gameObject();
-  Button* open = WideButton(root, "DoorOpen", UiPlace::At(UiAnchor::Bottom, {0, 44}, {340, 90}), "doors_open",
+  Button* open = WideButton(root, "DoorOpen", UiPlace::At(UiAnchor::Bottom, {0, 40}, {380, 90}), "doors_open",
                             "OPEN DOORS", kGreen);
-  Button* close = WideButton(root, "DoorClose", UiPlace::At(UiAnchor::Bottom, {0, 44}, {340, 90}), "doors_close",
+  Button* close = WideButton(root, "DoorClose", UiPlace::At(UiAnchor::Bottom, {0, 40}, {380, 90}), "doors_close",
                              "CLOSE DOORS", kBrake);
   // Never shown together: the open button goes at once when pressed, and the door routine shows the
   // close button in its place once the passengers are on.

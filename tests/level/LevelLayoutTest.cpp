@@ -112,6 +112,13 @@ void CollectItems(const GameObject* go, std::vector<Item>& out) {
   for (int i = 0; i < go->transform()->childCount(); ++i) CollectItems(go->transform()->GetChild(i)->gameObject(), out);
 }
 
+Button* ButtonAbove(GameObject* go) {
+  for (Transform* t = go->transform(); t; t = t->parent()) {
+    if (Button* b = t->gameObject()->GetComponent<Button>()) return b;
+  }
+  return nullptr;
+}
+
 // A pop-up or the tutorial: drawn over the driving screen, which they hold back meanwhile.
 bool Modal(const GameObject* root) {
   return root->GetComponent<ButtonAnims>() != nullptr || root->name == "TutorialCanvas";
@@ -167,9 +174,12 @@ class LevelLayoutTest : public EngineFixture {
     Time::SetTimeScale(1.0f);
   }
 
-  // Level 1 in a fresh engine at `size`, boarded at its start station; driving for a second unless
-  // `board` only opens the doors. `tutorial`: a new player, whose first run teaches the controls.
-  GamePlayManager* Open(WindowSize size, bool tutorial, bool board = true) {
+  enum class Stage { AtTheDoors, Boarded, Driving };
+
+  // Level 1 in a fresh engine at `size`: at its start station with the open-doors button, boarded
+  // with the close-doors button, or driving for a second. `tutorial`: a new player, whose first run
+  // teaches the controls.
+  GamePlayManager* Open(WindowSize size, bool tutorial, Stage stage = Stage::Driving) {
     engine.reset();
     store = Store::InMemory();
     PlayerPrefs::SetStore(store.get());
@@ -181,13 +191,13 @@ class LevelLayoutTest : public EngineFixture {
     GamePlayManager* level = GamePlayManager::Instance();
     if (!level) return nullptr;
     level->DoorAfterInitialCameraPos();
+    StepFrames(1);
+    if (stage == Stage::AtTheDoors) return level;
     level->OnButtonClick("DoorOpen");
-    if (board) {
-      level->OnButtonClick("DoorClose");
-      Step(1.1f);
-    } else {
-      Step(0.5f);
-    }
+    Step(3.5f);
+    if (stage == Stage::Boarded) return level;
+    level->OnButtonClick("DoorClose");
+    Step(1.1f);
     return level;
   }
 
@@ -213,6 +223,10 @@ class LevelLayoutTest : public EngineFixture {
     EXPECT_LE(block.width, size.x + 0.5f) << what << " is too wide";
     EXPECT_LE(block.height, size.y + 0.5f) << what << " is too tall";
     EXPECT_FALSE(block.brokenWord) << what << " breaks a word";
+    // A caption on a control keeps to the lines it was written in.
+    if (ButtonAbove(text.gameObject())) {
+      EXPECT_EQ(block.lines, 1 + std::count(letters.begin(), letters.end(), '\n')) << what << " wraps on its control";
+    }
     EXPECT_TRUE(b.Inside(ScreenBox())) << what << " leaves the screen";
   }
 
@@ -270,10 +284,13 @@ class LevelLayoutTest : public EngineFixture {
 TEST_F(LevelLayoutTest, DrivingAndStationScreensKeepTheirItemsApartAndTheBandClear) {
   for (WindowSize size : kSizes) {
     const std::string where = std::to_string(size.w) + "x" + std::to_string(size.h);
-    ASSERT_NE(Open(size, false, false), nullptr);
-    ASSERT_TRUE(Shown(GameObject::Find("Catch-LeaveTrain")));
-    CheckLabels(where + " station");
-    CheckDrivingScreen(where + " station");
+    ASSERT_NE(Open(size, false, Stage::AtTheDoors), nullptr);
+    ASSERT_TRUE(Shown(GameObject::Find("DoorOpen")));
+    CheckLabels(where + " at the doors");
+    ASSERT_NE(Open(size, false, Stage::Boarded), nullptr);
+    ASSERT_TRUE(Shown(GameObject::Find("DoorClose")));
+    CheckLabels(where + " boarded");
+    CheckDrivingScreen(where + " boarded");
 
     ASSERT_NE(Open(size, false), nullptr);
     ASSERT_EQ(GlobalVariables::mGameState, eGAME_STATE::GamePlay);

@@ -27,6 +27,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiLayout.h"
+#include "scenes/EndlessScene.h"
 #include "scenes/GameContent.h"
 #include "scenes/LevelBuilder.h"
 #include "scenes/LevelUi.h"
@@ -168,6 +169,7 @@ class LevelLayoutTest : public EngineFixture {
     GlobalVariables::isSinglePlayerMode = true;
     RegisterGameContent();
     RegisterLevelScenes();
+    RegisterEndlessScene();
   }
   ~LevelLayoutTest() override {
     Screen::SetSize(1280, 720);
@@ -179,14 +181,14 @@ class LevelLayoutTest : public EngineFixture {
   // Level 1 in a fresh engine at `size`: at its start station with the open-doors button, boarded
   // with the close-doors button, or driving for a second. `tutorial`: a new player, whose first run
   // teaches the controls.
-  GamePlayManager* Open(WindowSize size, bool tutorial, Stage stage = Stage::Driving) {
+  GamePlayManager* Open(WindowSize size, bool tutorial, Stage stage = Stage::Driving, const std::string& scene = "Level1") {
     engine.reset();
     store = Store::InMemory();
     PlayerPrefs::SetStore(store.get());
     engine = std::make_unique<Engine>();
     Screen::SetSize(size.w, size.h);
     PlayerPrefs::SetInt(std::string(ProgressKeys::kKivraTutorialDone), tutorial ? 0 : 1);
-    EXPECT_TRUE(engine->LoadSceneNow("Level1"));
+    EXPECT_TRUE(engine->LoadSceneNow(scene));
     StepFrames(2);
     GamePlayManager* level = GamePlayManager::Instance();
     if (!level) return nullptr;
@@ -297,6 +299,12 @@ TEST_F(LevelLayoutTest, DrivingAndStationScreensKeepTheirItemsApartAndTheBandCle
     ASSERT_TRUE(Shown(GameObject::Find("GamePlayUICanvas")));
     CheckLabels(where + " driving");
     CheckDrivingScreen(where + " driving");
+
+    // The endless mode's screen, built by the same hands without a route bar.
+    ASSERT_NE(Open(size, false, Stage::Driving, kEndlessSceneName), nullptr);
+    ASSERT_TRUE(Shown(GameObject::Find("GamePlayUICanvas")));
+    CheckLabels(where + " endless");
+    CheckDrivingScreen(where + " endless");
   }
 }
 

@@ -29,6 +29,7 @@
 #include "platform/ui/UiLayout.h"
 #include "scenes/EndlessScene.h"
 #include "scenes/GameContent.h"
+#include "scenes/RaceScene.h"
 #include "scenes/LevelBuilder.h"
 #include "scenes/LevelUi.h"
 #include "scenes/TutorialUi.h"
@@ -170,6 +171,7 @@ class LevelLayoutTest : public EngineFixture {
     RegisterGameContent();
     RegisterLevelScenes();
     RegisterEndlessScene();
+    RegisterRaceScene();
   }
   ~LevelLayoutTest() override {
     Screen::SetSize(1280, 720);
@@ -401,7 +403,42 @@ TEST_F(LevelLayoutTest, PopUpsHideTheDrivingScreenAndTheirLabelsFit) {
          t.Step(1.0f);
        }},
   };
+  // A race's result pop-ups, which the race dresses as its own.
+  auto raceResult = [this](WindowSize size, bool won) {
+    engine.reset();
+    store = Store::InMemory();
+    PlayerPrefs::SetStore(store.get());
+    engine = std::make_unique<Engine>();
+    Screen::SetSize(size.w, size.h);
+    ASSERT_TRUE(engine->LoadSceneNow(kRaceSceneName));
+    StepFrames(2);
+    GamePlayManager* level = GamePlayManager::Instance();
+    ASSERT_NE(level, nullptr);
+    if (won) {
+      level->OnLevelCompleted();
+    } else {
+      GlobalVariables::mGameState = eGAME_STATE::LevelFailed;
+      level->OnLevelFailed();
+    }
+    Step(2.5f);
+    GameObject* popUp = GameObject::Find(won ? "LevelComplete" : "LevelFailed");
+    ASSERT_TRUE(popUp && Shown(popUp));
+    const std::string where = std::to_string(size.w) + "x" + std::to_string(size.h) + " race " + (won ? "won" : "lost");
+    EXPECT_TRUE(BoxOf(popUp->transform()->Find("Panel")->gameObject()).Inside(ScreenBox())) << where;
+    // Every button of the pop-up inside its panel.
+    const Box panel = BoxOf(popUp->transform()->Find("Panel")->gameObject());
+    std::vector<UiNode> nodes;
+    EventSystem::Current().CollectShown(nodes);
+    for (const UiNode& n : nodes) {
+      if (n.object->GetComponent<Button>() && UiLayout::RootCanvasOf(n.object)->gameObject() == popUp) {
+        EXPECT_TRUE(BoxOf(n.object).Inside(panel)) << where << ": " << n.object->name << " leaves the panel";
+      }
+    }
+    CheckLabels(where);
+  };
   for (WindowSize size : kSizes) {
+    raceResult(size, true);
+    raceResult(size, false);
     for (const PopUp& p : popUps) {
       const std::string where = std::to_string(size.w) + "x" + std::to_string(size.h) + " " + p.name;
       GamePlayManager* level = Open(size, false);

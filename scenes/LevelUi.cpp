@@ -24,7 +24,7 @@ namespace rx {
 namespace {
 
 // ---- Look ----
-const Vec4 kPanel{0.05f, 0.07f, 0.11f, 0.68f};
+const Vec4 kPanel{0.08f, 0.1f, 0.16f, 0.72f};
 const Vec4 kPanelSolid{0.09f, 0.12f, 0.18f, 0.96f};
 const Vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 const Vec4 kOutline{0.0f, 0.0f, 0.0f, 0.75f};
@@ -35,7 +35,9 @@ const Vec4 kReverse{0.95f, 0.58f, 0.12f, 1.0f};
 const Vec4 kHorn{0.98f, 0.78f, 0.16f, 1.0f};
 const Vec4 kLight{0.3f, 0.66f, 0.95f, 1.0f};
 const Vec4 kGreen{0.2f, 0.74f, 0.36f, 1.0f};
-const Vec4 kDarkButton{0.08f, 0.1f, 0.15f, 0.72f};
+// Dark plates and slider tracks a shade lighter than the panels, so they still read after dark.
+const Vec4 kDarkButton{0.16f, 0.19f, 0.26f, 0.8f};
+const Vec4 kTrack{0.18f, 0.22f, 0.29f, 0.72f};
 
 // Sorting orders: controls under the HUD, pop-ups above both, the tutorial on top.
 enum Order { kControls = 10, kHud = 11, kDoors = 12, kPopUps = 20, kTutorial = 40, kError = 50 };
@@ -133,6 +135,7 @@ void BuildControls(LevelUiObjects& out) {
   // Accelerator at the right edge, full height of a thumb's reach.
   Slider* accel = MakeSlider(root, "Accelerometer", UiPlace::At(UiAnchor::BottomRight, {-26, 40}, {100, 400}),
                              SliderDirection::BottomToTop, 0.0f, 1.0f, 0.0f);
+  if (Transform* track = accel->transform()->Find("Background")) track->gameObject()->GetComponent<Image>()->color = kTrack;
   if (Transform* fill = accel->transform()->Find("Fill Area/Fill")) {
     if (Image* img = fill->gameObject()->GetComponent<Image>()) img->color = Vec4(0.26f, 0.82f, 0.4f, 0.92f);
   }
@@ -166,6 +169,7 @@ void BuildControls(LevelUiObjects& out) {
   // Direction slider along the bottom, springing back to the middle.
   Slider* direction = MakeSlider(root, "DirectionChangeSlider", UiPlace::At(UiAnchor::Bottom, {0, 30}, {430, 70}),
                                  SliderDirection::LeftToRight, -1.0f, 1.0f, 0.0f);
+  if (Transform* track = direction->transform()->Find("Background")) track->gameObject()->GetComponent<Image>()->color = kTrack;
   if (Transform* fill = direction->transform()->Find("Fill Area/Fill")) {
     if (Image* img = fill->gameObject()->GetComponent<Image>()) img->color = Vec4(1.0f, 1.0f, 1.0f, 0.0f);
   }

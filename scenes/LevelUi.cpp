@@ -143,7 +143,8 @@ void BuildControls(LevelUiObjects& out) {
     MakeImage(handle, "Grip", UiPlace::Centered({46, 46}), Icons::Get("arrow_up"), Vec4(0.2f, 0.25f, 0.3f, 1.0f))
         ->raycastTarget = false;
   }
-  Label(root, "AccelLabel", UiPlace::At(UiAnchor::BottomRight, {-26, 446}, {100, 30}), "POWER", 20, kMuted);
+  // Its caption under it, where the tutorial's hand on the camera button does not hang over it.
+  Label(root, "AccelLabel", UiPlace::At(UiAnchor::BottomRight, {-26, 8}, {100, 28}), "POWER", 18, kMuted);
 
   // Brake beside the accelerator, reverse above it; the brake first, so TrainBreakScript finds it.
   Button* halt = RoundButton(root, "Halt", UiPlace::At(UiAnchor::BottomRight, {-146, 36}, {160, 160}), "brake", kBrake,

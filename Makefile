@@ -2,9 +2,13 @@
 #   make play   build and run the game in a window
 #   make test   build and run every test
 #   make bench  build in Release and run the benchmarks
+#   make shots  build and take the in-level screens' pictures (scripts/hud-shots) into $(SHOTS_DIR)
 BUILD_DIR ?= build
 SAN_DIR   ?= build-sanitize
 BENCH_DIR ?= build-release
+# Outside the repository; SHOTS_LEVELS: level numbers, or all.
+SHOTS_DIR ?= /tmp/rail-express-shots
+SHOTS_LEVELS ?= 1 2 3
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 # CI builds treat warnings as errors; the value is always passed, so leaving CI turns it off again.
@@ -18,7 +22,7 @@ CONFIGURE_BUILD = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRX_WERROR=$(WERROR) -DRX_L
 CONFIGURE_SAN   = -DCMAKE_BUILD_TYPE=Debug -DRX_SANITIZE=ON -DRX_TESTS_ONLY=ON -DRX_WERROR=$(WERROR) -DRX_LINE_TABLES=$(LINES) $(CMAKE_FLAGS)
 CONFIGURE_BENCH = -DCMAKE_BUILD_TYPE=Release -DRX_WERROR=$(WERROR) $(CMAKE_FLAGS)
 
-.PHONY: all deps build play test test-sanitize bench clean FORCE
+.PHONY: all deps build play test test-sanitize bench shots clean FORCE
 
 all: build
 
@@ -60,6 +64,9 @@ test-sanitize: deps $(SAN_DIR)/build.ninja
 bench: deps $(BENCH_DIR)/build.ninja
 	cmake --build $(BENCH_DIR) -j $(JOBS)
 	scripts/run-benchmarks $(BENCH_DIR)
+
+shots: build
+	JOBS=$(JOBS) scripts/hud-shots $(SHOTS_DIR) $(SHOTS_LEVELS)
 
 clean:
 	rm -rf $(BUILD_DIR) $(SAN_DIR) $(BENCH_DIR)

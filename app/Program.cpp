@@ -351,6 +351,9 @@ int RunGame(AppOptions options) {
   Program program(options);
   if (int code = program.Start(); code >= 0) return code;
   if (options.script.empty() && options.autoplay.empty()) return program.Run();
+  // A script that writes a picture at its end draws only the pictures it takes (its shots and that
+  // one), as the autoplay's picture does, so a tour of the levels in pictures runs at engine speed.
+  if (!options.script.empty() && !options.screenshot.empty()) program.SetDrawing(false);
   int code = !options.script.empty() ? RunScriptFile(program, options.script) : RunAutoplay(program, options.autoplay);
   // The picture of the moment the script or the autoplay ended.
   if (!options.screenshot.empty() && !(program.CaptureNow() && program.SaveScreenshot(options.screenshot))) {

@@ -8,6 +8,10 @@
 #include "level/GameTimerHandler.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/Icons.h"
+#include "level/HudCover.h"
+#include "level/JunctionCue.h"
+#include "level/StarGoals.h"
+#include "level/TimerWarning.h"
 #include "platform/ui/UiBuild.h"
 #include "scenes/LevelFile.h"
 #include "scenes/TutorialUi.h"
@@ -20,7 +24,7 @@ namespace rx {
 namespace {
 
 // ---- Look ----
-const Vec4 kPanel{0.05f, 0.07f, 0.11f, 0.68f};
+const Vec4 kPanel{0.08f, 0.1f, 0.16f, 0.72f};
 const Vec4 kPanelSolid{0.09f, 0.12f, 0.18f, 0.96f};
 const Vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 const Vec4 kOutline{0.0f, 0.0f, 0.0f, 0.75f};
@@ -31,7 +35,9 @@ const Vec4 kReverse{0.95f, 0.58f, 0.12f, 1.0f};
 const Vec4 kHorn{0.98f, 0.78f, 0.16f, 1.0f};
 const Vec4 kLight{0.3f, 0.66f, 0.95f, 1.0f};
 const Vec4 kGreen{0.2f, 0.74f, 0.36f, 1.0f};
-const Vec4 kDarkButton{0.08f, 0.1f, 0.15f, 0.72f};
+// Dark plates and slider tracks a shade lighter than the panels, so they still read after dark.
+const Vec4 kDarkButton{0.16f, 0.19f, 0.26f, 0.8f};
+const Vec4 kTrack{0.18f, 0.22f, 0.29f, 0.72f};
 
 // Sorting orders: controls under the HUD, pop-ups above both, the tutorial on top.
 enum Order { kControls = 10, kHud = 11, kDoors = 12, kPopUps = 20, kTutorial = 40, kError = 50 };
@@ -84,11 +90,15 @@ Button* WideButton(UiParent parent, const std::string& name, const UiPlace& plac
   return b;
 }
 
+// The pop-ups' canvases, as they are built.
+std::vector<Canvas*> popUpCanvases;
+
 // A pop-up: a root canvas (hidden at start), a ButtonAnims group with a dimming backdrop, and a
 // panel that slides up into the middle of the screen. Returns the panel to fill.
 RectTransform* PopUp(const std::string& name, int order, Vec2 size, const std::string& title, Vec4 accent) {
   Canvas* canvas = MakeCanvas(name, order);
   canvas->SetEnabled(false);
+  popUpCanvases.push_back(canvas);
   GameObject* root = canvas->gameObject();
   Image* backdrop = MakePanel(root, "Backdrop", UiPlace::Fill(), Vec4(0.0f, 0.0f, 0.0f, 0.55f));
   backdrop->SetEnabled(false);
@@ -108,6 +118,13 @@ RectTransform* PopUp(const std::string& name, int order, Vec2 size, const std::s
 }
 
 // ---- The driving screen ----
+//
+// Canvas units on a W × H canvas (1280 × 720 at 16:9, 1280 × 960 at 4:3, 1600 × 720 at 20:9). The
+// middle third of the width from a third of the height up to the top edge is where the track's
+// vanishing point, its signals, boards and junction lamps sit in every driving view: nothing of the
+// driving screen is laid there (kClearBand in LevelUi.h). The read-outs keep to the top corners, the
+// controls to the bottom corners; only the direction slider, the door buttons and the short-lived
+// messages use the bottom middle, under the band.
 
 void BuildControls(LevelUiObjects& out) {
   Canvas* canvas = MakeCanvas("GamePlayUICanvas", kControls);
@@ -116,8 +133,9 @@ void BuildControls(LevelUiObjects& out) {
   GameObject* root = canvas->gameObject();
 
   // Accelerator at the right edge, full height of a thumb's reach.
-  Slider* accel = MakeSlider(root, "Accelerometer", UiPlace::At(UiAnchor::BottomRight, {-26, 40}, {100, 440}),
+  Slider* accel = MakeSlider(root, "Accelerometer", UiPlace::At(UiAnchor::BottomRight, {-26, 40}, {100, 400}),
                              SliderDirection::BottomToTop, 0.0f, 1.0f, 0.0f);
+  if (Transform* track = accel->transform()->Find("Background")) track->gameObject()->GetComponent<Image>()->color = kTrack;
   if (Transform* fill = accel->transform()->Find("Fill Area/Fill")) {
     if (Image* img = fill->gameObject()->GetComponent<Image>()) img->color = Vec4(0.26f, 0.82f, 0.4f, 0.92f);
   }
@@ -125,7 +143,8 @@ void BuildControls(LevelUiObjects& out) {
     MakeImage(handle, "Grip", UiPlace::Centered({46, 46}), Icons::Get("arrow_up"), Vec4(0.2f, 0.25f, 0.3f, 1.0f))
         ->raycastTarget = false;
   }
-  Label(root, "AccelLabel", UiPlace::At(UiAnchor::BottomRight, {-26, 486}, {100, 30}), "POWER", 20, kMuted);
+  // Its caption under it, where the tutorial's hand on the camera button does not hang over it.
+  Label(root, "AccelLabel", UiPlace::At(UiAnchor::BottomRight, {-26, 8}, {100, 28}), "POWER", 18, kMuted);
 
   // Brake beside the accelerator, reverse above it; the brake first, so TrainBreakScript finds it.
   Button* halt = RoundButton(root, "Halt", UiPlace::At(UiAnchor::BottomRight, {-146, 36}, {160, 160}), "brake", kBrake,
@@ -136,8 +155,9 @@ void BuildControls(LevelUiObjects& out) {
   auto* reverseScript = reverse->gameObject()->AddComponent<TrainBreakScript>();
   reverseScript->isReverse = true;
   reverseScript->ReverseButtons = {Icons::Get("circle"), Icons::Get("circle")};
-  GameObject* indicator = Label(root, "ReverseIndicator", UiPlace::At(UiAnchor::BottomRight, {-296, 250}, {150, 50}),
-                                "REVERSE", 26, kReverse)
+  // The gear read-out over the reverse button while the train is in reverse.
+  GameObject* indicator = Label(root, "ReverseIndicator", UiPlace::At(UiAnchor::BottomRight, {-151, 342}, {150, 36}),
+                                "REVERSE", 24, kReverse)
                               ->gameObject();
   indicator->SetActive(false);
   reverseScript->reverseIndication = indicator;
@@ -150,18 +170,43 @@ void BuildControls(LevelUiObjects& out) {
   // Direction slider along the bottom, springing back to the middle.
   Slider* direction = MakeSlider(root, "DirectionChangeSlider", UiPlace::At(UiAnchor::Bottom, {0, 30}, {430, 70}),
                                  SliderDirection::LeftToRight, -1.0f, 1.0f, 0.0f);
+  if (Transform* track = direction->transform()->Find("Background")) track->gameObject()->GetComponent<Image>()->color = kTrack;
   if (Transform* fill = direction->transform()->Find("Fill Area/Fill")) {
     if (Image* img = fill->gameObject()->GetComponent<Image>()) img->color = Vec4(1.0f, 1.0f, 1.0f, 0.0f);
   }
-  MakeImage(direction, "ArrowLeft", UiPlace::At(UiAnchor::Left, {-44, 0}, {40, 40}), Icons::Get("arrow_left"), kMuted)
-      ->raycastTarget = false;
-  MakeImage(direction, "ArrowRight", UiPlace::At(UiAnchor::Right, {44, 0}, {40, 40}), Icons::Get("arrow_right"), kMuted)
-      ->raycastTarget = false;
+  Image* left = MakeImage(direction, "ArrowLeft", UiPlace::At(UiAnchor::Left, {-44, 0}, {40, 40}),
+                          Icons::Get("arrow_left"), kMuted);
+  left->raycastTarget = false;
+  Image* right = MakeImage(direction, "ArrowRight", UiPlace::At(UiAnchor::Right, {44, 0}, {40, 40}),
+                           Icons::Get("arrow_right"), kMuted);
+  right->raycastTarget = false;
   direction->gameObject()->AddComponent<TrainDirectionChangeController>();
 
-  // Camera and pause at the top right.
+  // The junction's call: while a switch is offered, a gold arrow pulses on that side of the slider
+  // with "SWIPE" over it; a taken switch is confirmed over the slider for a moment.
+  auto* cue = direction->gameObject()->AddComponent<JunctionCue>();
+  cue->leftArrow = left;
+  cue->rightArrow = right;
+  cue->idleColor = kMuted;
+  cue->callColor = kGold;
+  Text* call = Label(direction, "JunctionCall", UiPlace::At(UiAnchor::Top, {0, 34}, {430, 30}), "", 22, kGold);
+  call->raycastTarget = false;
+  cue->callText = call;
+
+  // Pause at the top right corner, the camera under it.
   RoundButton(root, "PauseButton", UiPlace::At(UiAnchor::TopRight, {-22, -20}, {92, 92}), "pause", kDarkButton);
-  RoundButton(root, "CameraButton", UiPlace::At(UiAnchor::TopRight, {-130, -20}, {92, 92}), "camera", kDarkButton);
+  RoundButton(root, "CameraButton", UiPlace::At(UiAnchor::TopRight, {-22, -124}, {92, 92}), "camera", kDarkButton);
+}
+
+// A read-out panel: a caption at its top left over the value text `name` (left-aligned).
+Text* ReadOutPanel(UiParent parent, const std::string& panelName, const UiPlace& place, const std::string& caption,
+                   const std::string& name, const std::string& value, Vec4 color) {
+  Image* panel = MakePanel(parent, panelName, place, kPanel, 20.0f);
+  panel->raycastTarget = false;
+  Label(panel, panelName + "Caption", UiPlace::At(UiAnchor::TopLeft, {18, -6}, {place.size.x - 30, 24}), caption, 18,
+        kMuted, TextAlign::MiddleLeft);
+  return Label(panel, name, UiPlace::At(UiAnchor::BottomLeft, {16, 4}, {place.size.x - 26, 54}), value, 42, color,
+               TextAlign::MiddleLeft);
 }
 
 void BuildHud(LevelUiObjects& out, const LevelDef& level) {
@@ -170,44 +215,56 @@ void BuildHud(LevelUiObjects& out, const LevelDef& level) {
   out.hud = canvas->gameObject();
   GameObject* root = canvas->gameObject();
 
-  // Speed with the limit in a road-sign roundel.
-  Image* speedPanel = MakePanel(root, "SpeedPanel", UiPlace::At(UiAnchor::Top, {-20, -14}, {300, 112}), kPanel, 22.0f);
-  Label(speedPanel, "SpeedCaption", UiPlace::At(UiAnchor::TopLeft, {22, -8}, {150, 26}), "SPEED", 20, kMuted,
-        TextAlign::MiddleLeft);
-  Text* speed = Label(speedPanel, "SpeedText", UiPlace::At(UiAnchor::BottomLeft, {18, 6}, {180, 76}), "0", 64, kWhite,
-                      TextAlign::MiddleLeft);
-  speed->outline = Vec4(0.0f);
-  Image* ring = MakeImage(speedPanel, "LimitSign", UiPlace::At(UiAnchor::Right, {-14, 0}, {92, 92}), Icons::Get("circle"),
-                          Vec4(0.86f, 0.12f, 0.1f, 1.0f));
-  ring->raycastTarget = false;
-  MakeImage(ring, "LimitFace", UiPlace::Centered({72, 72}), Icons::Get("circle"), kWhite)->raycastTarget = false;
-  Text* limit = MakeText(ring, "MaxSpeedText", UiPlace::Centered({80, 60}), "60", 34, Vec4(0.08f, 0.08f, 0.1f, 1.0f));
-  limit->bold = true;
-
-  // Time and XP at the top left.
-  Image* timePanel = MakePanel(root, "TimePanel", UiPlace::At(UiAnchor::TopLeft, {20, -14}, {196, 84}), kPanel, 20.0f);
-  Label(timePanel, "TimeCaption", UiPlace::At(UiAnchor::TopLeft, {18, -6}, {160, 24}), "TIME", 18, kMuted,
-        TextAlign::MiddleLeft);
-  Text* timerText = Label(timePanel, "TimerText", UiPlace::At(UiAnchor::BottomLeft, {16, 4}, {170, 54}), "00:00", 42,
-                          kWhite, TextAlign::MiddleLeft);
+  // Time and distance at the top left.
+  // Pivoted on its middle, so its beat (TimerWarning) swells it evenly.
+  const UiPlace timePlace{UiAnchor::TopLeft, UiAnchor::TopLeft, UiAnchor::Center, {118, -56}, {196, 84}};
+  Text* timerText = ReadOutPanel(root, "TimePanel", timePlace, "TIME", "TimerText", "00:00", kWhite);
   auto* timer = timerText->gameObject()->AddComponent<GameTimerHandler>();
   timer->BaseColor = kWhite;
   timer->AlertColor = Vec4(1.0f, 0.25f, 0.2f, 1.0f);
   timer->mf_LevelCompleteTimer = static_cast<float>(level.time);
+  // The last ten seconds: the panel turns red and beats once a second.
+  auto* warning = timerText->transform()->parent()->gameObject()->AddComponent<TimerWarning>();
+  warning->panel = timerText->transform()->parent()->gameObject()->GetComponent<Image>();
+  warning->calmColor = kPanel;
+  warning->alarmColor = Vec4(0.72f, 0.08f, 0.06f, 0.9f);
+  ReadOutPanel(root, "XPPanel", UiPlace::At(UiAnchor::TopLeft, {228, -14}, {196, 84}), "DISTANCE", "XPGained", "0",
+               kGold);
 
-  Image* xpPanel = MakePanel(root, "XPPanel", UiPlace::At(UiAnchor::TopLeft, {228, -14}, {196, 84}), kPanel, 20.0f);
-  Label(xpPanel, "XPCaption", UiPlace::At(UiAnchor::TopLeft, {18, -6}, {160, 24}), "DISTANCE", 18, kMuted,
-        TextAlign::MiddleLeft);
-  Label(xpPanel, "XPGained", UiPlace::At(UiAnchor::BottomLeft, {16, 4}, {170, 54}), "0", 42, kGold, TextAlign::MiddleLeft);
-
-  Label(root, "LevelName", UiPlace::At(UiAnchor::TopLeft, {24, -104}, {420, 30}),
+  // The level's name on a backing of its own, which reads over snow and sky alike.
+  Image* namePlate = MakePanel(root, "LevelNamePlate", UiPlace::At(UiAnchor::TopLeft, {20, -106}, {404, 34}), kPanel, 17.0f);
+  namePlate->raycastTarget = false;
+  Label(namePlate, "LevelName", UiPlace::Stretch(16, 0, 12, 0),
         level.level > 0 ? "Level " + std::to_string(level.level) + "  " + level.name : level.name, 20, kMuted,
         TextAlign::MiddleLeft, false);
 
-  // The floating message rises from here.
-  Label(root, "WarningText", UiPlace::Centered({900, 70}, {0, 110}), "", 44, kWhite);
-  Text* alert = Label(root, "CrashResetAlert", UiPlace::Centered({900, 50}, {0, 40}),
-                      "Backing up: the train reverses for 12 seconds", 30, kReverse);
+  // Speed and its unit, with the limit in a road-sign roundel, at the top right beside the pause
+  // button. The space under it (kReadOutSlot) is left for one line of driving aids.
+  Image* speedPanel = MakePanel(root, "SpeedPanel", UiPlace::At(UiAnchor::TopRight, {-130, -14}, {290, 100}), kPanel, 22.0f);
+  speedPanel->raycastTarget = false;
+  Label(speedPanel, "SpeedCaption", UiPlace::At(UiAnchor::TopLeft, {18, -6}, {160, 24}), "SPEED", 18, kMuted,
+        TextAlign::MiddleLeft);
+  Text* speed = Label(speedPanel, "SpeedText", UiPlace::At(UiAnchor::BottomLeft, {14, 4}, {112, 66}), "0", 56, kWhite,
+                      TextAlign::MiddleRight);
+  speed->outline = Vec4(0.0f);
+  Label(speedPanel, "SpeedUnit", UiPlace::At(UiAnchor::BottomLeft, {130, 14}, {60, 30}), "km/h", 20, kMuted,
+        TextAlign::MiddleLeft, false);
+  Image* ring = MakeImage(speedPanel, "LimitSign", UiPlace::At(UiAnchor::Right, {-12, 0}, {84, 84}), Icons::Get("circle"),
+                          Vec4(0.86f, 0.12f, 0.1f, 1.0f));
+  ring->raycastTarget = false;
+  MakeImage(ring, "LimitFace", UiPlace::Centered({66, 66}), Icons::Get("circle"), kWhite)->raycastTarget = false;
+  Text* limit = MakeText(ring, "MaxSpeedText", UiPlace::Centered({64, 50}), "60", 30, Vec4(0.08f, 0.08f, 0.1f, 1.0f));
+  limit->bold = true;
+
+  // The floating message rises from just over the direction slider. Its area is drawn at half scale,
+  // so the message's rise of 400 of its own units is 200 of the screen's: it climbs the lower middle
+  // of the screen and stays clear of the corners' read-outs and controls.
+  RectTransform* messages = MakeElement(root, "MessageArea", UiPlace::At(UiAnchor::Bottom, kMessageAt, kMessageSize * 2.0f));
+  messages->transform()->SetLocalScale(Vec3(kMessageScale, kMessageScale, 1.0f));
+  Label(messages, "WarningText", UiPlace::At(UiAnchor::Bottom, {0, 0}, kMessageSize * 2.0f), "", 76, kWhite);
+  // The backing-up notice: one line just over the direction slider, under the floating message.
+  Text* alert = Label(root, "CrashResetAlert", UiPlace::At(UiAnchor::Bottom, {0, 108}, {640, 34}),
+                      "Backing up: the train reverses for 12 seconds", 24, kReverse);
   alert->SetEnabled(false);
 }
 
@@ -216,9 +273,9 @@ void BuildDoorButtons(LevelUiObjects& out) {
   canvas->SetEnabled(false);
   out.catchTrain = canvas->gameObject();
   GameObject* root = canvas->gameObject();
-  Button* open = WideButton(root, "DoorOpen", UiPlace::At(UiAnchor::Bottom, {0, 44}, {340, 90}), "doors_open",
+  Button* open = WideButton(root, "DoorOpen", UiPlace::At(UiAnchor::Bottom, {0, 40}, {380, 90}), "doors_open",
                             "OPEN DOORS", kGreen);
-  Button* close = WideButton(root, "DoorClose", UiPlace::At(UiAnchor::Bottom, {0, 44}, {340, 90}), "doors_close",
+  Button* close = WideButton(root, "DoorClose", UiPlace::At(UiAnchor::Bottom, {0, 40}, {380, 90}), "doors_close",
                              "CLOSE DOORS", kBrake);
   // Never shown together: the open button goes at once when pressed, and the door routine shows the
   // close button in its place once the passengers are on.
@@ -226,15 +283,20 @@ void BuildDoorButtons(LevelUiObjects& out) {
   out.doorButtons = {open->gameObject(), close->gameObject()};
 }
 
+// The three stars, each with the distance it asks for under it (filled in by StarGoals).
 void Stars(RectTransform* panel) {
+  auto* goals = panel->gameObject()->AddComponent<StarGoals>();
   for (int i = 0; i < 3; ++i) {
-    float x = (static_cast<float>(i) - 1.0f) * 130.0f;
-    float y = i == 1 ? 70.0f : 50.0f;
-    MakeImage(panel, "StarSlot" + std::to_string(i + 1), UiPlace::Centered({110, 110}, {x, y}), Icons::Get("star"),
+    float x = (static_cast<float>(i) - 1.0f) * 150.0f;
+    float y = i == 1 ? 82.0f : 66.0f;
+    MakeImage(panel, "StarSlot" + std::to_string(i + 1), UiPlace::Centered({100, 100}, {x, y}), Icons::Get("star"),
               Vec4(0.0f, 0.0f, 0.0f, 0.45f))
         ->raycastTarget = false;
-    MakeImage(panel, "LC_Star" + std::to_string(i + 1), UiPlace::Centered({110, 110}, {x, y}), Icons::Get("star"), kGold)
+    MakeImage(panel, "LC_Star" + std::to_string(i + 1), UiPlace::Centered({100, 100}, {x, y}), Icons::Get("star"), kGold)
         ->raycastTarget = false;
+    goals->goals[static_cast<size_t>(i)] = Label(panel, "StarGoal" + std::to_string(i + 1),
+                                                 UiPlace::Centered({140, 26}, {x, y - 64}), "", 20, kMuted,
+                                                 TextAlign::MiddleCenter, false);
   }
 }
 
@@ -247,12 +309,14 @@ void Figure(RectTransform* panel, const std::string& name, const char* icon, con
   Label(row, name, UiPlace::Stretch(240, 0, 18, 0), "", 30, color, TextAlign::MiddleRight);
 }
 
-void BuildPopUps() {
+// The pop-ups' canvases, for HudCover.
+std::vector<Canvas*> BuildPopUps() {
+  std::vector<Canvas*> canvases;
   {
     RectTransform* p = PopUp("LevelComplete", kPopUps + 6, {620, 560}, "LEVEL COMPLETE", kGreen);
     Stars(p);
-    Figure(p, "LC_XPEarned", nullptr, "Distance", -50, kWhite);
-    Figure(p, "LC_RewardEarned", "coin", "Reward", -114, kGold);
+    Figure(p, "LC_XPEarned", nullptr, "Distance", -56, kWhite);
+    Figure(p, "LC_RewardEarned", "coin", "Reward", -120, kGold);
     // The back key leaves a result for the menu, as on a phone.
     RoundButton(p, "Home", UiPlace::Centered({96, 96}, {-190, -212}), "home", kDarkButton)->cancelButton = true;
     RoundButton(p, "Retry", UiPlace::Centered({96, 96}, {-70, -212}), "retry", kDarkButton);
@@ -264,13 +328,15 @@ void BuildPopUps() {
         Call<&GamePlayManager::OnSharePopUp>;
   }
   {
-    RectTransform* p = PopUp("LevelFailed", kPopUps + 5, {620, 460}, "LEVEL FAILED", kBrake);
-    Text* timesUp = Label(p, "TimesUpText", UiPlace::Centered({560, 60}, {0, 110}), "TIME'S UP!", 44, kReverse);
+    RectTransform* p = PopUp("LevelFailed", kPopUps + 5, {620, 400}, "LEVEL FAILED", kBrake);
+    // The time-up line fills the margin under the title bar, so without it nothing gapes.
+    Text* timesUp = Label(p, "TimesUpText", UiPlace::Centered({560, 34}, {0, 96}), "TIME'S UP!", 28, kReverse);
     timesUp->SetEnabled(false);
-    Figure(p, "LF_Distance", nullptr, "Distance", 30, kWhite);
-    Figure(p, "LF_Coins", "coin", "Coins", -34, kGold);
-    RoundButton(p, "Home", UiPlace::Centered({96, 96}, {-80, -160}), "home", kDarkButton)->cancelButton = true;
-    WideButton(p, "Retry", UiPlace::Centered({230, 96}, {90, -160}), "retry", "RETRY", kGreen);
+    Figure(p, "LF_Distance", nullptr, "Distance", 46, kWhite);
+    Figure(p, "LF_Coins", "coin", "Coins", -18, kGold);
+    // The two buttons as one group in the middle: 96 + 20 + 230 wide.
+    RoundButton(p, "Home", UiPlace::Centered({96, 96}, {-125, -118}), "home", kDarkButton)->cancelButton = true;
+    WideButton(p, "Retry", UiPlace::Centered({230, 96}, {58, -118}), "retry", "RETRY", kGreen);
   }
   {
     RectTransform* p = PopUp("LevelCrashed", kPopUps + 4, {640, 440}, "CRASHED!", kBrake);
@@ -314,10 +380,12 @@ void BuildPopUps() {
     RectTransform* p = PopUp("ShareCanvas", kPopUps + 10, {560, 360}, "SHARE", kLight);
     Label(p, "ShareInfo", UiPlace::Centered({500, 80}, {0, 40}), "Tell your friends about your run.", 28, kWhite,
           TextAlign::MiddleCenter, false);
-    WideButton(p, "Share", UiPlace::Centered({220, 90}, {-110, -90}), "next", "SHARE", kGreen);
-    WideButton(p, "Cancel", UiPlace::Centered({200, 90}, {120, -90}), "close", "CANCEL", kDarkButton)->cancelButton = true;
+    WideButton(p, "Share", UiPlace::Centered({220, 90}, {-130, -90}), "next", "SHARE", kGreen);
+    WideButton(p, "Cancel", UiPlace::Centered({240, 90}, {130, -90}), "close", "CANCEL", kDarkButton)->cancelButton = true;
     RoundButton(p, "TrivoBackButton", UiPlace::At(UiAnchor::TopLeft, {10, -8}, {70, 70}), "arrow_left", kDarkButton);
   }
+  canvases.swap(popUpCanvases);
+  return canvases;
 }
 
 void BuildTutorial(LevelUiObjects& out) {
@@ -333,8 +401,15 @@ LevelUiObjects BuildLevelUi(const LevelDef& level) {
   BuildControls(out);
   BuildHud(out, level);
   BuildDoorButtons(out);
-  BuildPopUps();
+  std::vector<Canvas*> popUps = BuildPopUps();
   BuildTutorial(out);
+  if (out.tutorialComplete) {
+    if (Canvas* panel = out.tutorialComplete->GetComponent<Canvas>()) popUps.push_back(panel);
+  }
+  // Whatever pop-up is up, the driving screen behind it goes.
+  auto* cover = out.hud->AddComponent<HudCover>();
+  cover->popUps.assign(popUps.begin(), popUps.end());
+  cover->screens = {out.gamePlayCanvas, out.hud};
   return out;
 }
 

@@ -117,7 +117,7 @@ void RaceResultPopUps(const LevelDef& track) {
   setText("LevelComplete/Panel/Title", "RACE WON");
   setText("LevelFailed/Panel/Title", "RACE LOST");
   setText("LevelComplete/Panel/LC_RewardEarnedRow/LC_RewardEarnedCaption", "Prize");
-  setText("HUD-Display/LevelName", "Race  " + track.name);
+  setText("HUD-Display/LevelNamePlate/LevelName", "Race  " + track.name);
 
   // "NEXT" leads back to the races, as the failure pop-up's "RACES" does (both "RaceMenu").
   if (GameObject* complete = GameObject::Find("LevelComplete")) {
@@ -130,14 +130,11 @@ void RaceResultPopUps(const LevelDef& track) {
   if (GameObject* failed = GameObject::Find("LevelFailed")) {
     Transform* panel = failed->transform()->Find("Panel");
     if (!panel) return;
-    // Home, retry and the races side by side.
-    if (Transform* home = panel->Find("Home")) RectOf(home->gameObject())->SetAnchoredPosition({-200, -160});
-    if (Transform* retry = panel->Find("Retry")) {
-      RectTransform* rect = RectOf(retry->gameObject());
-      rect->SetAnchoredPosition({-20, -160});
-      rect->sizeDelta = {200, 96};
-    }
-    WideButton(panel, "RaceMenu", UiPlace::Centered({190, 96}, {185, -160}), "next", "RACES", kDarkButton, LeaveRace);
+    // Home, retry and the races side by side, as one group in the middle (96 + 230 + 230 and two
+    // gaps of 16: room for the captions), on the line of the pop-up's buttons.
+    if (Transform* home = panel->Find("Home")) RectOf(home->gameObject())->SetAnchoredPosition({-246, -118});
+    if (Transform* retry = panel->Find("Retry")) RectOf(retry->gameObject())->SetAnchoredPosition({-67, -118});
+    WideButton(panel, "RaceMenu", UiPlace::Centered({230, 96}, {179, -118}), "next", "RACES", kDarkButton, LeaveRace);
   }
 }
 

@@ -12,9 +12,9 @@
 namespace rx {
 namespace {
 
-// The bar: left edge, between the lights button and the level's name.
+// The bar: left edge, between the lights button and the level's name plate.
 constexpr Vec2 kBarAt{34.0f, 100.0f};  // from the left middle of the screen
-constexpr float kBarLength = 210.0f;
+constexpr float kBarLength = 176.0f;
 constexpr float kBarWidth = 10.0f;
 constexpr float kMarker = 22.0f;
 // Route sampling for measuring progress (units).

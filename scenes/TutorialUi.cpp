@@ -10,6 +10,7 @@
 #include "frontend/MoveUIBase.h"
 #include "level/GamePlayManager.h"
 #include "level/InstructionHandler.h"
+#include "level/InstructionPanelLayout.h"
 #include "level/LevelEnabler.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
@@ -172,12 +173,16 @@ HandPlace PointAt(const char* control, const std::function<Vec2(const UiRect&)>&
   return place;
 }
 
-// Points of a control's rect: a fraction of it, or a left-aligned read-out's first figures.
+// Points of a control's rect: a fraction of it, or a read-out's first figures (left-aligned) or
+// last ones (right-aligned: the speed's, next to its unit).
 std::function<Vec2(const UiRect&)> At(float fx, float fy) {
   return [=](const UiRect& r) { return r.min + r.size * Vec2(fx, fy); };
 }
 std::function<Vec2(const UiRect&)> ReadOut() {
   return [](const UiRect& r) { return r.min + Vec2(std::min(r.size.x, 110.0f) * 0.5f, r.size.y * 0.12f); };
+}
+std::function<Vec2(const UiRect&)> ReadOutEnd() {
+  return [](const UiRect& r) { return Vec2(r.max().x - std::min(r.size.x, 60.0f) * 0.5f, r.min.y + r.size.y * 0.12f); };
 }
 
 void Aim(HandPlace place, Vec3& position, Vec2& anchor, const Vec3& hidden) {
@@ -194,7 +199,7 @@ void AimHand(InstructionHandler& hand) {
   Aim(PointAt("CameraButton", At(0.5f, 0.3f)), hand.CameraPos, hand.CameraAnchor, hidden);
   Aim(PointAt("TimerText", ReadOut()), hand.TimePos, hand.TimeAnchor, hidden);
   Aim(PointAt("MaxSpeedText", At(0.5f, 0.05f)), hand.SpeedLimitPos, hand.SpeedLimitAnchor, hidden);
-  Aim(PointAt("SpeedText", ReadOut()), hand.SpeedIndicatorPos, hand.SpeedIndicatorAnchor, hidden);
+  Aim(PointAt("SpeedText", ReadOutEnd()), hand.SpeedIndicatorPos, hand.SpeedIndicatorAnchor, hidden);
   Aim(PointAt("XPGained", ReadOut()), hand.KMPos, hand.KMAnchor, hidden);
   // The accelerator's handle is a square as thick as the slider, at the bottom while the slider is 0;
   // the hand's rise then drags it up.
@@ -275,12 +280,17 @@ TutorialUiObjects BuildTutorialUi(Canvas* canvas) {
   // Overlay, panel and hand catch no finger: the controls under them must still work.
   Image* overlay = MakePanel(canvas, "InsOverlay", UiPlace::Fill(), kOverlay);
   overlay->raycastTarget = false;
-  Image* bg = MakePanel(canvas, "InsBG", UiPlace::Centered({760, 180}, {0, 0}), kPanel, 24.0f);
+  // The message panel in the middle, narrow enough to leave the corners' controls uncovered and tall
+  // enough for the longest message in three lines over the OK button.
+  Image* bg = MakePanel(canvas, "InsBG", UiPlace::Centered(kTutorialPanelSize, {0, 0}), kPanel, 24.0f);
   bg->raycastTarget = false;
-  Text* text = MakeText(bg, "InstructionText", UiPlace::Stretch(28, 74, 28, 12), "", 30, kWhite, TextAlign::MiddleCenter);
+  Text* text = MakeText(bg, "InstructionText", UiPlace::Stretch(24, 80, 24, 12), "", 26, kWhite, TextAlign::MiddleCenter);
   text->outline = kOutline;
   Button* ok = MakeButton(bg, "InsOkButton", UiPlace::At(UiAnchor::Bottom, {0, 12}, {150, 60}), "", okFace, kWhite,
                           Dispatch);
+  auto* fit = bg->gameObject()->AddComponent<InstructionPanelLayout>();
+  fit->okButton = ok->gameObject()->GetComponent<Image>();
+  fit->text = RectOf(text->gameObject());
 
   Image* handImage = MakeImage(canvas, "InsHand", UiPlace::At(UiAnchor::BottomRight, {0, 0}, kHandSize),
                                TutorialHandSprites()[0]);

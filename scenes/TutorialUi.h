@@ -25,6 +25,8 @@ struct Sprite;
 inline constexpr Vec2 kTutorialHandSize{110.0f, 151.0f};
 inline constexpr Vec2 kTutorialHandPivot{0.5f, 0.0f};
 inline constexpr Vec2 kTutorialFingertip{0.0f, 132.0f};
+// The message panel "InsBG", centred on the screen (canvas units).
+inline constexpr Vec2 kTutorialPanelSize{680.0f, 200.0f};
 
 struct TutorialUiObjects {
   InstructionHandler* hand = nullptr;

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <iostream>
 
+#include <fmt/format.h>
+
 #include "app/Autoplay.h"
 #include "app/Program.h"
 #include "app/ScenarioQueries.h"
@@ -96,7 +98,7 @@ EndlessRunResult DriveEndless(FrameStepper& frames, int minutes, std::ostream& o
   Engine& engine = frames.engine();
   if (SceneRegistry::IndexOf(kEndlessSceneName) < 0) {
     r.result = "error";
-    r.error = std::string("there is no scene ") + kEndlessSceneName;
+    r.error = fmt::format("there is no scene {}", kEndlessSceneName);
     return r;
   }
   // As train selection's Play starts the endless mode.

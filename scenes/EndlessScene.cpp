@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "camera/CameraSmoothFollowWithRotation.h"
 #include "level/LevelData.h"
 #include "platform/audio/AudioClips.h"
@@ -157,10 +159,10 @@ PatternScript* BuildSection(const LevelDef& section, const ThemeDef& theme, cons
 // timer must not run in it, and the race's rules must not apply.
 void EnterEndlessMode() {
   if (!GlobalVariables::isEndlessMode || GlobalVariables::isSinglePlayerMode || GlobalVariables::isMultiPlayerMode) {
-    Debug::Log(std::string(kEndlessSceneName) + ": entered with the mode flags single " +
-               (GlobalVariables::isSinglePlayerMode ? "on" : "off") + ", endless " +
-               (GlobalVariables::isEndlessMode ? "on" : "off") + ", race " +
-               (GlobalVariables::isMultiPlayerMode ? "on" : "off") + "; playing the endless mode");
+    Debug::Log(fmt::format("{}: entered with the mode flags single {}, endless {}, race {}; playing the endless mode",
+                           kEndlessSceneName, GlobalVariables::isSinglePlayerMode ? "on" : "off",
+                           GlobalVariables::isEndlessMode ? "on" : "off",
+                           GlobalVariables::isMultiPlayerMode ? "on" : "off"));
   }
   GlobalVariables::isEndlessMode = true;
   GlobalVariables::isSinglePlayerMode = false;
@@ -255,7 +257,7 @@ bool BuildEndless() {
   }
   if (!errors.empty()) {
     for (const std::string& e : errors) Debug::LogError(e);
-    Debug::LogError(std::string(kEndlessSceneName) + " was not built: its content has errors");
+    Debug::LogError(fmt::format("{} was not built: its content has errors", kEndlessSceneName));
     BuildLevelErrorUi("The endless track could not be loaded", errors);
     lastErrors = std::move(errors);
     return false;

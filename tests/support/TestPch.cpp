@@ -1,1 +1,0 @@
-// Holds the test programs' precompiled header; the programs reuse it.

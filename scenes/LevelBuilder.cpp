@@ -1014,11 +1014,11 @@ void BuildSignals(Build& b) {
     const SignalPalette& palette = SignalPalette::Current();
     auto lamps = [&](const std::string& name, e_TRAIN_SIGNAL aspect) {
       return SignalAspectLamps(name + tag, b.world, head, facing, aspect,
-                               SignalLampMaterial(palette.Lamp(aspect), 1.0f, 1.2f), SignalHeadLook::kLampSize);
+                               SignalLampMaterial(palette.Lamp(aspect), 1.0f), SignalHeadLook::kLampSize);
     };
     auto glow = [&](const std::string& name, e_TRAIN_SIGNAL aspect) {
       GameObject* go = SignalAspectLamps(name + tag, b.world, head, facing, aspect,
-                                         SignalLampMaterial(palette.Lamp(aspect), 0.35f, 1.0f), SignalHeadLook::kGlowSize);
+                                         SignalLampMaterial(palette.Lamp(aspect), 0.35f), SignalHeadLook::kGlowSize);
       go->SetActive(false);
       return go;
     };

@@ -269,11 +269,11 @@ void BuildSettings(Menu& m) {
     const float y = -(kRowTop + kRow * static_cast<float>(row));
     const float width = kColumn - kState.x - 84.0f;
     if (note.empty()) {
-      MenuLabel(panel, name, UiPlace::At(UiAnchor::TopLeft, {x, y}, {width, kRowHeight}), std::string(text), 30, kWhite,
+      MenuLabel(panel, name, UiPlace::At(UiAnchor::TopLeft, {x, y}, {width, kRowHeight}), std::string(text), 28, kWhite,
                 TextAlign::MiddleLeft);
       return;
     }
-    MenuLabel(panel, name, UiPlace::At(UiAnchor::TopLeft, {x, y}, {width, 46.0f}), std::string(text), 30, kWhite,
+    MenuLabel(panel, name, UiPlace::At(UiAnchor::TopLeft, {x, y}, {width, 46.0f}), std::string(text), 28, kWhite,
               TextAlign::MiddleLeft);
     MenuLabel(panel, name + "Note", UiPlace::At(UiAnchor::TopLeft, {x, y - 46.0f}, {width, 28.0f}), std::string(note), 19,
               kMuted, TextAlign::MiddleLeft, false);

@@ -237,14 +237,14 @@ void BuildRaceSignals(const Lines& l) {
     const SignalPalette& palette = SignalPalette::Current();
     const Vec4& stop = palette.Lamp(e_TRAIN_SIGNAL::Red);
     const Vec4& go = palette.Lamp(e_TRAIN_SIGNAL::Green);
-    GameObject* red = LampPair(l, "RaceSignalRed_" + tag, s.at, e_TRAIN_SIGNAL::Red, SignalLampMaterial(stop, 1.0f, 1.2f),
+    GameObject* red = LampPair(l, "RaceSignalRed_" + tag, s.at, e_TRAIN_SIGNAL::Red, SignalLampMaterial(stop, 1.0f),
                                SignalHeadLook::kLampSize);
-    GameObject* green = LampPair(l, "RaceSignalGreen_" + tag, s.at, e_TRAIN_SIGNAL::Green, SignalLampMaterial(go, 1.0f, 1.2f),
+    GameObject* green = LampPair(l, "RaceSignalGreen_" + tag, s.at, e_TRAIN_SIGNAL::Green, SignalLampMaterial(go, 1.0f),
                                  SignalHeadLook::kLampSize);
     GameObject* redFx = LampPair(l, "RaceSignalRedEffect_" + tag, s.at, e_TRAIN_SIGNAL::Red,
-                                 SignalLampMaterial(stop, 0.35f, 1.0f), SignalHeadLook::kGlowSize);
+                                 SignalLampMaterial(stop, 0.35f), SignalHeadLook::kGlowSize);
     GameObject* greenFx = LampPair(l, "RaceSignalGreenEffect_" + tag, s.at, e_TRAIN_SIGNAL::Green,
-                                   SignalLampMaterial(go, 0.35f, 1.0f), SignalHeadLook::kGlowSize);
+                                   SignalLampMaterial(go, 0.35f), SignalHeadLook::kGlowSize);
     // Green until the first train reaches the alert.
     red->SetActive(false);
     redFx->SetActive(false);

@@ -22,10 +22,9 @@ void AddSignalHeadPlate(MeshBuilder& out, const Mat4& head) {
   out.Add(UnitCylinder(), head * TRS(Vec3(0.0f, 0.0f, 0.06f), face, Vec3(2.0f * r + 0.18f, 0.16f, 2.0f * r + 0.18f)), SignalHeadLook::kRimColour);
 }
 
-MaterialPtr SignalLampMaterial(const Vec4& color, float alpha, float glow) {
+MaterialPtr SignalLampMaterial(const Vec4& color, float alpha) {
   auto material = MakeMaterial(Vec4(color.r, color.g, color.b, alpha), "SignalLamp");
   material->unlit = true;
-  material->emission = Vec3(color) * glow;
   return material;
 }
 

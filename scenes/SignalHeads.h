@@ -36,8 +36,10 @@ Vec2 SignalBarDirection(e_TRAIN_SIGNAL aspect);
 // The plate into `out`, placed by `head` (the head's frame in the mesh's space).
 void AddSignalHeadPlate(MeshBuilder& out, const Mat4& head);
 
-// An unlit lamp material of `color` (sRGB) at `alpha`, glowing `glow` times its colour.
-MaterialPtr SignalLampMaterial(const Vec4& color, float alpha, float glow);
+// An unlit lamp material of `color` (sRGB) at `alpha`. No emission on top: unlit, the lamp is drawn in
+// the palette's colour exactly (an added glow would wash it towards white or a pure primary), which is
+// the colour the palette test measures.
+MaterialPtr SignalLampMaterial(const Vec4& color, float alpha);
 
 // The bar of `aspect`: an object `name` under `parent`, its frame at the head's centre `centre`
 // turned by `facing`, with three spheres of diameter `size` in `material` along the bar.

@@ -188,7 +188,7 @@ TEST_F(SignalHeadTest, EachAspectLightsABarOfItsOwnShape) {
   const Vec3 centre(10.0f, 5.0f, -3.0f);
   const Vec3 right = facing * Vectors::right, up = facing * Vectors::up;
   for (const Case& c : cases) {
-    GameObject* go = SignalAspectLamps("Lamps", nullptr, centre, facing, c.aspect, SignalLampMaterial(Vec4(1.0f), 1.0f, 1.0f),
+    GameObject* go = SignalAspectLamps("Lamps", nullptr, centre, facing, c.aspect, SignalLampMaterial(Vec4(1.0f), 1.0f),
                                        SignalHeadLook::kLampSize);
     const Mesh& mesh = *go->GetComponent<MeshRenderer>()->mesh;
     const Mat4 toWorld = go->transform()->localToWorldMatrix();

@@ -1,5 +1,6 @@
 #include "level/SpeedWarningSymbol.h"
 
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "train/TrainMovementScript.h"
 
@@ -15,10 +16,8 @@ void SpeedWarningSymbol::LateUpdate() {
 void SpeedWarningSymbol::Show(bool on) {
   if (on == shown_) return;
   shown_ = on;
-  if (Image* image = GetComponent<Image>()) {
-    image->color = warningColour;
-    image->SetEnabled(on);
-  }
+  if (Image* image = GetComponent<Image>()) image->color = warningColour;
+  for (Graphic* g : GetComponentsInChildren<Graphic>()) g->SetEnabled(on);
 }
 
 }  // namespace rx

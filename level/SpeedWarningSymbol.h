@@ -2,7 +2,8 @@
 // The warning sign beside the speed read-out: shown, in the palette's warning colour, while the train
 // runs above the limit in force (the same rule that turns the read-out to its warning colour), so the
 // warning does not rest on colour alone. It sits on the sign's own object and shows or hides the
-// sign's Image; with no train it stays hidden.
+// sign's graphics (its Image, painted `warningColour`, and the mark drawn on it); with no train it
+// stays hidden.
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 

@@ -106,12 +106,6 @@ constexpr GameIcon kIcons[] = {
     {"circle", [](IconPoint p) { return Circle(p, {64, 64}, 62); }},
     {"panel", [](IconPoint p) { return Box(p, {64, 64}, 63.5f, 63.5f, 28); }, 32.0f},  // sliced
     {"white", [](IconPoint p) { return Box(p, {64, 64}, 70, 70); }, 0.0f, 32.0f},  // shown by its middle
-    // A warning sign: a rounded triangle with an exclamation mark cut out of it.
-    {"warning",
-     [](IconPoint p) {
-       return Cut(Polygon(p, {{64, 116}, {12, 20}, {116, 20}}) - 5.0f,
-                  Union({Box(p, {64, 72}, 7, 22, 3), Circle(p, {64, 36}, 8)}));
-     }},
 };
 
 }  // namespace

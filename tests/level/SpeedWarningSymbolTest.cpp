@@ -4,6 +4,7 @@
 #include "level/SpeedWarningSymbol.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "tests/support/GameFixture.h"
 #include "train/TrainMovementScript.h"
 
@@ -15,17 +16,20 @@ class SpeedWarningSymbolTest : public GameFixture {};
 TEST_F(SpeedWarningSymbolTest, ShownOnlyAboveTheLimitInForce) {
   TrainMovementScript* train = nullptr;
   Image* image = nullptr;
+  Text* mark = nullptr;
   SpeedWarningSymbol* sign = nullptr;
   {
     BuildScope scope;
     train = Make("Train")->AddComponent<TrainMovementScript>();
     GameObject* go = Make("SpeedWarning");
     image = go->AddComponent<Image>();
+    mark = Make("Mark", go->transform())->AddComponent<Text>();
     sign = go->AddComponent<SpeedWarningSymbol>();
     sign->warningColour = Vec4(1.0f, 0.6f, 0.0f, 1.0f);
   }
   StepFrames(1);
   EXPECT_FALSE(image->enabled());
+  EXPECT_FALSE(mark->enabled());
   struct Case {
     float speed;
     int limit;
@@ -39,6 +43,7 @@ TEST_F(SpeedWarningSymbolTest, ShownOnlyAboveTheLimitInForce) {
     StepFrames(1);
     EXPECT_EQ(sign->shown(), c.shown) << c.speed << " under " << c.limit;
     EXPECT_EQ(image->enabled(), c.shown);
+    EXPECT_EQ(mark->enabled(), c.shown);
     if (c.shown) {
       EXPECT_EQ(image->color, sign->warningColour);
     }

@@ -8,13 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "level/AudioCoach.h"
+#include "level/GamePlayManager.h"
+#include "level/GameStatics.h"
 #include "level/SignalPalette.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/MeshRenderer.h"
+#include "scenes/GameContent.h"
+#include "scenes/LevelBuilder.h"
 #include "scenes/LevelDataDir.h"
 #include "scenes/LevelTheme.h"
 #include "scenes/SignalHeads.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
+#include "train/TrainSignalHandler.h"
 
 namespace rx {
 namespace {
@@ -176,6 +182,7 @@ TEST(SignalPaletteTest, TheStoredSettingPicksThePalette) {
 
 class SignalHeadTest : public test::EngineFixture {};
 
+
 // The bar of each aspect, seen by a driver in front of a head turned any way: its lamps' spread to
 // the right and upwards in the head's plane.
 TEST_F(SignalHeadTest, EachAspectLightsABarOfItsOwnShape) {
@@ -207,6 +214,43 @@ TEST_F(SignalHeadTest, EachAspectLightsABarOfItsOwnShape) {
     EXPECT_NEAR(maxY - minY, c.tall ? bar : lamp, 0.02f);
     EXPECT_NEAR(0.5f * (minX + maxX), 0.0f, 0.01f);  // centred on the plate
     EXPECT_NEAR(0.5f * (minY + maxY), 0.0f, 0.01f);
+  }
+}
+
+// A level built the way the game builds it, with the stored settings of the case: the signal's lamps
+// and the read-out's warning take the chosen palette, and audio coaching runs only when asked for.
+class LevelAidsTest : public test::GameFixture {
+ protected:
+  LevelAidsTest() { RegisterGameContent(); }
+};
+
+TEST_F(LevelAidsTest, TheStoredSettingsReachTheLevelsSignalsReadOutAndCoach) {
+  struct Case {
+    int colourBlind, coaching;
+    const SignalPalette* palette;
+  };
+  for (Case c : {Case{0, 0, &SignalPalette::Standard()}, Case{1, 1, &SignalPalette::ColourBlindSafe()}}) {
+    SCOPED_TRACE(c.colourBlind);
+    PlayerPrefs::SetInt(SignalPalette::kSettingKey, c.colourBlind);
+    PlayerPrefs::SetInt(AudioCoach::kSettingKey, c.coaching);
+    ResetGameStatics();
+    RegisterLevelScenes();
+    ASSERT_TRUE(engine->LoadSceneNow("Level1"));
+    StepFrames(2);
+    GameObject* alert = GameObject::Find("TrainSignalAlert_1");
+    auto* signal = alert ? alert->GetComponent<TrainSignalHandler>() : nullptr;
+    ASSERT_NE(signal, nullptr);
+    auto lampColour = [](GameObject* lamp) {
+      MeshRenderer* r = lamp ? lamp->GetComponent<MeshRenderer>() : nullptr;
+      return r && r->material ? Vec3(r->material->color) : Vec3(-1.0f);
+    };
+    EXPECT_EQ(lampColour(signal->mg_signalRed.get()), Vec3(c.palette->stop));
+    EXPECT_EQ(lampColour(signal->mg_signalGreen.get()), Vec3(c.palette->go));
+    ASSERT_NE(GamePlayManager::Instance(), nullptr);
+    EXPECT_EQ(GamePlayManager::Instance()->_cColorForWaringText, c.palette->warning);
+    AudioCoach* coach = FindObjectOfType<AudioCoach>(true);
+    ASSERT_NE(coach, nullptr);
+    EXPECT_EQ(coach->enabled(), c.coaching == 1);
   }
 }
 

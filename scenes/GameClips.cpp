@@ -367,6 +367,45 @@ AudioClipPtr PlayBG() {
   return ToClip(ClipNames::kPlayBG, t, 0.8f, ClipShape::Loop);
 }
 
+// ---- Audio coaching -------------------------------------------------------------------------------
+
+// The approach tick: a soft wooden knock, short enough to repeat eight times a second.
+AudioClipPtr CoachTick() {
+  Track t(0.06);
+  Fall body(0.008), overtone(0.003);
+  for (int i = 0; i < t.size(); ++i) {
+    double s = Seconds(i);
+    t[i] = (0.8f * Sine(1250.0 * s) * body() + 0.25f * Sine(3100.0 * s) * overtone()) * Attack(s, 0.0015);
+  }
+  t.FadeOut(0.01);
+  return ToClip(ClipNames::kCoachTick, t, 0.45f, ClipShape::OneShot);
+}
+
+// Inside the platform zone: a round, low two-note chime, unlike the tick in pitch, length and colour.
+AudioClipPtr CoachZone() {
+  Track t(0.45);
+  t.Mix(Bell(MidiHz(64), 0.4, 0.3f), 0.0, 0.7f, false);
+  t.Mix(Bell(MidiHz(71), 0.35, 0.3f), 0.0, 0.45f, false);
+  t.FadeOut(0.05);
+  return ToClip(ClipNames::kCoachZone, t, 0.5f, ClipShape::OneShot);
+}
+
+// A limit ahead, said the way a voice would: two vowel syllables, falling ("slow-er") for a lower
+// limit, rising for a higher one, each over a soft bell on its first note so it cuts through the
+// engine.
+AudioClipPtr CoachLimit(const char* name, bool lower) {
+  Track t(0.62);
+  const double first = lower ? 220.0 : 165.0, second = lower ? 165.0 : 230.0;
+  t.Mix(Syllable(first, lower ? 570.0 : 730.0, lower ? 840.0 : 1090.0, 0.22, lower ? -0.1 : 0.08), 0.0, 1.0f, false);
+  t.Mix(Syllable(second, lower ? 300.0 : 270.0, lower ? 870.0 : 2290.0, 0.3, lower ? -0.18 : 0.15), 0.26, 1.0f, false);
+  t.Mix(Bell(lower ? MidiHz(76) : MidiHz(69), 0.25, 0.4f), 0.0, 0.25f, false);
+  t.Mix(Bell(lower ? MidiHz(69) : MidiHz(76), 0.3, 0.4f), 0.26, 0.25f, false);
+  t.FadeOut(0.05);
+  return ToClip(name, t, 0.6f, ClipShape::OneShot);
+}
+AudioClipPtr CoachLimitDown() { return CoachLimit(ClipNames::kCoachLimitDown, true); }
+AudioClipPtr CoachLimitUp() { return CoachLimit(ClipNames::kCoachLimitUp, false); }
+
 }  // namespace
 
 void RegisterGameClips() {
@@ -389,6 +428,8 @@ void RegisterGameClips() {
       {ClipNames::kHorn, false, Horn},               {ClipNames::kBreak, false, Break},
       {ClipNames::kTrainCrash, false, TrainCrash},   {ClipNames::kMenuBG, true, MenuBG},
       {ClipNames::kPlayBG, true, PlayBG},
+      {ClipNames::kCoachTick, false, CoachTick},     {ClipNames::kCoachZone, false, CoachZone},
+      {ClipNames::kCoachLimitDown, false, CoachLimitDown}, {ClipNames::kCoachLimitUp, false, CoachLimitUp},
   };
   for (const Recipe& r : kRecipes) ClipSynth::Register(r.name, r.loops, r.make);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The game's sounds, made by our own code: clicks, jingles, the station crowd, the engine loops, horn,
-// brake squeal, crash and the two music loops (mono 16-bit at 22.05 kHz). A WAV file of the same name
+// brake squeal, crash, the two music loops and the audio coaching's cues (mono 16-bit at 22.05 kHz). A WAV file of the same name
 // under data/audio/ takes the place of any of them (AudioClips).
 
 namespace rx {
@@ -20,6 +20,11 @@ inline constexpr const char* kBreak = "Break";                // _BreakSource (b
 inline constexpr const char* kTrainCrash = "TrainCrash";      // _TrainCrash
 inline constexpr const char* kMenuBG = "MenuBG";              // music of the menu scenes; loops
 inline constexpr const char* kPlayBG = "PlayBG";              // music of a level; loops
+// Audio coaching (AudioCoach): the approach tick, the in-zone tone and the limit earcons.
+inline constexpr const char* kCoachTick = "CoachTick";
+inline constexpr const char* kCoachZone = "CoachZone";
+inline constexpr const char* kCoachLimitDown = "CoachLimitDown";  // a lower limit ahead
+inline constexpr const char* kCoachLimitUp = "CoachLimitUp";      // a higher limit ahead
 }  // namespace ClipNames
 
 // Registers every recipe above with the clip synthesiser. Calling it again does nothing.

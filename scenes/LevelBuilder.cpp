@@ -6,9 +6,11 @@
 
 #include "camera/CameraSmoothFollowWithRotation.h"
 #include "camera/TrainStaticCamera.h"
+#include "level/AudioCoach.h"
 #include "level/GamePlayManager.h"
 #include "level/LevelData.h"
 #include "level/LevelEnabler.h"
+#include "level/SignalPalette.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
@@ -32,6 +34,7 @@
 #include "scenes/RaceTrack.h"
 #include "scenes/RouteProgressUi.h"
 #include "scenes/Scenery.h"
+#include "scenes/SignalHeads.h"
 #include "scenes/SoundControllerTemplate.h"
 #include "state/GlobalVariables.h"
 #include "state/LevelManager.h"
@@ -74,6 +77,7 @@ constexpr float kCrowdStartLead = 140.0f; // the last platform's walkers set off
 constexpr float kFootpathStartLead = 420.0f;
 constexpr float kFootpathReach = 60.0f;   // how far the path runs out to each side
 constexpr float kCameraClearance = 25.0f; // no scenery this near a fixed camera's lens
+constexpr float kSignalHeadHeight = 5.4f;  // the centre of a signal's head, above the rail tops
 
 const Vec4 kYellowLine{0.98f, 0.82f, 0.12f, 1.0f};
 const Vec4 kCoping{0.88f, 0.87f, 0.84f, 1.0f};
@@ -998,31 +1002,30 @@ void BuildSignals(Build& b) {
     passedBox->size = Vec3(6.0f, 6.0f, 6.0f);
     passedBox->center = Vec3(0.0f, 1.6f, 0.0f);
 
-    // The signal: a post beside the track at the exit volume, red over green.
+    // The signal: a post beside the track at the exit volume with a position-light head.
     const float signalAt = d.at - kSignalExitLead;
     MeshBuilder post;
     Mat4 m = Upright(b.route, signalAt, 3.0f, -0.6f);
-    post.Box(m * TRS(Vec3(0.0f, 2.8f, 0.0f), QuatIdentity(), Vec3(0.22f, 5.6f, 0.22f)), Vec4(0.3f, 0.3f, 0.32f, 1));
-    post.Box(m * TRS(Vec3(0.0f, 5.4f, 0.1f), QuatIdentity(), Vec3(0.8f, 1.9f, 0.3f)), Vec4(0.08f, 0.08f, 0.08f, 1));
+    post.Box(m * TRS(Vec3(0.0f, 2.6f, 0.0f), QuatIdentity(), Vec3(0.22f, 5.2f, 0.22f)), Vec4(0.3f, 0.3f, 0.32f, 1));
+    AddSignalHeadPlate(post, m * TRS(Vec3(0.0f, kSignalHeadHeight, 0.1f)));
     MakeMeshObject("Signal_" + tag, b.world, post.Build("Signal"));
-    Vec3 head = b.route.PointAt(signalAt, 3.0f, -0.6f) - b.route.UprightAt(signalAt) * Vec3(0.0f, 0.0f, 0.3f);
-    auto place = [&](GameObject* go, float y) { go->transform()->SetPosition(head + Vec3(0.0f, y, 0.0f)); };
-    GameObject* red = Lamp("SignalRed_" + tag, b.world, Vec3(0.0f), LampMaterial(Vec4(1.0f, 0.12f, 0.08f, 1.0f), 1.2f), 0.5f);
-    GameObject* green = Lamp("SignalGreen_" + tag, b.world, Vec3(0.0f), LampMaterial(Vec4(0.1f, 1.0f, 0.3f, 1.0f), 1.2f), 0.5f);
-    place(red, 5.9f);
-    place(green, 4.9f);
-    auto glow = [](const Vec4& color) {
-      auto material = MakeMaterial(Vec4(color.r, color.g, color.b, 0.35f), "SignalGlow");
-      material->unlit = true;
-      material->emission = Vec3(color);
-      return material;
+    const Vec3 head = Vec3(m * Vec4(0.0f, kSignalHeadHeight, 0.1f, 1.0f));
+    const Quat facing = b.route.UprightAt(signalAt);
+    const SignalPalette& palette = SignalPalette::Current();
+    auto lamps = [&](const std::string& name, e_TRAIN_SIGNAL aspect) {
+      return SignalAspectLamps(name + tag, b.world, head, facing, aspect,
+                               SignalLampMaterial(palette.Lamp(aspect), 1.0f), SignalHeadLook::kLampSize);
     };
-    GameObject* redFx = Lamp("SignalRedEffect_" + tag, b.world, Vec3(0.0f), glow(Vec4(1.0f, 0.2f, 0.1f, 1.0f)), 1.4f);
-    GameObject* greenFx = Lamp("SignalGreenEffect_" + tag, b.world, Vec3(0.0f), glow(Vec4(0.2f, 1.0f, 0.3f, 1.0f)), 1.4f);
-    place(redFx, 5.9f);
-    place(greenFx, 4.9f);
-    redFx->SetActive(false);
-    greenFx->SetActive(false);
+    auto glow = [&](const std::string& name, e_TRAIN_SIGNAL aspect) {
+      GameObject* go = SignalAspectLamps(name + tag, b.world, head, facing, aspect,
+                                         SignalLampMaterial(palette.Lamp(aspect), 0.35f), SignalHeadLook::kGlowSize);
+      go->SetActive(false);
+      return go;
+    };
+    GameObject* red = lamps("SignalRed_", e_TRAIN_SIGNAL::Red);
+    GameObject* green = lamps("SignalGreen_", e_TRAIN_SIGNAL::Green);
+    GameObject* redFx = glow("SignalRedEffect_", e_TRAIN_SIGNAL::Red);
+    GameObject* greenFx = glow("SignalGreenEffect_", e_TRAIN_SIGNAL::Green);
 
     auto* alert = Volume(b, "TrainSignalAlert_" + tag, d.at - kSignalAlertLead, d.at - kSignalAlertLead + 4.0f,
                          eTRIGGER_STATE::TrainSignalAlert);
@@ -1382,9 +1385,11 @@ void BuildLevelRun(const LevelUiObjects& ui, CameraSmoothFollowWithRotation* fol
   auto* gpm = GameObject::Create("GamePlayManager")->AddComponent<GamePlayManager>();
   gpm->_SoundImgs = {Icons::Get("sound_on"), Icons::Get("sound_off")};
   gpm->_cColorForNormalText = Vec4(1.0f, 1.0f, 1.0f, 1.0f);
-  gpm->_cColorForWaringText = Vec4(1.0f, 0.28f, 0.22f, 1.0f);
+  gpm->_cColorForWaringText = SignalPalette::Current().warning;
   gpm->NewTutorialUI = ui.tutorialComplete;
   gpm->isRaceScene = race;
+  // Audio coaching switches itself off unless the player turned it on.
+  GameObject::Create("AudioCoach")->AddComponent<AudioCoach>();
 
   // The door buttons board the start station; the component boards by itself only when enabled.
   auto* catchTrain = ui.catchTrain->AddComponent<CatchTrainHandler>();

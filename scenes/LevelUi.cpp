@@ -6,6 +6,8 @@
 #include "frontend/MoveUIBase.h"
 #include "level/GamePlayManager.h"
 #include "level/GameTimerHandler.h"
+#include "level/SignalPalette.h"
+#include "level/SpeedWarningSymbol.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/Icons.h"
 #include "level/HudCover.h"
@@ -247,6 +249,14 @@ void BuildHud(LevelUiObjects& out, const LevelDef& level) {
   Text* speed = Label(speedPanel, "SpeedText", UiPlace::At(UiAnchor::BottomLeft, {14, 4}, {112, 66}), "0", 56, kWhite,
                       TextAlign::MiddleRight);
   speed->outline = Vec4(0.0f);
+  // Above the limit a warning sign shows over the unit, so the warning does not rest on colour: a disc
+  // in the warning colour with a dark exclamation mark.
+  const Vec4 overLimit = SignalPalette::Current().warning;
+  Image* sign = MakeImage(speedPanel, "SpeedWarning", UiPlace::At(UiAnchor::TopLeft, {136, -8}, {34, 34}),
+                          Icons::Get("circle"), overLimit);
+  sign->raycastTarget = false;
+  MakeText(sign, "SpeedWarningMark", UiPlace::Fill(), "!", 26, Vec4(0.08f, 0.08f, 0.1f, 1.0f))->bold = true;
+  sign->gameObject()->AddComponent<SpeedWarningSymbol>()->warningColour = overLimit;
   Label(speedPanel, "SpeedUnit", UiPlace::At(UiAnchor::BottomLeft, {130, 14}, {60, 30}), "km/h", 20, kMuted,
         TextAlign::MiddleLeft, false);
   Image* ring = MakeImage(speedPanel, "LimitSign", UiPlace::At(UiAnchor::Right, {-12, 0}, {84, 84}), Icons::Get("circle"),

@@ -256,21 +256,60 @@ void BuildSettings(Menu& m) {
   BackButton(page, "BTN_BACK", click);
   handler->_totalCoins = PageCoins(page, "TEX_COINS_PLUS", click);
 
-  Image* panel = MakePanel(page, "SettingsPanel", UiPlace::Centered({640, 420}, {0, -30}), kPanel, 26.0f);
+  // Two columns of switches, a label at the left of each row and the button with its state at the
+  // right; the arrow keys and the d-pad walk the grid.
+  constexpr Vec2 kPanelSize{1180.0f, 560.0f};
+  constexpr float kColumn = kPanelSize.x * 0.5f;
+  constexpr float kRowTop = 34.0f, kRow = 92.0f, kRowHeight = 76.0f;
+  constexpr Vec2 kState{150.0f, 64.0f};
+  Image* panel = MakePanel(page, "SettingsPanel", UiPlace::Centered(kPanelSize, {0, -50}), kPanel, 26.0f);
   SlideIn(panel->gameObject(), {0.0f, -760.0f}, 0.05f, 0.45f);
-  MenuLabel(panel, "SoundLabel", UiPlace::At(UiAnchor::TopLeft, {60, -50}, {300, 100}), "Sound", 36, kWhite, TextAlign::MiddleLeft);
-  Button* sound = MenuRoundButton(panel, "BTN_SOUND", UiPlace::At(UiAnchor::TopRight, {-60, -46}, {108, 108}), "sound_on",
-                                  kBlue, click);
+  auto rowLabel = [&](int column, int row, const std::string& name, std::string_view text, std::string_view note) {
+    const float x = 44.0f + kColumn * static_cast<float>(column);
+    const float y = -(kRowTop + kRow * static_cast<float>(row));
+    const float width = kColumn - kState.x - 84.0f;
+    if (note.empty()) {
+      MenuLabel(panel, name, UiPlace::At(UiAnchor::TopLeft, {x, y}, {width, kRowHeight}), std::string(text), 28, kWhite,
+                TextAlign::MiddleLeft);
+      return;
+    }
+    MenuLabel(panel, name, UiPlace::At(UiAnchor::TopLeft, {x, y}, {width, 46.0f}), std::string(text), 28, kWhite,
+              TextAlign::MiddleLeft);
+    MenuLabel(panel, name + "Note", UiPlace::At(UiAnchor::TopLeft, {x, y - 46.0f}, {width, 28.0f}), std::string(note), 19,
+              kMuted, TextAlign::MiddleLeft, false);
+  };
+  // Where the state button of a row sits: its right edge 40 in from the column's.
+  auto statePlace = [&](int column, int row, Vec2 size) {
+    const float right = kColumn * static_cast<float>(1 - column) + 40.0f;
+    const float y = -(kRowTop + kRow * static_cast<float>(row)) - 0.5f * (kRowHeight - size.y);
+    return UiPlace::At(UiAnchor::TopRight, {-right, y}, size);
+  };
+
+  rowLabel(0, 0, "SoundLabel", "Sound", "");
+  UiPlace soundPlace = statePlace(0, 0, {76, 76});
+  soundPlace.position.x -= 0.5f * (kState.x - 76.0f);  // centred over the other rows' buttons
+  Button* sound = MenuRoundButton(panel, "BTN_SOUND", soundPlace, "sound_on", kBlue, click);
   handler->BTN_SOUND = sound->transform()->Find("Icon")->gameObject()->GetComponent<Image>();
   handler->BTN_SOUND_ON = Icons::Get("sound_on");
   handler->BTN_SOUND_OFF = Icons::Get("sound_off");
-  MenuLabel(panel, "AdvertsLabel", UiPlace::At(UiAnchor::TopLeft, {60, -150}, {300, 84}), "Adverts", 36, kWhite,
-            TextAlign::MiddleLeft);
-  Button* adverts = MenuWideButton(panel, "BTN_ADVERTS", UiPlace::At(UiAnchor::TopRight, {-60, -154}, {160, 76}), nullptr, "ON",
-                                   kBlue, click);
-  if (Transform* t = adverts->transform()->Find("Text")) handler->advertsState = t->gameObject()->GetComponent<Text>();
-  MenuWideButton(panel, "BTN_SHARE", UiPlace::At(UiAnchor::Bottom, {-120, 36}, {220, 84}), "share", "SHARE", kGreen, click);
-  MenuWideButton(panel, "BTN_MORE_GAMES", UiPlace::At(UiAnchor::Bottom, {120, 36}, {220, 84}), "grid", "MORE", kGrey, click);
+  rowLabel(0, 1, "AdvertsLabel", "Adverts", "");
+  Button* adverts = MenuWideButton(panel, "BTN_ADVERTS", statePlace(0, 1, kState), nullptr, "ON", kBlue, click);
+  if (Transform* t = adverts->transform()->Find("Caption")) handler->advertsState = t->gameObject()->GetComponent<Text>();
+
+  // The stored switches fill the rest of the left column, then the right one.
+  const auto stored = SettingPageHandler::StoredSwitches();
+  for (size_t i = 0; i < stored.size(); ++i) {
+    const int slot = static_cast<int>(i) + 2;
+    const int column = slot / 4, row = slot % 4;
+    const StoredSwitch& s = stored[i];
+    rowLabel(column, row, std::string(s.button) + "_Label", s.label, s.note);
+    Button* b = MenuWideButton(panel, std::string(s.button), statePlace(column, row, kState), nullptr,
+                               std::string(s.choices[0].caption), kBlue, click);
+    if (Transform* t = b->transform()->Find("Caption")) handler->storedStates[i] = t->gameObject()->GetComponent<Text>();
+  }
+
+  MenuWideButton(panel, "BTN_SHARE", UiPlace::At(UiAnchor::Bottom, {-120, 30}, {220, 76}), "share", "SHARE", kGreen, click);
+  MenuWideButton(panel, "BTN_MORE_GAMES", UiPlace::At(UiAnchor::Bottom, {120, 30}, {220, 76}), "grid", "MORE", kGrey, click);
 
   RateShareWhen(m, handler, "BTN_SHARE", 1);
   OpenWhen(handler, "BTN_MORE_GAMES", m.content.links.developerPage);

@@ -4,12 +4,14 @@
 #include <cmath>
 #include <string>
 
+#include "level/SignalPalette.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RailSegment.h"
 #include "platform/render/MeshRenderer.h"
 #include "scenes/LevelMeshes.h"
 #include "scenes/RaceLines.h"
+#include "scenes/SignalHeads.h"
 #include "train/TrackChangeHandler.h"
 #include "train/TrainSignalHandler.h"
 #include "train/TriggerPropertiesForTrain.h"
@@ -24,12 +26,10 @@ constexpr float kSweepStep = 3.0f;
 constexpr float kTrackChunk = 100.0f;
 constexpr float kVolumeHeight = 10.0f;
 constexpr float kGantryHeight = 7.4f;  // the beam, above the ground beside the track
-// The signal heads hang from the beam; their lamps, above the rail tops.
-constexpr float kRedLampHeight = 6.3f;
-constexpr float kGreenLampHeight = 5.3f;
+// The signal heads hang from the beam; their centres, above the rail tops.
+constexpr float kHeadHeight = 5.8f;
 
 const Vec4 kSteel{0.3f, 0.3f, 0.32f, 1.0f};
-const Vec4 kDark{0.08f, 0.08f, 0.08f, 1.0f};
 const Vec4 kChequerWhite{0.95f, 0.95f, 0.95f, 1.0f};
 const Vec4 kChequerBlack{0.06f, 0.06f, 0.07f, 1.0f};
 
@@ -206,24 +206,15 @@ Mat4 Gantry(const Lines& l, MeshBuilder& m, float d) {
   return at;
 }
 
-MaterialPtr Glow(const Vec4& color, float alpha, float strength) {
-  auto material = MakeMaterial(Vec4(color.r, color.g, color.b, alpha), "RaceSignalLamp");
-  material->unlit = true;
-  material->emission = Vec3(color) * strength;
-  return material;
-}
-
-// One lamp (or glow) over each line under `parent`, at the beam's height.
-GameObject* LampPair(const Lines& l, const std::string& name, float d, float height, const MaterialPtr& material, float size) {
+// One signal head's bar of `aspect` over each line under one object `name`, at the heads' centres.
+GameObject* LampPair(const Lines& l, const std::string& name, float d, e_TRAIN_SIGNAL aspect, const MaterialPtr& material,
+                     float size) {
   GameObject* pair = GameObject::Create(name, l.b.world);
-  MeshBuilder sphere;
-  sphere.Add(UnitSphere(), TRS(Vec3(0.0f), QuatIdentity(), Vec3(size)), Vec4(1.0f));
-  MeshPtr mesh = sphere.Build("Lamp");
-  const Vec3 lines[] = {l.b.route.PointAt(d, 0.0f, height), l.opponent.PointAt(l.Across(d), 0.0f, height)};
+  const Vec3 lines[] = {l.b.route.PointAt(d, 0.0f, kHeadHeight), l.opponent.PointAt(l.Across(d), 0.0f, kHeadHeight)};
+  const Quat facing = l.b.route.UprightAt(d);
   for (int k = 0; k < 2; ++k) {
-    GameObject* lamp = MakeMeshObject(name + (k == 0 ? "_Player" : "_Opponent"), pair->transform(), mesh, material);
-    lamp->transform()->SetPosition(lines[k] - l.b.route.UprightAt(d) * Vec3(0.0f, 0.0f, 0.35f));
-    if (auto* r = lamp->GetComponent<Renderer>()) r->castShadows = false;
+    SignalAspectLamps(name + (k == 0 ? "_Player" : "_Opponent"), pair->transform(), lines[k] + facing * Vec3(0.0f, 0.0f, 0.1f),
+                      facing, aspect, material, size);
   }
   return pair;
 }
@@ -234,20 +225,26 @@ void BuildRaceSignals(const Lines& l) {
     const std::string tag = std::to_string(i + 1);
     MeshBuilder gantry;
     const Mat4 beam = Gantry(l, gantry, s.at);
-    // A signal head over each line, facing the trains.
+    // A position-light head over each line, facing the trains, hung from the beam.
+    const float headInBeam = kHeadHeight + 0.6f;  // the beam's frame starts 0.6 below the rail tops
     for (float x : {-l.race.spacing * 0.5f, l.race.spacing * 0.5f}) {
-      gantry.Box(beam * TRS(Vec3(x, kGantryHeight - 1.0f, 0.1f), QuatIdentity(), Vec3(0.8f, 1.9f, 0.3f)), kDark);
+      gantry.Box(beam * TRS(Vec3(x, 0.5f * (kGantryHeight + headInBeam), 0.1f), QuatIdentity(),
+                            Vec3(0.14f, kGantryHeight - headInBeam, 0.14f)), kSteel);
+      AddSignalHeadPlate(gantry, beam * TRS(Vec3(x, headInBeam, 0.1f)));
     }
     MakeMeshObject("RaceSignalGantry_" + tag, l.b.world, gantry.Build("RaceSignalGantry"));
 
-    GameObject* red = LampPair(l, "RaceSignalRed_" + tag, s.at, kRedLampHeight,
-                               Glow(Vec4(1.0f, 0.12f, 0.08f, 1.0f), 1.0f, 1.2f), 0.5f);
-    GameObject* green = LampPair(l, "RaceSignalGreen_" + tag, s.at, kGreenLampHeight,
-                                 Glow(Vec4(0.1f, 1.0f, 0.3f, 1.0f), 1.0f, 1.2f), 0.5f);
-    GameObject* redFx = LampPair(l, "RaceSignalRedEffect_" + tag, s.at, kRedLampHeight,
-                                 Glow(Vec4(1.0f, 0.2f, 0.1f, 1.0f), 0.35f, 1.0f), 1.4f);
-    GameObject* greenFx = LampPair(l, "RaceSignalGreenEffect_" + tag, s.at, kGreenLampHeight,
-                                   Glow(Vec4(0.2f, 1.0f, 0.3f, 1.0f), 0.35f, 1.0f), 1.4f);
+    const SignalPalette& palette = SignalPalette::Current();
+    const Vec4& stop = palette.Lamp(e_TRAIN_SIGNAL::Red);
+    const Vec4& go = palette.Lamp(e_TRAIN_SIGNAL::Green);
+    GameObject* red = LampPair(l, "RaceSignalRed_" + tag, s.at, e_TRAIN_SIGNAL::Red, SignalLampMaterial(stop, 1.0f),
+                               SignalHeadLook::kLampSize);
+    GameObject* green = LampPair(l, "RaceSignalGreen_" + tag, s.at, e_TRAIN_SIGNAL::Green, SignalLampMaterial(go, 1.0f),
+                                 SignalHeadLook::kLampSize);
+    GameObject* redFx = LampPair(l, "RaceSignalRedEffect_" + tag, s.at, e_TRAIN_SIGNAL::Red,
+                                 SignalLampMaterial(stop, 0.35f), SignalHeadLook::kGlowSize);
+    GameObject* greenFx = LampPair(l, "RaceSignalGreenEffect_" + tag, s.at, e_TRAIN_SIGNAL::Green,
+                                   SignalLampMaterial(go, 0.35f), SignalHeadLook::kGlowSize);
     // Green until the first train reaches the alert.
     red->SetActive(false);
     redFx->SetActive(false);

@@ -62,6 +62,8 @@ const Expected kClips[] = {
     {"TrainSpeed", 2.0, true},    {"Trainidle", 1.0, true},      {"Horn", 2.5, false},
     {"Break", 2.5, false},        {"TrainCrash", 2.0, false},    {"MenuBG", 8.0, true},
     {"PlayBG", 6.4, true},
+    {"CoachTick", 0.06, false},   {"CoachZone", 0.45, false},    {"CoachLimitDown", 0.62, false},
+    {"CoachLimitUp", 0.62, false},
 };
 
 TEST_F(ClipTest, EveryBuiltInClipIsAudibleOfItsLengthAndClean) {

@@ -1038,21 +1038,23 @@ void BuildSignals(Build& b) {
       TrainTemplateDef def = b.trains.trains[pick];
       const float fit = (kComputerTrainLength - EngineLength(def.train)) / (CoachLength(def.train) + kCarGap);
       def.train.coachCount = std::clamp(static_cast<int>(fit), 1, std::max(1, def.train.coachCount));
-      GameObject* look = BuildDisplayTrain(def, &shared);
-      look->transform()->SetParent(train->transform(), false);
-      look->transform()->SetLocalPosition(Vec3(0.0f));
-      look->transform()->SetLocalRotation(QuatIdentity());
+      // The train's middle at the moving object, as the waypoints and the signal's volume expect.
       const float engineLen = EngineLength(def.train);
       const float coachLen = CoachLength(def.train);
-      float z = 0.0f;
+      const float length = engineLen + static_cast<float>(def.train.coachCount) * (coachLen + kCarGap);
+      GameObject* look = BuildDisplayTrain(def, &shared);
+      look->transform()->SetParent(train->transform(), false);
+      look->transform()->SetLocalPosition(Vec3(0.0f, 0.0f, (length - engineLen) * 0.5f));
+      look->transform()->SetLocalRotation(QuatIdentity());
+      float z = (length - engineLen) * 0.5f;
       for (int k = 0; k <= def.train.coachCount; ++k) {
-        const float length = k == 0 ? engineLen : coachLen;
+        const float carLength = k == 0 ? engineLen : coachLen;
         if (k > 0) z -= (k == 1 ? engineLen * 0.5f : coachLen * 0.5f) + kCarGap + coachLen * 0.5f;
         GameObject* go = GameObject::Create("AITrainCar_" + tag + "_" + std::to_string(k + 1), train->transform());
         go->transform()->SetLocalPosition(Vec3(0.0f, 0.0f, z));
         go->tag = "Obstacle";
         auto* box = go->AddComponent<BoxCollider>();
-        box->size = Vec3(3.0f, 3.6f, length);
+        box->size = Vec3(3.0f, 3.6f, carLength);
         box->center = Vec3(0.0f, 2.2f, 0.0f);
       }
     }

@@ -63,28 +63,6 @@ float Noise(float x, float z, std::uint32_t seed) {
   return (a + (b - a) * fx) + ((c + (d - c) * fx) - (a + (b - a) * fx)) * fz;
 }
 
-// ---- Seven-segment digits for the limit signs ----
-void Digit(MeshBuilder& b, const Mat4& at, int digit, float w, float h, const Vec4& color) {
-  // Segments a (top), b (upper right), c (lower right), d (bottom), e (lower left), f (upper left), g.
-  static const unsigned char kSegments[10] = {0x3f, 0x06, 0x5b, 0x4f, 0x66, 0x6d, 0x7d, 0x07, 0x7f, 0x6f};
-  const float t = w * 0.22f;
-  const float hw = w * 0.5f;
-  const float hh = h * 0.5f;
-  struct Seg {
-    Vec3 c;
-    Vec3 s;
-  };
-  const Seg segs[7] = {
-      {{0, hh - t * 0.5f, 0}, {w, t, 0.02f}},          {{hw - t * 0.5f, hh * 0.5f, 0}, {t, hh, 0.02f}},
-      {{hw - t * 0.5f, -hh * 0.5f, 0}, {t, hh, 0.02f}}, {{0, -hh + t * 0.5f, 0}, {w, t, 0.02f}},
-      {{-hw + t * 0.5f, -hh * 0.5f, 0}, {t, hh, 0.02f}}, {{-hw + t * 0.5f, hh * 0.5f, 0}, {t, hh, 0.02f}},
-      {{0, 0, 0}, {w, t, 0.02f}}};
-  unsigned char mask = kSegments[std::clamp(digit, 0, 9)];
-  for (int i = 0; i < 7; ++i) {
-    if (mask & (1u << i)) b.Box(at * TRS(segs[i].c, QuatIdentity(), segs[i].s), color);
-  }
-}
-
 void Post(MeshBuilder& b, const Mat4& at, float height, const Vec4& color = kGrey, float thickness = 0.1f) {
   b.Add(UnitCylinder(), at * TRS(Vec3(0, height * 0.5f, 0), QuatIdentity(), Vec3(thickness, height, thickness)), color);
 }
@@ -645,15 +623,10 @@ void AddLimitSign(MeshBuilder& b, const Mat4& at, int limit) {
   Mat4 face = at * TRS(Vec3(0, 3.2f, 0), AngleAxis(90.0f, Vectors::right));
   b.Add(UnitCylinder(), face * TRS(Vec3(0), QuatIdentity(), Vec3(1.3f, 0.06f, 1.3f)), kRed);
   b.Add(UnitCylinder(), face * TRS(Vec3(0, -0.02f, 0), QuatIdentity(), Vec3(1.0f, 0.06f, 1.0f)), kWhite);
-  // Digits on the face towards the train (-Z); seen from there +X is still to the right.
-  Mat4 digits = at * TRS(Vec3(0, 3.2f, -0.07f));
-  std::string text = std::to_string(std::clamp(limit, 0, 999));
-  const float w = 0.22f, gap = 0.07f;
-  float total = static_cast<float>(text.size()) * w + static_cast<float>(text.size() - 1) * gap;
-  for (size_t i = 0; i < text.size(); ++i) {
-    float x = -total * 0.5f + w * 0.5f + static_cast<float>(i) * (w + gap);
-    Digit(b, digits * TRS(Vec3(x, 0, 0)), text[i] - '0', w, 0.46f, kBlack);
-  }
+  // The figures on the face towards the train (-Z), as large as the white disc holds.
+  const std::string text = std::to_string(std::clamp(limit, 0, 999));
+  const float letters = std::min(0.5f, 0.8f / LetteringWidth(text, 1.0f));
+  AddLettering(b, at * TRS(Vec3(0, 3.2f, -0.07f)), text, letters, kBlack);
 }
 
 void AddWhistleBoard(MeshBuilder& b, const Mat4& at) {

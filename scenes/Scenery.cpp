@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "platform/core/GameObject.h"
 #include "platform/render/MeshRenderer.h"
@@ -417,6 +418,18 @@ void FrontNameBoard(MeshBuilder& b, const Mat4& at, const std::string& name, flo
   AddLettering(b, at * TRS(Vec3(0, y, face + 0.125f), AngleAxis(180.0f, Vectors::up)), name, letters, ink);
 }
 
+// Windows in both end walls (x = ±w / 2), at the heights listed, two to a floor.
+void EndWindows(MeshBuilder& b, const Mat4& at, float w, float d, std::initializer_list<float> heights, float width,
+                float height, const Vec4& frame) {
+  for (float side : {-1.0f, 1.0f}) {
+    // Turned a quarter round, the end wall is the front (+Z) of this frame.
+    const Mat4 end = at * TRS(Vec3(0.0f), AngleAxis(side * 90.0f, Vectors::up));
+    for (float y : heights) {
+      for (float x : {-d * 0.25f, d * 0.25f}) FramedWindow(b, end, x, y, w * 0.5f, width, height, frame);
+    }
+  }
+}
+
 void GableRoof(MeshBuilder& b, const Mat4& at, float y, float w, float d, float rise, float overhang, const Vec4& roof) {
   const Vec2 gable[] = {{-d * 0.5f - overhang, 0.0f}, {d * 0.5f + overhang, 0.0f}, {0.0f, rise}};
   MeshPtr prism = Meshes::Extrude(gable, w + overhang * 2.0f);
@@ -476,6 +489,7 @@ void AddStationBuilding(MeshBuilder& b, const Mat4& at, const ThemeDef& theme, c
       b.Box(at * TRS(Vec3(0, 1.4f, front + 0.06f), QuatIdentity(), Vec3(1.8f, 2.8f, 0.08f)), Shade(kWood, 0.7f));
       b.Box(at * TRS(Vec3(0, 3.4f, front + 1.4f), AngleAxis(-5.0f, Vectors::right), Vec3(w * 0.7f, 0.18f, 2.8f)), Shade(roofColour, 0.85f));
       for (float x : {-w * 0.33f, w * 0.33f}) Post(b, at * TRS(Vec3(x, 0, front + 2.6f)), 3.3f, kGrey, 0.16f);
+      EndWindows(b, at, w, d, {2.3f}, 1.2f, 1.8f, kWhite);
       FrontNameBoard(b, at, name, 4.35f, front, w * 0.6f, kSignPanel, kWhite);
       break;
     }
@@ -504,6 +518,7 @@ void AddStationBuilding(MeshBuilder& b, const Mat4& at, const ThemeDef& theme, c
       }
       b.Box(at * TRS(Vec3(0, 2.0f, front + 0.05f), QuatIdentity(), Vec3(1.9f, 2.8f, 0.1f)), Shade(kWood, 0.5f));
       b.Box(at * TRS(Vec3(0, 0.15f, front + 1.0f), QuatIdentity(), Vec3(3.2f, 0.3f, 1.6f)), kStone);  // steps
+      EndWindows(b, at, w, d, {2.6f}, 1.1f, 1.3f, kWhite);
       FrontNameBoard(b, at, name, 4.35f, front, w * 0.55f, Shade(kWood, 0.45f), kWhite);
       break;
     }
@@ -530,6 +545,7 @@ void AddStationBuilding(MeshBuilder& b, const Mat4& at, const ThemeDef& theme, c
           b.Box(at * TRS(Vec3(x, 2.4f, -front - 0.03f), QuatIdentity(), Vec3(0.9f, 1.3f, 0.08f)), Shade(kGlass, 0.6f));
         }
       }
+      EndWindows(b, at, w, d, {2.4f}, 0.9f, 1.3f, Shade(wallColour, 0.8f));
       FrontNameBoard(b, at, name, h + 1.0f, front + 0.6f, 5.0f, theme.shelter, kWhite);
       break;
     }
@@ -563,6 +579,7 @@ void AddStationBuilding(MeshBuilder& b, const Mat4& at, const ThemeDef& theme, c
       b.Add(UnitWheel(), at * TRS(Vec3(0, h + 2.4f, front + 0.02f), AngleAxis(90.0f, Vectors::up), Vec3(0.1f, 1.8f, 1.8f)), kWhite);
       b.Box(at * TRS(Vec3(0, h + 2.55f, front + 0.08f), QuatIdentity(), Vec3(0.08f, 0.55f, 0.03f)), kBlack);
       b.Box(at * TRS(Vec3(0.18f, h + 2.4f, front + 0.08f), QuatIdentity(), Vec3(0.45f, 0.08f, 0.03f)), kBlack);
+      EndWindows(b, at, w, d, {2.1f, 5.6f}, 1.3f, 1.8f, kStone);
       FrontNameBoard(b, at, name, h + 0.95f, front, w * 0.7f, kSignPanel, kWhite);  // over the cornice
       break;
     }

@@ -930,6 +930,16 @@ void BuildJunctionVolumes(Build& b, const std::vector<JunctionParts>& switches) 
                               Vec3(0.0f, 6.6f - 0.7f * static_cast<float>(k), 0.0f), indicator->_RedMaterial[k]);
       indicator->_PathIndicator[k] = lamp->transform();
     }
+    // The lamps hang from a gantry over the track: a post each side, the beam, a hanger and the dark
+    // plate they shine from (behind them as the train comes).
+    MeshBuilder gantry;
+    const Vec4 steel{0.3f, 0.31f, 0.33f, 1.0f};
+    for (float x : {-3.4f, 3.4f}) gantry.Box(Vec3(x, 3.3f, 0.3f), Vec3(0.26f, 8.4f, 0.26f), steel);
+    gantry.Box(Vec3(0.0f, 7.45f, 0.3f), Vec3(7.1f, 0.3f, 0.3f), steel);
+    gantry.Box(Vec3(0.0f, 7.05f, 0.3f), Vec3(0.12f, 0.55f, 0.12f), steel);
+    gantry.Box(Vec3(0.0f, 5.9f, 0.32f), Vec3(0.9f, 2.3f, 0.12f), Vec4(0.06f, 0.06f, 0.07f, 1.0f));
+    GameObject* gantryGo = MakeMeshObject("JunctionGantry_" + tag, b.world, gantry.Build("JunctionGantry"));
+    gantryGo->transform()->SetPositionAndRotation(offer->transform()->position(), offer->transform()->rotation());
     indicator->_color1 = Vec4(1.0f, 1.0f, 1.0f, 1.0f);
     indicator->_color2 = Vec4(0.1f, 0.9f, 0.25f, 1.0f);
     auto* close = CentreVolume(b, "DirectionChangeDisable_" + tag, d.at - kJunctionCloseLead, d.at - kJunctionCloseLead + 3.0f,

@@ -630,9 +630,12 @@ void AddShelter(MeshBuilder& b, const Mat4& at, float length, const ThemeDef& th
 }
 
 void AddLampPost(MeshBuilder& b, const Mat4& at) {
-  Post(b, at, 4.2f, Vec4(0.2f, 0.22f, 0.25f, 1.0f), 0.12f);
-  b.Box(at * TRS(Vec3(0.45f, 4.15f, 0), QuatIdentity(), Vec3(0.9f, 0.08f, 0.08f)), Vec4(0.2f, 0.22f, 0.25f, 1.0f));
-  b.Box(at * TRS(Vec3(0.85f, 4.0f, 0), QuatIdentity(), Vec3(0.35f, 0.2f, 0.35f)), Vec4(1.0f, 0.95f, 0.75f, 1.0f));
+  const Vec4 iron{0.2f, 0.22f, 0.25f, 1.0f};
+  Post(b, at, 4.2f, iron, 0.12f);
+  b.Box(at * TRS(Vec3(0.45f, 4.15f, 0), QuatIdentity(), Vec3(0.9f, 0.08f, 0.08f)), iron);
+  // The lantern hangs from the arm's end: a hood over the arm's tip, the glass under it.
+  b.Box(at * TRS(Vec3(0.85f, 4.13f, 0), QuatIdentity(), Vec3(0.45f, 0.1f, 0.45f)), iron);
+  b.Box(at * TRS(Vec3(0.85f, 3.98f, 0), QuatIdentity(), Vec3(0.35f, 0.2f, 0.35f)), Vec4(1.0f, 0.95f, 0.75f, 1.0f));
 }
 
 void AddLimitSign(MeshBuilder& b, const Mat4& at, int limit) {

@@ -42,8 +42,9 @@ const Vec4 kDark{0.08f, 0.08f, 0.09f, 1.0f};
 
 // ---- Meshes -----------------------------------------------------------------------------------------
 
-// A roof arc across the car's width, `length` long, resting on the eaves.
-void Roof(MeshBuilder& b, float length, float z, const Vec4& color, float width = kWidth) {
+// A roof arc across the car's width, `length` long, resting on the eaves; it overhangs the sides by
+// 2 cm so that its edge never lies in the plane of the body's sides.
+void Roof(MeshBuilder& b, float length, float z, const Vec4& color, float width = kWidth + 0.04f) {
   std::vector<Vec2> outline;
   const int steps = 8;
   for (int i = 0; i <= steps; ++i) {

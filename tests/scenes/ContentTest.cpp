@@ -654,6 +654,8 @@ TEST_F(LevelSceneTest, GuardedCrossingsHaveTheirSignalAndComputerTrain) {
       ASSERT_NE(look->Find("Engine"), nullptr);
       EXPECT_NE(look->Find("Engine")->Find("EngineBody"), nullptr);
       EXPECT_NE(look->Find("Engine")->Find("WheelSet"), nullptr);
+      // Where the two lines cross, a diamond.
+      EXPECT_NE(GameObject::Find("Diamond_" + tag), nullptr);
     }
   });
 }

@@ -217,6 +217,20 @@ void DieselBody(MeshBuilder& b, const TrainTemplateDef& t, float length) {
   Livery(b, t.livery, length - 0.2f, 0.0f, d.trimColor);
   // Exhaust stacks and the fuel tank.
   b.Box(Vec3(0.0f, 3.62f, -1.0f), Vec3(0.5f, 0.25f, 0.7f), kDark);
+  // On the hood's roof: the radiator fans at the back, each in its grille ring; on the cab roof the
+  // horns and an aerial, what the chase view looks down on.
+  for (float z : {-half + 1.6f, -half + 3.3f}) {
+    b.Add(UnitCylinder(), TRS(Vec3(0.0f, 3.63f, z), QuatIdentity(), Vec3(1.35f, 0.05f, 1.35f)), Shade(d.bodyColor, 0.6f));
+    b.Add(UnitCylinder(), TRS(Vec3(0.0f, 3.65f, z), QuatIdentity(), Vec3(1.1f, 0.05f, 1.1f)), kDark);
+    b.Box(Vec3(0.0f, 3.68f, z), Vec3(1.05f, 0.03f, 0.06f), kSteel);
+    b.Box(Vec3(0.0f, 3.68f, z), Vec3(0.06f, 0.03f, 1.05f), kSteel);
+  }
+  const float cabRoof = kBodyTop + kRoofRise - 0.03f;  // the ridge of the cab's roof
+  for (float side : {-0.25f, 0.25f}) {
+    b.Add(UnitCylinder(), TRS(Vec3(side, cabRoof + 0.02f, cab0 + 1.2f), AngleAxis(90.0f, Vectors::right), Vec3(0.14f, 0.5f, 0.14f)),
+          kSteel);
+  }
+  b.Box(Vec3(0.7f, cabRoof + 0.2f, cab0 + 2.4f), Vec3(0.04f, 0.5f, 0.04f), kDark);
   b.Add(UnitCylinder(), TRS(Vec3(0.0f, 0.8f, -0.5f), AngleAxis(90.0f, Vectors::right), Vec3(1.6f, 4.2f, 0.9f)), kUnderframe);
   // A painted warning chevron on the nose.
   b.Box(Vec3(0.0f, 1.45f, half + 0.01f), Vec3(kWidth - 0.4f, 0.35f, 0.04f), d.trimColor);

@@ -40,13 +40,15 @@ bool CameraAnchors::AddTo(GameObject* engine, const Layout& layout) {
 
   // Copy views: the anchor's pose is the camera's pose.
   // Well ahead of the nose, so the engine sits left of the middle, clear of the corner controls, with
-  // the coaches running away behind it to the right.
-  const Vec3 fullFrom(-18.0f, rail + 12.0f, nose + 22.0f);
+  // the coaches running away behind it to the right; within the band beside the line that trees keep
+  // clear of, high over anything that stands in it.
+  const Vec3 fullFrom(-9.0f, rail + 13.0f, nose + 20.0f);
   const Vec3 fullAt(0.0f, rail + 1.5f, nose - layout.trainLength * 0.35f);
   AddAnchor(engine, "TrainFullView", fullFrom, Facing(fullFrom, fullAt));
 
-  // Over the front of the cab roof: a strip of roof along the bottom edge, the track ahead above it.
-  const Vec3 frontFrom(0.0f, rail + 5.2f, nose - 2.5f);
+  // Just ahead of the nose at the cab roof's height, looking ahead down the track: nothing of the
+  // engine in the picture (its nose, a band of body colour along the bottom edge, would be all of it).
+  const Vec3 frontFrom(0.0f, rail + 4.6f, nose + 0.8f);
   AddAnchor(engine, "TrainFrontView", frontFrom, Facing(frontFrom, frontFrom + Vec3(0.0f, -0.18f, 1.0f)));
   return true;
 }

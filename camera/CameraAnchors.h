@@ -12,7 +12,7 @@
 //   "FreeDoorView"        at the first coach's doors; turned so the start-station camera stands 50°
 //                         off the train's tail on the platform side
 //   "TrainFullView"       ahead of the nose, off to the left and high, looking back along the train
-//   "TrainFrontView"      above the cab roof, looking ahead down the track
+//   "TrainFrontView"      just ahead of the nose at the cab roof's height, looking ahead down the track
 #include "platform/core/GameObject.h"
 
 namespace rx {

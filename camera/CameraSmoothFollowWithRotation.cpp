@@ -1,5 +1,6 @@
 #include "camera/CameraSmoothFollowWithRotation.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -35,6 +36,10 @@ constexpr float kDriverLookDegreesPerPixel = 0.1f;
 
 // The crash orbit turns this much every rendered frame (not per second: faster on faster devices).
 constexpr float kCrashOrbitDegreesPerFrame = 0.25f;
+
+// A crash jolts the view this far (units) at first, settling within this long.
+constexpr float kCrashShakeSeconds = 0.8f;
+constexpr float kCrashShakeStrength = 0.35f;
 
 // The last opening viewpoint is held 1.5 times as long as the others.
 constexpr float kLastViewHoldFactor = 1.5f;
@@ -215,6 +220,9 @@ void CameraSmoothFollowWithRotation::LateUpdate() {
     InitialViewStep();
     return;
   }
+  // Last frame's shake comes off first, so that the views ease from where they really were.
+  transform()->SetPosition(transform()->position() - shakeApplied_);
+  shakeApplied_ = Vec3(0.0f);
   if (!target) return;
 
   CheckForTouch();
@@ -256,6 +264,32 @@ void CameraSmoothFollowWithRotation::LateUpdate() {
     case e_CAMERA_MODE::LevelCompleteView:
       break;
   }
+  ShakeStep();
+}
+
+void CameraSmoothFollowWithRotation::Shake(float seconds, float strength) {
+  shakeLeft_ = shakeLength_ = std::max(0.0f, seconds);
+  shakeStrength_ = strength;
+  shakeClock_ = 0.0f;
+}
+
+void CameraSmoothFollowWithRotation::ShakeStep() {
+  if (GamePlayManager* level = GamePlayManager::Instance()) {
+    if (level->levelCrashed && !crashSeen_) Shake(kCrashShakeSeconds, kCrashShakeStrength);
+    crashSeen_ = level->levelCrashed;
+  }
+  if (shakeLeft_ <= 0.0f || shakeLength_ <= 0.0f) return;
+  const float frame = Time::deltaTime();
+  shakeLeft_ = std::max(0.0f, shakeLeft_ - frame);
+  shakeClock_ += frame;
+  // Two sines of unrelated rates across and up the view, fading with the square of the time left:
+  // a hard jolt that settles, the same every time (no random numbers).
+  const float fade = shakeLeft_ / shakeLength_;
+  const float amount = shakeStrength_ * fade * fade;
+  Transform* self = transform();
+  shakeApplied_ = (self->right() * std::sin(shakeClock_ * 53.0f) + self->up() * std::sin(shakeClock_ * 67.0f + 1.3f) * 0.7f) *
+                  amount;
+  self->SetPosition(self->position() + shakeApplied_);
 }
 
 void CameraSmoothFollowWithRotation::InitialViewStep() {

@@ -122,10 +122,25 @@ class CameraSmoothFollowWithRotation : public Behaviour {
   // The camera whose cull distances this component sets: the one on its own object, else the main one.
   Camera* ViewCamera() const;
 
+  // Shakes the view for `seconds`, `strength` units at first and fading out (a crash's jolt). The
+  // level's first crash shakes it by itself; the shake never moves the view it is added to.
+  void Shake(float seconds, float strength);
+  // The offset the shake adds to this frame's view (zero when still).
+  const Vec3& shakeOffset() const { return shakeApplied_; }
+
  private:
   void InitialViewStep();
   void CopyTargetPose();
   bool InsideTouchArea(const Vec3& position, bool strict) const;
+
+  void ShakeStep();
+
+  float shakeLeft_ = 0.0f;  // seconds
+  float shakeLength_ = 0.0f;
+  float shakeStrength_ = 0.0f;
+  float shakeClock_ = 0.0f;
+  Vec3 shakeApplied_{0.0f};
+  bool crashSeen_ = false;  // the level's crash flag at the last frame
 
   static inline InstanceCache<CameraSmoothFollowWithRotation> instance_;
 };

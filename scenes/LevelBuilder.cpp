@@ -78,6 +78,7 @@ constexpr float kFootpathStartLead = 420.0f;
 constexpr float kFootpathReach = 60.0f;   // how far the path runs out to each side
 constexpr float kCameraClearance = 25.0f; // no scenery this near a fixed camera's lens
 constexpr float kSignalHeadHeight = 5.4f;  // the centre of a signal's head, above the rail tops
+constexpr float kComputerTrainLength = 54.0f;  // the computer train from nose to tail, at most
 
 const Vec4 kYellowLine{0.98f, 0.82f, 0.12f, 1.0f};
 const Vec4 kCoping{0.88f, 0.87f, 0.84f, 1.0f};
@@ -520,22 +521,24 @@ LevelStationParts BuildStation(Build& b, size_t index) {
   AddShelter(platform, Upright(route, shelterAt, side * (outer - 2.1f), kPlatformTop, side < 0.0f ? 0.0f : 180.0f), shelterLen,
              b.theme);
   int lamp = 0;
+  // At the start station the door view's camera stands on the platform by the engine's tail, at about
+  // a lamp's height: no lamp there, or its head would fill the picture.
+  const bool startPlatform = index == 0 && b.level.hasStartStation;
+  const float doorView = StartDistance(b.level);
   for (float d = s.PlatformStart() + 8.0f; d < s.PlatformEnd() - 4.0f; d += 22.0f) {
+    if (startPlatform && d > doorView - 45.0f && d < doorView + 5.0f) continue;
     const Mat4 post = Upright(route, d, side * (outer - 0.5f), kPlatformTop, side < 0.0f ? 0.0f : 180.0f);
     AddLampPost(platform, post);
     if (b.theme.isNight) NightLamp(b, "PlatformLamp_" + tag + "_" + std::to_string(++lamp), Vec3(post * Vec4(0.85f, 3.87f, 0.0f, 1.0f)));
   }
-  // Name boards on two legs, at both ends of the shelter.
-  for (float d : {shelterAt - shelterLen * 0.5f - 6.0f, shelterAt + shelterLen * 0.5f + 6.0f}) {
-    Mat4 at = Upright(route, d, side * (outer - 1.2f), kPlatformTop, side < 0.0f ? 90.0f : -90.0f);
-    for (float x : {-1.3f, 1.3f}) platform.Box(at * TRS(Vec3(x, 1.2f, 0), QuatIdentity(), Vec3(0.1f, 2.4f, 0.1f)), Vec4(0.25f, 0.25f, 0.28f, 1));
-    platform.Box(at * TRS(Vec3(0, 2.45f, 0), QuatIdentity(), Vec3(3.2f, 0.7f, 0.1f)), b.theme.shelter);
-    platform.Box(at * TRS(Vec3(0, 2.45f, 0), QuatIdentity(), Vec3(2.8f, 0.12f, 0.12f)), Vec4(0.95f, 0.95f, 0.95f, 1));
+  // Name boards at both ends of the shelter and near the platform's ends, the name on both faces.
+  for (float d : {shelterAt - shelterLen * 0.5f - 6.0f, shelterAt + shelterLen * 0.5f + 6.0f, s.PlatformEnd() - 14.0f}) {
+    AddNameBoard(platform, Upright(route, d, side * (outer - 1.2f), kPlatformTop, side < 0.0f ? 90.0f : -90.0f), s.name, b.theme);
   }
   if (s.building) {
     Mat4 at = TRS(route.PointAt(s.at - s.platformLength * 0.15f, side * (outer + 7.0f)) * Vec3(1, 0, 1) + Vec3(0, groundY, 0),
                   route.UprightAt(s.at) * AngleAxis(side < 0.0f ? 90.0f : -90.0f, Vectors::up));
-    AddStationBuilding(platform, at, b.theme);
+    AddStationBuilding(platform, at, b.theme, s.name, std::clamp(s.platformLength * 0.1f, 14.0f, 26.0f));
   }
   MakeMeshObject("Platform_" + tag, b.world, platform.Build("Platform"));
 
@@ -931,6 +934,16 @@ void BuildJunctionVolumes(Build& b, const std::vector<JunctionParts>& switches) 
                               Vec3(0.0f, 6.6f - 0.7f * static_cast<float>(k), 0.0f), indicator->_RedMaterial[k]);
       indicator->_PathIndicator[k] = lamp->transform();
     }
+    // The lamps hang from a gantry over the track: a post each side, the beam, a hanger and the dark
+    // plate they shine from (behind them as the train comes).
+    MeshBuilder gantry;
+    const Vec4 steel{0.3f, 0.31f, 0.33f, 1.0f};
+    for (float x : {-3.4f, 3.4f}) gantry.Box(Vec3(x, 3.3f, 0.3f), Vec3(0.26f, 8.4f, 0.26f), steel);
+    gantry.Box(Vec3(0.0f, 7.45f, 0.3f), Vec3(7.1f, 0.3f, 0.3f), steel);
+    gantry.Box(Vec3(0.0f, 7.05f, 0.3f), Vec3(0.12f, 0.55f, 0.12f), steel);
+    gantry.Box(Vec3(0.0f, 5.9f, 0.32f), Vec3(0.9f, 2.3f, 0.12f), Vec4(0.06f, 0.06f, 0.07f, 1.0f));
+    GameObject* gantryGo = MakeMeshObject("JunctionGantry_" + tag, b.world, gantry.Build("JunctionGantry"));
+    gantryGo->transform()->SetPositionAndRotation(offer->transform()->position(), offer->transform()->rotation());
     indicator->_color1 = Vec4(1.0f, 1.0f, 1.0f, 1.0f);
     indicator->_color2 = Vec4(0.1f, 0.9f, 0.25f, 1.0f);
     auto* close = CentreVolume(b, "DirectionChangeDisable_" + tag, d.at - kJunctionCloseLead, d.at - kJunctionCloseLead + 3.0f,
@@ -940,8 +953,60 @@ void BuildJunctionVolumes(Build& b, const std::vector<JunctionParts>& switches) 
   }
 }
 
+// Where another line crosses the route at `c` (heading `dir` on the ground): its rails across the
+// route's ballast, `gapHalf` each way, cut where the route's rails pass (a flangeway each side), and
+// check rails inside all four rails over the crossing, so that the two lines meet as a diamond.
+void DiamondCrossing(Build& b, const RailPose& c, const Vec3& dir, float gapHalf, const std::string& name) {
+  const float rail = kGauge * 0.5f + 0.035f;
+  const Vec3 right = glm::normalize(Vec3(c.right.x, 0.0f, c.right.z));
+  const Vec3 along = glm::normalize(Vec3(c.forward.x, 0.0f, c.forward.z));
+  const Vec3 across = glm::normalize(glm::cross(Vectors::up, dir));
+  const float slant = glm::dot(dir, right);
+  if (std::fabs(slant) < 0.2f) return;
+  const Quat lineTurn = LookRotation(dir, Vectors::up);
+  const Quat routeTurn = LookRotation(along, Vectors::up);
+  const Vec4 steel = b.theme.rail;
+  const Vec4 check = Shade(b.theme.rail, 0.8f);
+  MeshBuilder m;
+  auto piece = [&](const Vec3& from, const Vec3& to, const Quat& turn, float inset, const Vec4& color) {
+    if (glm::length(to - from) < 0.05f) return;
+    m.Box(TRS((from + to) * 0.5f + Vec3(0.0f, -kRailHeight * 0.5f - inset, 0.0f), turn, Vec3(0.07f, kRailHeight, glm::length(to - from))),
+          color);
+  };
+  const float flange = 0.09f / std::fabs(slant);
+  float lo = 1e9f, hi = -1e9f;  // along the route, where the other line's rails cross its rails
+  for (float s : {-rail, rail}) {
+    const Vec3 base = c.position + across * s;
+    float t[2];
+    for (int k = 0; k < 2; ++k) {
+      const float q = k == 0 ? -rail : rail;
+      t[k] = (q - glm::dot(across, right) * s) / slant;
+      const float u = glm::dot(base + dir * t[k] - c.position, along);
+      lo = std::min(lo, u);
+      hi = std::max(hi, u);
+    }
+    if (t[0] > t[1]) std::swap(t[0], t[1]);
+    piece(base - dir * gapHalf, base + dir * (t[0] - flange), lineTurn, 0.0f, steel);
+    piece(base + dir * (t[0] + flange), base + dir * (t[1] - flange), lineTurn, 0.0f, steel);
+    piece(base + dir * (t[1] + flange), base + dir * gapHalf, lineTurn, 0.0f, steel);
+    // The other line's check rails, inside its rails across the route's.
+    const Vec3 inside = c.position + across * (s - std::copysign(0.12f, s));
+    piece(inside + dir * (t[0] - 1.2f), inside + dir * (t[1] + 1.2f), lineTurn, 0.02f, check);
+  }
+  for (float q : {-rail, rail}) {
+    const Vec3 inside = c.position + right * (q - std::copysign(0.12f, q));
+    piece(inside + along * (lo - 1.2f), inside + along * (hi + 1.2f), routeTurn, 0.02f, check);
+  }
+  // The long timbers the diamond stands on, under the route's rails.
+  for (float u = lo - 1.0f; u <= hi + 1.0f; u += 0.9f) {
+    m.Box(TRS(c.position + along * u + Vec3(0.0f, -0.23f, 0.0f), routeTurn, Vec3(3.0f, 0.15f, 0.28f)), Shade(b.theme.sleeper, 0.8f));
+  }
+  MakeMeshObject(name, b.world, m.Build("Diamond"));
+}
+
 // Guarded crossings: another line across the route, its computer train, the signal and its volumes.
 void BuildSignals(Build& b) {
+  DisplayTrainMeshes shared;  // the computer trains' bodies, one mesh per look
   for (size_t i = 0; i < b.level.signals.size(); ++i) {
     const SignalDef& d = b.level.signals[i];
     const std::string tag = std::to_string(i + 1);
@@ -957,34 +1022,55 @@ void BuildSignals(Build& b) {
     const float runBack = runTowards(-1.0f);
     const float runOn = runTowards(1.0f);
 
-    // The other line: meshes only, so the player's train never joins it.
-    RailPose lineStart = c;
-    lineStart.position = c.position - dir * runBack;
-    lineStart.forward = dir;
+    // The other line: meshes only, so the player's train never joins it. Its ballast and rails stop
+    // at the route's ballast; the diamond carries its rails across.
+    const float gapHalf = 2.7f / std::max(0.3f, std::fabs(across));
     TrackPieceDef straight;
-    straight.length = runBack + runOn;
-    LevelRoute line(LineFrom(lineStart, {straight}));
-    TrackMesh(b, line, "CrossingLine_" + tag, b.world);
+    for (int part = 0; part < 2; ++part) {
+      RailPose lineStart = c;
+      lineStart.position = part == 0 ? c.position - dir * runBack : c.position + dir * gapHalf;
+      lineStart.forward = dir;
+      straight.length = (part == 0 ? runBack : runOn) - gapHalf;
+      LevelRoute line(LineFrom(lineStart, {straight}));
+      TrackMesh(b, line, "CrossingLine_" + tag + (part == 0 ? "" : "_Far"), b.world);
+    }
+    DiamondCrossing(b, c, dir, gapHalf, "Diamond_" + tag);
 
-    // The computer train: three cars, solid and tagged "Obstacle", moving along waypoints.
+    // The computer train: one of the game's trains (engine, coaches, wheels, as the templates build
+    // it, with no physics of its own), moving along waypoints; each car's box is solid and tagged
+    // "Obstacle", directly under the moving object, where a crash looks for the train it hit.
     GameObject* first = GameObject::Create("AITrainWayPoint_" + tag + "_1", b.world);
     first->transform()->SetPosition(c.position - dir * std::min(kComputerTrainRun, runBack - 25.0f));
     GameObject* second = GameObject::Create("AITrainWayPoint_" + tag + "_2", b.world);
     second->transform()->SetPosition(c.position + dir * (runOn - 30.0f));
     GameObject* train = GameObject::Create("AITrain_" + tag, b.world);
     train->transform()->SetPositionAndRotation(first->transform()->position(), LookRotation(dir, Vectors::up));
-    const Vec4 body = i % 2 == 0 ? Vec4(0.2f, 0.36f, 0.62f, 1.0f) : Vec4(0.62f, 0.24f, 0.18f, 1.0f);
-    for (int k = 0; k < 3; ++k) {
-      MeshBuilder car;
-      car.Box(Vec3(0.0f, 1.9f, 0.0f), Vec3(3.0f, 3.0f, 16.0f), k == 0 ? Shade(body, 1.1f) : body);
-      car.Box(Vec3(0.0f, 3.45f, 0.0f), Vec3(2.7f, 0.2f, 15.6f), Vec4(0.35f, 0.35f, 0.38f, 1.0f));
-      car.Box(Vec3(0.0f, 0.3f, 0.0f), Vec3(2.2f, 0.6f, 14.0f), Vec4(0.12f, 0.12f, 0.12f, 1.0f));
-      GameObject* go = MakeMeshObject("AITrainCar_" + tag + "_" + std::to_string(k + 1), train->transform(), car.Build("AITrainCar"));
-      go->transform()->SetLocalPosition(Vec3(0.0f, 0.0f, 18.0f - 18.0f * static_cast<float>(k)));
-      go->tag = "Obstacle";
-      auto* box = go->AddComponent<BoxCollider>();
-      box->size = Vec3(3.0f, 3.2f, 16.0f);
-      box->center = Vec3(0.0f, 1.6f, 0.0f);
+    if (!b.trains.trains.empty()) {
+      const size_t pick = (static_cast<size_t>(b.level.level) * 7 + i * 3 + 5) % b.trains.trains.size();
+      // As many coaches as keep it within kComputerTrainLength, so that it has left the crossing
+      // when it sets the signal clear.
+      TrainTemplateDef def = b.trains.trains[pick];
+      const float fit = (kComputerTrainLength - EngineLength(def.train)) / (CoachLength(def.train) + kCarGap);
+      def.train.coachCount = std::clamp(static_cast<int>(fit), 1, std::max(1, def.train.coachCount));
+      // The train's middle at the moving object, as the waypoints and the signal's volume expect.
+      const float engineLen = EngineLength(def.train);
+      const float coachLen = CoachLength(def.train);
+      const float length = engineLen + static_cast<float>(def.train.coachCount) * (coachLen + kCarGap);
+      GameObject* look = BuildDisplayTrain(def, &shared);
+      look->transform()->SetParent(train->transform(), false);
+      look->transform()->SetLocalPosition(Vec3(0.0f, 0.0f, (length - engineLen) * 0.5f));
+      look->transform()->SetLocalRotation(QuatIdentity());
+      float z = (length - engineLen) * 0.5f;
+      for (int k = 0; k <= def.train.coachCount; ++k) {
+        const float carLength = k == 0 ? engineLen : coachLen;
+        if (k > 0) z -= (k == 1 ? engineLen * 0.5f : coachLen * 0.5f) + kCarGap + coachLen * 0.5f;
+        GameObject* go = GameObject::Create("AITrainCar_" + tag + "_" + std::to_string(k + 1), train->transform());
+        go->transform()->SetLocalPosition(Vec3(0.0f, 0.0f, z));
+        go->tag = "Obstacle";
+        auto* box = go->AddComponent<BoxCollider>();
+        box->size = Vec3(3.0f, 3.6f, carLength);
+        box->center = Vec3(0.0f, 2.2f, 0.0f);
+      }
     }
     auto* mover = train->AddComponent<AIWayPointMovement>();
     mover->_WayPoints = {first->transform(), second->transform()};
@@ -1072,6 +1158,90 @@ void BuildTutorialVolumes(Build& b) {
   if (!l.signals.empty()) {
     InstructionVolume(b, "AITrainSignalTrigger", std::max(0.0f, l.signals.front().at - kSignalAlertLead - 100.0f),
                       e_INSTRUCTION_TRIGGER::AITrainSignalTrigger);
+  }
+}
+
+// ---- Overhead line ----
+
+// The overhead line an electric train runs under: a contact wire over the track's centre and a
+// catenary wire above it with droppers between, held by masts beside the track, each with its arm
+// over the track. The masts stand on the right and keep clear of tunnels, bridges, road and footpath
+// crossings, the signals and the other lines' crossings, and stand on the far side from a junction's
+// branch; the wires run on through all of it. Neither casts a shadow (too thin to show one).
+void BuildOverheadLine(Build& b) {
+  constexpr float kMastSpacing = 50.0f;
+  constexpr float kMastLateral = 4.2f;
+  constexpr float kContactHeight = 5.6f;  // above the rail tops
+  constexpr float kCatenaryHeight = 6.7f;
+  const LevelRoute& route = b.route;
+  const Vec4 steel{0.36f, 0.38f, 0.4f, 1.0f};
+  const Vec4 wire{0.22f, 0.2f, 0.18f, 1.0f};
+  auto mastSide = [&](float d) {
+    for (const TunnelDef& t : b.level.tunnels) {
+      if (d > t.from - 8.0f && d < t.to + 8.0f) return 0.0f;
+    }
+    for (const BridgeDef& c : b.level.bridges) {
+      if (d > c.from - 6.0f && d < c.to + 6.0f) return 0.0f;
+    }
+    for (const CrossingDef& c : b.level.crossings) {
+      if (std::fabs(d - c.at) < c.roadWidth * 0.5f + 6.0f) return 0.0f;
+    }
+    for (const SignalDef& c : b.level.signals) {
+      if (std::fabs(d - c.at) < 20.0f || std::fabs(d - (c.at - kSignalExitLead)) < 6.0f) return 0.0f;
+    }
+    for (const SpeedLimitDef& c : b.level.speedLimits) {
+      if (std::fabs(d - (c.at - kSpeedSignLead)) < 4.0f) return 0.0f;
+    }
+    for (const JunctionDef& j : b.level.junctions) {
+      if (d > j.at - 30.0f && d < j.at + j.BranchLength() + 10.0f) return j.side == PlatformSide::Right ? -1.0f : 1.0f;
+    }
+    return 1.0f;
+  };
+  const float groundY = route.groundY();
+  auto square = [](float y, float half) {
+    return std::vector<Vec2>{{-half, y - half}, {-half, y + half}, {half, y + half}, {half, y - half}, {-half, y - half}};
+  };
+  const std::vector<Vec2> contact = square(kContactHeight, 0.025f);
+  const std::vector<Vec2> catenary = square(kCatenaryHeight, 0.02f);
+  int k = 0;
+  for (float c0 = 0.0f; c0 < route.length(); c0 += kTrackChunk, ++k) {
+    const float c1 = std::min(route.length(), c0 + kTrackChunk);
+    MeshBuilder wires;
+    SweepProfile(wires, route, c0, c1, kSweepStep, contact, wire);
+    SweepProfile(wires, route, c0, c1, kSweepStep, catenary, wire);
+    for (float d = std::ceil(c0 / 10.0f) * 10.0f + 5.0f; d < c1; d += 10.0f) {
+      wires.Box(Upright(route, d, 0.0f, 0.0f) * TRS(Vec3(0.0f, (kContactHeight + kCatenaryHeight) * 0.5f, 0.0f), QuatIdentity(),
+                                                     Vec3(0.02f, kCatenaryHeight - kContactHeight, 0.02f)),
+                wire);
+    }
+    GameObject* wiresGo = MakeMeshObject("OverheadWires_" + std::to_string(k), b.world, wires.Build("OverheadWires"));
+    if (auto* r = wiresGo->GetComponent<Renderer>()) r->castShadows = false;
+
+    MeshBuilder masts;
+    for (float d = std::ceil(c0 / kMastSpacing) * kMastSpacing; d < c1; d += kMastSpacing) {
+      const float side = mastSide(d);
+      if (side == 0.0f) continue;
+      const Mat4 at = Upright(route, d, 0.0f, 0.0f);
+      const float rail = route.PoseAt(d).position.y;
+      const float foot = std::min(-0.6f, groundY - rail);
+      const float top = kCatenaryHeight + 0.6f;
+      const float x = side * kMastLateral;
+      masts.Box(at * TRS(Vec3(x, (foot + top) * 0.5f, 0.0f), QuatIdentity(), Vec3(0.28f, top - foot, 0.22f)), steel);
+      masts.Box(at * TRS(Vec3(x, foot + 0.25f, 0.0f), QuatIdentity(), Vec3(0.6f, 0.5f, 0.6f)), Shade(steel, 1.4f));
+      // The arm over the track at the catenary's height, its brace and the contact wire's register.
+      masts.Box(at * TRS(Vec3(x * 0.5f - side * 0.3f, kCatenaryHeight + 0.1f, 0.0f), QuatIdentity(), Vec3(kMastLateral + 0.6f, 0.1f, 0.1f)),
+                steel);
+      const float brace = std::atan2(kCatenaryHeight - kContactHeight, kMastLateral) * 180.0f / kPi;
+      masts.Box(at * TRS(Vec3(x * 0.5f, (kCatenaryHeight + kContactHeight) * 0.5f, 0.0f), AngleAxis(side * brace, Vectors::forward),
+                         Vec3(kMastLateral, 0.07f, 0.07f)),
+                steel);
+      masts.Box(at * TRS(Vec3(0.0f, kCatenaryHeight - 0.05f, 0.0f), QuatIdentity(), Vec3(0.12f, 0.3f, 0.12f)), Vec4(0.55f, 0.35f, 0.25f, 1.0f));
+    }
+    if (!masts.empty()) {
+      GameObject* mastsGo = MakeMeshObject("OverheadMasts_" + std::to_string(k), b.world, masts.Build("OverheadMasts"), nullptr,
+                                           SceneryLayer::kProps);
+      if (auto* r = mastsGo->GetComponent<Renderer>()) r->castShadows = false;
+    }
   }
 }
 
@@ -1356,6 +1526,9 @@ LevelWorld BuildLevelWorld(const LevelDef& level, const ThemeDef& dayTheme, cons
   BuildWeather(b);
   BuildBridges(b);
   BuildWater(b);
+  // An electric train runs under wires (a race's two trains have none).
+  const size_t chosen = static_cast<size_t>(std::max(0, GlobalVariables::i_CurrentTrainSelected));
+  if (!level.race && chosen < trains.trains.size() && trains.trains[chosen].train.engineShape == "electric") BuildOverheadLine(b);
   GameObject* bridge = BuildStaticCameras(b);
   // A race track: the computer's line beside the player's, the race signals and the finish.
   if (level.race) BuildRaceLines({level, theme, b.route, b.world, b.volumes, b.keepClear});

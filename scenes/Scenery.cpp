@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "platform/core/GameObject.h"
 #include "platform/render/MeshRenderer.h"
@@ -11,6 +12,7 @@
 #include "scenes/LevelMeshes.h"
 #include "scenes/LevelRoute.h"
 #include "scenes/LevelTheme.h"
+#include "scenes/SignLettering.h"
 #include "scenes/ThemeProps.h"
 
 namespace rx {
@@ -20,6 +22,9 @@ namespace {
 constexpr float kChunk = 100.0f;  // route length per merged scenery mesh
 constexpr float kTreeReach = 7.0f;   // how far a tree's crown can spread from its trunk
 constexpr float kHouseReach = 8.0f;  // half a house's diagonal, eaves included
+// No trunk nearer the line than this: the chase and free-hand views circle the engine 10 units out and
+// 7.5 … 14 up, so a crown (up to kTreeReach across) never reaches into their path.
+constexpr float kTreeNearest = 18.0f;
 constexpr float kWoodsLateral = 110.0f;  // trees further off the line are the woods (layer 0, no shadows)
 // Trees further from the camera than this are drawn as stand-ins with a third of the triangles; at
 // that distance a crown is some fifty pixels across and its outline differs by a pixel or two.
@@ -57,28 +62,6 @@ float Noise(float x, float z, std::uint32_t seed) {
   fz = fz * fz * (3.0f - 2.0f * fz);
   float a = Hash(x0, z0, seed), b = Hash(x0 + 1, z0, seed), c = Hash(x0, z0 + 1, seed), d = Hash(x0 + 1, z0 + 1, seed);
   return (a + (b - a) * fx) + ((c + (d - c) * fx) - (a + (b - a) * fx)) * fz;
-}
-
-// ---- Seven-segment digits for the limit signs ----
-void Digit(MeshBuilder& b, const Mat4& at, int digit, float w, float h, const Vec4& color) {
-  // Segments a (top), b (upper right), c (lower right), d (bottom), e (lower left), f (upper left), g.
-  static const unsigned char kSegments[10] = {0x3f, 0x06, 0x5b, 0x4f, 0x66, 0x6d, 0x7d, 0x07, 0x7f, 0x6f};
-  const float t = w * 0.22f;
-  const float hw = w * 0.5f;
-  const float hh = h * 0.5f;
-  struct Seg {
-    Vec3 c;
-    Vec3 s;
-  };
-  const Seg segs[7] = {
-      {{0, hh - t * 0.5f, 0}, {w, t, 0.02f}},          {{hw - t * 0.5f, hh * 0.5f, 0}, {t, hh, 0.02f}},
-      {{hw - t * 0.5f, -hh * 0.5f, 0}, {t, hh, 0.02f}}, {{0, -hh + t * 0.5f, 0}, {w, t, 0.02f}},
-      {{-hw + t * 0.5f, -hh * 0.5f, 0}, {t, hh, 0.02f}}, {{-hw + t * 0.5f, hh * 0.5f, 0}, {t, hh, 0.02f}},
-      {{0, 0, 0}, {w, t, 0.02f}}};
-  unsigned char mask = kSegments[std::clamp(digit, 0, 9)];
-  for (int i = 0; i < 7; ++i) {
-    if (mask & (1u << i)) b.Box(at * TRS(segs[i].c, QuatIdentity(), segs[i].s), color);
-  }
 }
 
 void Post(MeshBuilder& b, const Mat4& at, float height, const Vec4& color = kGrey, float thickness = 0.1f) {
@@ -391,34 +374,240 @@ void AddHouse(MeshBuilder& b, const Mat4& at, const ThemeDef& theme, SceneryRng&
         Shade(wall, 0.65f));
 }
 
-void AddStationBuilding(MeshBuilder& b, const Mat4& at, const ThemeDef& theme) {
-  const Vec4 wall = theme.walls.empty() ? kWhite : theme.walls[0];
-  const Vec4 roof = theme.roofs.empty() ? kRed : theme.roofs[0];
-  const float w = 18.0f, d = 8.0f, h = 5.2f;
-  b.Box(at * TRS(Vec3(0, h * 0.5f, 0), QuatIdentity(), Vec3(w, h, d)), wall);
-  b.Box(at * TRS(Vec3(0, 0.3f, 0), QuatIdentity(), Vec3(w + 0.3f, 0.6f, d + 0.3f)), Shade(wall, 0.62f));
-  const Vec2 gable[] = {{-d * 0.5f - 0.6f, 0.0f}, {d * 0.5f + 0.6f, 0.0f}, {0.0f, 3.0f}};
-  MeshPtr prism = Meshes::Extrude(gable, w + 0.8f);
-  // The ridge runs along the building's width: turn the prism a quarter round.
-  b.Add(*prism, at * TRS(Vec3(0, h, 0), AngleAxis(90.0f, Vectors::up)), roof);
-  // Tall windows and the entrance on the front, a canopy over it.
-  for (int i = -3; i <= 3; ++i) {
-    float x = static_cast<float>(i) * 2.4f;
-    if (i == 0) {
-      b.Box(at * TRS(Vec3(x, 1.4f, d * 0.5f + 0.03f), QuatIdentity(), Vec3(1.8f, 2.8f, 0.06f)), Shade(kWood, 0.7f));
-    } else {
-      b.Box(at * TRS(Vec3(x, 2.2f, d * 0.5f + 0.03f), QuatIdentity(), Vec3(1.2f, 1.9f, 0.05f)), kGlass);
-      b.Box(at * TRS(Vec3(x, 2.2f, -d * 0.5f - 0.03f), QuatIdentity(), Vec3(1.2f, 1.9f, 0.05f)), kGlass);
+namespace {
+
+enum class StationStyle { Country, Chalet, Adobe, Brick, Stilts };
+
+bool Lists(const std::vector<std::string>& kinds, const char* kind) {
+  return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+}
+
+StationStyle StyleOf(const ThemeDef& theme) {
+  if (Lists(theme.buildingKinds, "hut")) return StationStyle::Stilts;
+  if (Lists(theme.treeKinds, "cactus")) return StationStyle::Adobe;
+  if (Lists(theme.buildingKinds, "block") || Lists(theme.buildingKinds, "tower") || Lists(theme.buildingKinds, "warehouse")) {
+    return StationStyle::Brick;
+  }
+  const auto pines = std::count(theme.treeKinds.begin(), theme.treeKinds.end(), std::string("pine"));
+  if (SnowyGround(theme) || pines >= 2) return StationStyle::Chalet;
+  return StationStyle::Country;
+}
+
+// A window in the front (+Z, `face` the wall's z) or back (-Z) wall: a light frame, the glass set in
+// it, a sill and a glazing bar.
+void FramedWindow(MeshBuilder& b, const Mat4& at, float x, float y, float face, float w, float h, const Vec4& frame) {
+  const float out = face > 0.0f ? 1.0f : -1.0f;
+  b.Box(at * TRS(Vec3(x, y, face + out * 0.04f), QuatIdentity(), Vec3(w + 0.24f, h + 0.24f, 0.08f)), frame);
+  b.Box(at * TRS(Vec3(x, y, face + out * 0.05f), QuatIdentity(), Vec3(w, h, 0.08f)), kGlass);
+  b.Box(at * TRS(Vec3(x, y - h * 0.5f - 0.14f, face + out * 0.1f), QuatIdentity(), Vec3(w + 0.4f, 0.1f, 0.2f)), frame);
+  b.Box(at * TRS(Vec3(x, y + h * 0.12f, face + out * 0.095f), QuatIdentity(), Vec3(w, 0.06f, 0.02f)), frame);
+}
+
+// A board with the station's name on the front wall (+Z), centred at (0, y).
+void FrontNameBoard(MeshBuilder& b, const Mat4& at, const std::string& name, float y, float face, float maxWidth,
+                    const Vec4& panel, const Vec4& ink) {
+  if (name.empty()) return;
+  float letters = 0.6f;
+  float width = LetteringWidth(name, letters) + 0.9f;
+  if (width > maxWidth) {
+    letters *= (maxWidth - 0.9f) / (width - 0.9f);
+    width = maxWidth;
+  }
+  b.Box(at * TRS(Vec3(0, y, face + 0.06f), QuatIdentity(), Vec3(width, letters + 0.5f, 0.12f)), panel);
+  // Read from the front: the lettering's -Z face turned to +Z.
+  AddLettering(b, at * TRS(Vec3(0, y, face + 0.125f), AngleAxis(180.0f, Vectors::up)), name, letters, ink);
+}
+
+// Windows in both end walls (x = ±w / 2), at the heights listed, two to a floor.
+void EndWindows(MeshBuilder& b, const Mat4& at, float w, float d, std::initializer_list<float> heights, float width,
+                float height, const Vec4& frame) {
+  for (float side : {-1.0f, 1.0f}) {
+    // Turned a quarter round, the end wall is the front (+Z) of this frame.
+    const Mat4 end = at * TRS(Vec3(0.0f), AngleAxis(side * 90.0f, Vectors::up));
+    for (float y : heights) {
+      for (float x : {-d * 0.25f, d * 0.25f}) FramedWindow(b, end, x, y, w * 0.5f, width, height, frame);
     }
   }
-  b.Box(at * TRS(Vec3(0, 3.3f, d * 0.5f + 1.4f), QuatIdentity(), Vec3(w * 0.7f, 0.18f, 2.8f)), Shade(roof, 0.85f));
-  for (float x : {-w * 0.33f, w * 0.33f}) Post(b, at * TRS(Vec3(x, 0, d * 0.5f + 2.6f)), 3.3f, kGrey, 0.16f);
-  // Clock and name board over the entrance.
-  b.Add(UnitWheel(), at * TRS(Vec3(0, 4.3f, d * 0.5f + 0.06f), AngleAxis(90.0f, Vectors::up), Vec3(0.1f, 1.0f, 1.0f)), kWhite);
-  b.Box(at * TRS(Vec3(0, 4.3f, d * 0.5f + 0.1f), QuatIdentity(), Vec3(0.06f, 0.36f, 0.03f)), kBlack);
-  b.Box(at * TRS(Vec3(0.12f, 4.3f, d * 0.5f + 0.1f), QuatIdentity(), Vec3(0.3f, 0.06f, 0.03f)), kBlack);
-  b.Box(at * TRS(Vec3(-4.5f, 4.35f, d * 0.5f + 0.05f), QuatIdentity(), Vec3(5.0f, 0.8f, 0.08f)), theme.shelter);
-  b.Box(at * TRS(Vec3(4.5f, 4.35f, d * 0.5f + 0.05f), QuatIdentity(), Vec3(5.0f, 0.8f, 0.08f)), theme.shelter);
+}
+
+void GableRoof(MeshBuilder& b, const Mat4& at, float y, float w, float d, float rise, float overhang, const Vec4& roof) {
+  const Vec2 gable[] = {{-d * 0.5f - overhang, 0.0f}, {d * 0.5f + overhang, 0.0f}, {0.0f, rise}};
+  MeshPtr prism = Meshes::Extrude(gable, w + overhang * 2.0f);
+  // The ridge runs along the building's width: turn the prism a quarter round.
+  b.Add(*prism, at * TRS(Vec3(0, y, 0), AngleAxis(90.0f, Vectors::up)), roof);
+}
+
+const Vec4 kStone{0.62f, 0.6f, 0.56f, 1.0f};
+const Vec4 kSignPanel{0.1f, 0.17f, 0.36f, 1.0f};
+
+}  // namespace
+
+void AddNameBoard(MeshBuilder& b, const Mat4& at, const std::string& name, const ThemeDef& theme) {
+  float letters = 0.42f;
+  float width = std::max(2.4f, LetteringWidth(name, letters) + 0.6f);
+  if (width > 5.0f) {
+    letters = 4.4f / LetteringWidth(name, 1.0f);
+    width = 5.0f;
+  }
+  for (float x : {-width * 0.5f + 0.25f, width * 0.5f - 0.25f}) {
+    b.Box(at * TRS(Vec3(x, 1.1f, 0), QuatIdentity(), Vec3(0.1f, 2.2f, 0.1f)), Vec4(0.25f, 0.25f, 0.28f, 1));
+  }
+  b.Box(at * TRS(Vec3(0, 2.45f, 0), QuatIdentity(), Vec3(width + 0.12f, 0.82f, 0.08f)), theme.shelter);
+  b.Box(at * TRS(Vec3(0, 2.45f, 0), QuatIdentity(), Vec3(width - 0.04f, 0.68f, 0.1f)), kSignPanel);
+  AddLettering(b, at * TRS(Vec3(0, 2.45f, -0.055f)), name, letters, kWhite);
+  AddLettering(b, at * TRS(Vec3(0, 2.45f, 0.055f), AngleAxis(180.0f, Vectors::up)), name, letters, kWhite);
+}
+
+void AddStationBuilding(MeshBuilder& b, const Mat4& at, const ThemeDef& theme, const std::string& name, float width) {
+  const Vec4 wallColour = theme.walls.empty() ? kWhite : theme.walls[0];
+  const Vec4 roofColour = theme.roofs.empty() ? kRed : theme.roofs[0];
+  const float w = std::clamp(width, 12.0f, 30.0f);
+  const StationStyle style = StyleOf(theme);
+  const float d = style == StationStyle::Brick ? 10.0f : 8.0f;
+  const float front = d * 0.5f;
+  // Window bays either side of the entrance, about 2.6 units apart.
+  const int bays = std::max(2, static_cast<int>((w * 0.5f - 2.2f) / 2.6f));
+  auto bayX = [&](int k, float side) { return side * (2.4f + 2.6f * static_cast<float>(k)); };
+
+  switch (style) {
+    case StationStyle::Country: {
+      const float h = 5.2f;
+      b.Box(at * TRS(Vec3(0, h * 0.5f, 0), QuatIdentity(), Vec3(w, h, d)), wallColour);
+      b.Box(at * TRS(Vec3(0, 0.3f, 0), QuatIdentity(), Vec3(w + 0.3f, 0.6f, d + 0.3f)), Shade(wallColour, 0.62f));
+      b.Box(at * TRS(Vec3(0, h - 0.15f, 0), QuatIdentity(), Vec3(w + 0.2f, 0.3f, d + 0.2f)), Shade(wallColour, 0.8f));
+      GableRoof(b, at, h, w, d, 3.0f, 0.6f, roofColour);
+      for (float x : {-w * 0.3f, w * 0.3f}) {
+        b.Box(at * TRS(Vec3(x, h + 2.6f, -0.8f), QuatIdentity(), Vec3(0.8f, 2.2f, 0.8f)), Shade(wallColour, 0.6f));
+      }
+      for (int k = 0; k < bays; ++k) {
+        for (float side : {-1.0f, 1.0f}) {
+          FramedWindow(b, at, bayX(k, side), 2.3f, front, 1.2f, 1.8f, kWhite);
+          FramedWindow(b, at, bayX(k, side), 2.3f, -front, 1.2f, 1.8f, kWhite);
+        }
+      }
+      b.Box(at * TRS(Vec3(0, 1.5f, front + 0.04f), QuatIdentity(), Vec3(2.2f, 3.0f, 0.08f)), kWhite);
+      b.Box(at * TRS(Vec3(0, 1.4f, front + 0.06f), QuatIdentity(), Vec3(1.8f, 2.8f, 0.08f)), Shade(kWood, 0.7f));
+      b.Box(at * TRS(Vec3(0, 3.4f, front + 1.4f), AngleAxis(-5.0f, Vectors::right), Vec3(w * 0.7f, 0.18f, 2.8f)), Shade(roofColour, 0.85f));
+      for (float x : {-w * 0.33f, w * 0.33f}) Post(b, at * TRS(Vec3(x, 0, front + 2.6f)), 3.3f, kGrey, 0.16f);
+      EndWindows(b, at, w, d, {2.3f}, 1.2f, 1.8f, kWhite);
+      FrontNameBoard(b, at, name, 4.35f, front, w * 0.6f, kSignPanel, kWhite);
+      break;
+    }
+    case StationStyle::Chalet: {
+      const float h = 4.6f;
+      const Vec4 timber = Mix(kWood, wallColour, 0.25f);
+      b.Box(at * TRS(Vec3(0, 0.6f, 0), QuatIdentity(), Vec3(w + 0.3f, 1.2f, d + 0.3f)), kStone);
+      b.Box(at * TRS(Vec3(0, h * 0.5f + 0.6f, 0), QuatIdentity(), Vec3(w, h - 1.2f, d)), timber);
+      // Corner posts and a rail at mid height: the timber frame.
+      for (float x : {-w * 0.5f, w * 0.5f}) {
+        for (float z : {-front, front}) {
+          b.Box(at * TRS(Vec3(x, h * 0.5f + 0.6f, z), QuatIdentity(), Vec3(0.3f, h - 1.2f, 0.3f)), Shade(kWood, 0.6f));
+        }
+      }
+      b.Box(at * TRS(Vec3(0, 3.7f, front + 0.03f), QuatIdentity(), Vec3(w, 0.18f, 0.08f)), Shade(kWood, 0.6f));
+      GableRoof(b, at, h + 0.6f, w, d, 4.2f, 1.4f, roofColour);
+      for (int k = 0; k < bays; ++k) {
+        for (float side : {-1.0f, 1.0f}) {
+          const float x = bayX(k, side);
+          FramedWindow(b, at, x, 2.6f, front, 1.1f, 1.3f, kWhite);
+          FramedWindow(b, at, x, 2.6f, -front, 1.1f, 1.3f, kWhite);
+          for (float s : {-1.0f, 1.0f}) {
+            b.Box(at * TRS(Vec3(x + s * 0.95f, 2.6f, front + 0.05f), QuatIdentity(), Vec3(0.5f, 1.5f, 0.1f)), theme.shelter);
+          }
+        }
+      }
+      b.Box(at * TRS(Vec3(0, 2.0f, front + 0.05f), QuatIdentity(), Vec3(1.9f, 2.8f, 0.1f)), Shade(kWood, 0.5f));
+      b.Box(at * TRS(Vec3(0, 0.15f, front + 1.0f), QuatIdentity(), Vec3(3.2f, 0.3f, 1.6f)), kStone);  // steps
+      EndWindows(b, at, w, d, {2.6f}, 1.1f, 1.3f, kWhite);
+      FrontNameBoard(b, at, name, 4.35f, front, w * 0.55f, Shade(kWood, 0.45f), kWhite);
+      break;
+    }
+    case StationStyle::Adobe: {
+      const float h = 4.8f;
+      b.Box(at * TRS(Vec3(0, h * 0.5f, 0), QuatIdentity(), Vec3(w, h, d)), wallColour);
+      b.Box(at * TRS(Vec3(0, h + 0.35f, 0), QuatIdentity(), Vec3(w + 0.3f, 0.7f, d + 0.3f)), Shade(wallColour, 0.92f));
+      b.Box(at * TRS(Vec3(0, 0.25f, 0), QuatIdentity(), Vec3(w + 0.2f, 0.5f, d + 0.2f)), Shade(wallColour, 0.75f));
+      // The roof beams' ends under the parapet.
+      for (float x = -w * 0.5f + 0.8f; x < w * 0.5f - 0.5f; x += 1.3f) {
+        b.Box(at * TRS(Vec3(x, h - 0.35f, front + 0.3f), QuatIdentity(), Vec3(0.22f, 0.22f, 0.6f)), Shade(kWood, 0.8f));
+      }
+      // A raised middle bay with the arched entrance.
+      b.Box(at * TRS(Vec3(0, h * 0.6f + 0.6f, front + 0.3f), QuatIdentity(), Vec3(5.2f, h * 1.2f + 1.2f, 0.6f)), Shade(wallColour, 1.04f));
+      b.Box(at * TRS(Vec3(0, 1.3f, front + 0.62f), QuatIdentity(), Vec3(2.0f, 2.6f, 0.06f)), Shade(kWood, 0.55f));
+      b.Add(UnitCylinder(), at * TRS(Vec3(0, 2.6f, front + 0.62f), AngleAxis(90.0f, Vectors::right), Vec3(2.0f, 0.06f, 2.0f)),
+            Shade(kWood, 0.55f));
+      for (int k = 0; k < bays; ++k) {
+        for (float side : {-1.0f, 1.0f}) {
+          const float x = bayX(k, side) + side * 1.0f;
+          if (std::fabs(x) > w * 0.5f - 1.0f) continue;
+          b.Box(at * TRS(Vec3(x, 2.4f, front + 0.03f), QuatIdentity(), Vec3(0.9f, 1.3f, 0.08f)), Shade(kGlass, 0.6f));
+          b.Box(at * TRS(Vec3(x, 1.6f, front + 0.12f), QuatIdentity(), Vec3(1.3f, 0.12f, 0.26f)), Shade(wallColour, 0.8f));
+          b.Box(at * TRS(Vec3(x, 2.4f, -front - 0.03f), QuatIdentity(), Vec3(0.9f, 1.3f, 0.08f)), Shade(kGlass, 0.6f));
+        }
+      }
+      EndWindows(b, at, w, d, {2.4f}, 0.9f, 1.3f, Shade(wallColour, 0.8f));
+      FrontNameBoard(b, at, name, h + 1.0f, front + 0.6f, 5.0f, theme.shelter, kWhite);
+      break;
+    }
+    case StationStyle::Brick: {
+      const float h = 7.2f;
+      const Vec4 brick = Mix(Vec4(0.58f, 0.27f, 0.2f, 1.0f), wallColour, 0.2f);
+      b.Box(at * TRS(Vec3(0, h * 0.5f, 0), QuatIdentity(), Vec3(w, h, d)), brick);
+      b.Box(at * TRS(Vec3(0, 0.4f, 0), QuatIdentity(), Vec3(w + 0.3f, 0.8f, d + 0.3f)), kStone);
+      b.Box(at * TRS(Vec3(0, h + 0.2f, 0), QuatIdentity(), Vec3(w + 0.5f, 0.4f, d + 0.5f)), kStone);  // cornice
+      b.Box(at * TRS(Vec3(0, h * 0.5f, front + 0.02f), QuatIdentity(), Vec3(w, 0.25f, 0.06f)), kStone);  // string course
+      for (float x : {-w * 0.5f, w * 0.5f}) {
+        b.Box(at * TRS(Vec3(x, h * 0.5f, front), QuatIdentity(), Vec3(0.6f, h, 0.3f)), kStone);  // quoins
+      }
+      for (int k = 0; k < bays; ++k) {
+        for (float side : {-1.0f, 1.0f}) {
+          const float x = bayX(k, side) + side * 0.4f;
+          if (std::fabs(x) > w * 0.5f - 1.2f) continue;
+          FramedWindow(b, at, x, 2.1f, front, 1.3f, 2.2f, kStone);
+          FramedWindow(b, at, x, 5.6f, front, 1.3f, 1.6f, kStone);
+          FramedWindow(b, at, x, 2.1f, -front, 1.3f, 2.2f, kStone);
+          FramedWindow(b, at, x, 5.6f, -front, 1.3f, 1.6f, kStone);
+        }
+      }
+      // Glazed doors under a glass canopy, and the clock turret over them.
+      b.Box(at * TRS(Vec3(0, 1.6f, front + 0.04f), QuatIdentity(), Vec3(3.4f, 3.2f, 0.08f)), kStone);
+      b.Box(at * TRS(Vec3(0, 1.5f, front + 0.06f), QuatIdentity(), Vec3(3.0f, 3.0f, 0.08f)), kGlass);
+      b.Box(at * TRS(Vec3(0, 3.6f, front + 1.6f), QuatIdentity(), Vec3(7.0f, 0.14f, 3.2f)), Vec4(0.45f, 0.55f, 0.6f, 1.0f));
+      for (float x : {-3.2f, 3.2f}) Post(b, at * TRS(Vec3(x, 0, front + 3.0f)), 3.6f, Vec4(0.2f, 0.22f, 0.25f, 1.0f), 0.16f);
+      b.Box(at * TRS(Vec3(0, h + 2.0f, front - 1.6f), QuatIdentity(), Vec3(3.2f, 4.0f, 3.2f)), brick);
+      b.Add(UnitCone(), at * TRS(Vec3(0, h + 5.0f, front - 1.6f), QuatIdentity(), Vec3(3.8f, 2.0f, 3.8f)), roofColour);
+      b.Add(UnitWheel(), at * TRS(Vec3(0, h + 2.4f, front + 0.02f), AngleAxis(90.0f, Vectors::up), Vec3(0.1f, 1.8f, 1.8f)), kWhite);
+      b.Box(at * TRS(Vec3(0, h + 2.55f, front + 0.08f), QuatIdentity(), Vec3(0.08f, 0.55f, 0.03f)), kBlack);
+      b.Box(at * TRS(Vec3(0.18f, h + 2.4f, front + 0.08f), QuatIdentity(), Vec3(0.45f, 0.08f, 0.03f)), kBlack);
+      EndWindows(b, at, w, d, {2.1f, 5.6f}, 1.3f, 1.8f, kStone);
+      FrontNameBoard(b, at, name, h + 0.95f, front, w * 0.7f, kSignPanel, kWhite);  // over the cornice
+      break;
+    }
+    case StationStyle::Stilts: {
+      const float deck = 1.4f, h = 3.4f;
+      const Vec4 timber = Mix(kWood, wallColour, 0.4f);
+      for (float x = -w * 0.5f + 0.3f; x <= w * 0.5f; x += w / 4.0f - 0.15f) {
+        for (float z : {-front + 0.3f, front - 0.3f, front + 1.6f}) Post(b, at * TRS(Vec3(x, 0, z)), deck, Shade(kWood, 0.6f), 0.3f);
+      }
+      b.Box(at * TRS(Vec3(0, deck, 0.65f), QuatIdentity(), Vec3(w + 0.4f, 0.24f, d + 1.7f)), Shade(kWood, 0.8f));
+      b.Box(at * TRS(Vec3(0, deck + h * 0.5f, 0), QuatIdentity(), Vec3(w, h, d)), timber);
+      b.Box(at * TRS(Vec3(0, deck + 0.55f, front + 1.55f), QuatIdentity(), Vec3(w, 0.08f, 0.08f)), Shade(kWood, 0.6f));  // rail
+      GableRoof(b, at, deck + h, w, d, 3.6f, 1.8f, Vec4(0.66f, 0.55f, 0.32f, 1.0f));  // thatch
+      for (int k = 0; k < bays; ++k) {
+        for (float side : {-1.0f, 1.0f}) {
+          FramedWindow(b, at, bayX(k, side), deck + 1.9f, front, 1.3f, 1.1f, Shade(kWood, 0.55f));
+        }
+      }
+      b.Box(at * TRS(Vec3(0, deck + 1.2f, front + 0.05f), QuatIdentity(), Vec3(1.8f, 2.4f, 0.1f)), Shade(kWood, 0.45f));
+      for (int k = 0; k < 4; ++k) {  // steps down to the ground
+        b.Box(at * TRS(Vec3(0, deck * (0.2f + 0.2f * static_cast<float>(k)), front + 3.4f - 0.35f * static_cast<float>(k)),
+                       QuatIdentity(), Vec3(2.0f, 0.12f, 0.4f)),
+              Shade(kWood, 0.8f));
+      }
+      FrontNameBoard(b, at, name, deck + 1.0f, front + 1.62f, std::min(6.0f, w * 0.45f), theme.shelter, kWhite);  // on the rail
+      break;
+    }
+  }
 }
 
 void AddShelter(MeshBuilder& b, const Mat4& at, float length, const ThemeDef& theme) {
@@ -441,9 +630,12 @@ void AddShelter(MeshBuilder& b, const Mat4& at, float length, const ThemeDef& th
 }
 
 void AddLampPost(MeshBuilder& b, const Mat4& at) {
-  Post(b, at, 4.2f, Vec4(0.2f, 0.22f, 0.25f, 1.0f), 0.12f);
-  b.Box(at * TRS(Vec3(0.45f, 4.15f, 0), QuatIdentity(), Vec3(0.9f, 0.08f, 0.08f)), Vec4(0.2f, 0.22f, 0.25f, 1.0f));
-  b.Box(at * TRS(Vec3(0.85f, 4.0f, 0), QuatIdentity(), Vec3(0.35f, 0.2f, 0.35f)), Vec4(1.0f, 0.95f, 0.75f, 1.0f));
+  const Vec4 iron{0.2f, 0.22f, 0.25f, 1.0f};
+  Post(b, at, 4.2f, iron, 0.12f);
+  b.Box(at * TRS(Vec3(0.45f, 4.15f, 0), QuatIdentity(), Vec3(0.9f, 0.08f, 0.08f)), iron);
+  // The lantern hangs from the arm's end: a hood over the arm's tip, the glass under it.
+  b.Box(at * TRS(Vec3(0.85f, 4.13f, 0), QuatIdentity(), Vec3(0.45f, 0.1f, 0.45f)), iron);
+  b.Box(at * TRS(Vec3(0.85f, 3.98f, 0), QuatIdentity(), Vec3(0.35f, 0.2f, 0.35f)), Vec4(1.0f, 0.95f, 0.75f, 1.0f));
 }
 
 void AddLimitSign(MeshBuilder& b, const Mat4& at, int limit) {
@@ -451,15 +643,10 @@ void AddLimitSign(MeshBuilder& b, const Mat4& at, int limit) {
   Mat4 face = at * TRS(Vec3(0, 3.2f, 0), AngleAxis(90.0f, Vectors::right));
   b.Add(UnitCylinder(), face * TRS(Vec3(0), QuatIdentity(), Vec3(1.3f, 0.06f, 1.3f)), kRed);
   b.Add(UnitCylinder(), face * TRS(Vec3(0, -0.02f, 0), QuatIdentity(), Vec3(1.0f, 0.06f, 1.0f)), kWhite);
-  // Digits on the face towards the train (-Z); seen from there +X is still to the right.
-  Mat4 digits = at * TRS(Vec3(0, 3.2f, -0.07f));
-  std::string text = std::to_string(std::clamp(limit, 0, 999));
-  const float w = 0.22f, gap = 0.07f;
-  float total = static_cast<float>(text.size()) * w + static_cast<float>(text.size() - 1) * gap;
-  for (size_t i = 0; i < text.size(); ++i) {
-    float x = -total * 0.5f + w * 0.5f + static_cast<float>(i) * (w + gap);
-    Digit(b, digits * TRS(Vec3(x, 0, 0)), text[i] - '0', w, 0.46f, kBlack);
-  }
+  // The figures on the face towards the train (-Z), as large as the white disc holds.
+  const std::string text = std::to_string(std::clamp(limit, 0, 999));
+  const float letters = std::min(0.5f, 0.8f / LetteringWidth(text, 1.0f));
+  AddLettering(b, at * TRS(Vec3(0, 3.2f, -0.07f)), text, letters, kBlack);
 }
 
 void AddWhistleBoard(MeshBuilder& b, const Mat4& at) {
@@ -521,13 +708,26 @@ void AddStopBoard(MeshBuilder& b, const Mat4& at) {
 }
 
 void AddBufferStop(MeshBuilder& b, const Mat4& at) {
+  const Vec4 steel{0.3f, 0.3f, 0.32f, 1.0f};
+  // The rails' ends bent up into a frame: an upright over each rail, braced by a raker running back
+  // down to the rail, all on a few sleepers of its own.
   for (float x : {-0.72f, 0.72f}) {
-    b.Box(at * TRS(Vec3(x, 0.5f, 0), AngleAxis(-30.0f, Vectors::right), Vec3(0.2f, 1.5f, 0.2f)), kBlack);
+    b.Box(at * TRS(Vec3(x, 0.62f, 0.32f), QuatIdentity(), Vec3(0.14f, 1.04f, 0.16f)), steel);
+    b.Box(at * TRS(Vec3(x, 0.55f, 1.05f), AngleAxis(35.0f, Vectors::right), Vec3(0.12f, 0.14f, 1.8f)), steel);
   }
-  b.Box(at * TRS(Vec3(0, 0.9f, 0.2f), QuatIdentity(), Vec3(3.0f, 0.6f, 0.4f)), kRed);
-  for (float x : {-0.9f, 0.9f}) {
-    b.Add(UnitCylinder(), at * TRS(Vec3(x, 0.9f, -0.1f), AngleAxis(90.0f, Vectors::right), Vec3(0.35f, 0.3f, 0.35f)), kWhite);
+  for (float z : {0.2f, 0.9f, 1.6f}) b.Box(at * TRS(Vec3(0, -0.02f, z), QuatIdentity(), Vec3(2.6f, 0.16f, 0.26f)), kWood);
+  // The beam, red with white bands, its buffers towards the train, and a red lamp on top.
+  b.Box(at * TRS(Vec3(0, 1.0f, 0.25f), QuatIdentity(), Vec3(2.8f, 0.5f, 0.36f)), kRed);
+  for (float x : {-0.95f, 0.0f, 0.95f}) {
+    b.Box(at * TRS(Vec3(x, 1.0f, 0.06f), QuatIdentity(), Vec3(0.3f, 0.52f, 0.04f)), kWhite);
   }
+  for (float x : {-0.85f, 0.85f}) {
+    b.Add(UnitCylinder(), at * TRS(Vec3(x, 1.0f, -0.12f), AngleAxis(90.0f, Vectors::right), Vec3(0.26f, 0.36f, 0.26f)), steel);
+    b.Add(UnitCylinder(), at * TRS(Vec3(x, 1.0f, -0.33f), AngleAxis(90.0f, Vectors::right), Vec3(0.5f, 0.06f, 0.5f)), kGrey);
+  }
+  b.Box(at * TRS(Vec3(0, 1.32f, 0.25f), QuatIdentity(), Vec3(0.12f, 0.14f, 0.12f)), kBlack);
+  b.Box(at * TRS(Vec3(0, 1.5f, 0.2f), QuatIdentity(), Vec3(0.26f, 0.24f, 0.16f)), kBlack);
+  b.Box(at * TRS(Vec3(0, 1.5f, 0.11f), QuatIdentity(), Vec3(0.16f, 0.16f, 0.02f)), Vec4(1.0f, 0.15f, 0.1f, 1.0f));
 }
 
 // ---- Placement ----------------------------------------------------------------------------------------
@@ -563,7 +763,7 @@ void BuildScenery(const LevelRoute& route, const LevelDef& level, const ThemeDef
     MeshBuilder landmarks;  // cranes and lighthouses, seen from afar
     for (float d = c0; d < c0 + kChunk; d += treeStep * 0.5f) {
       for (float side : {-1.0f, 1.0f}) {
-        float lateral = side * (12.0f + std::pow(Uniform(rng, 0.0f, 1.0f), 1.6f) * 150.0f);
+        float lateral = side * (kTreeNearest + std::pow(Uniform(rng, 0.0f, 1.0f), 1.6f) * 150.0f);
         float dd = d + Uniform(rng, -treeStep * 0.25f, treeStep * 0.25f);
         float density = Noise(dd / 90.0f, lateral / 70.0f, seed + 11u);
         if (Uniform(rng, 0.0f, 1.0f) > density * 1.5f - 0.1f) continue;

@@ -63,8 +63,16 @@ void BuildScenery(const LevelRoute& route, const LevelDef& level, const ThemeDef
 void AddTree(MeshBuilder& b, const std::string& kind, const Mat4& at, const ThemeDef& theme, SceneryRng& rng,
              MeshBuilder* standIn = nullptr, bool farOff = false);
 void AddHouse(MeshBuilder& b, const Mat4& at, const ThemeDef& theme, SceneryRng& rng);
-// A station building, its front (with the door) towards +Z.
-void AddStationBuilding(MeshBuilder& b, const Mat4& at, const ThemeDef& theme);
+// A station building, its front (with the door) towards +Z, in the theme's style (a country station
+// with a gabled roof, a timber chalet in the snow and the mountains, a flat-roofed adobe hall in the
+// desert, a brick hall with a clock turret in a town or harbour, a thatched hall on stilts in the
+// jungle), `width` units along its front (about 14 … 28: bigger stations get bigger buildings), the
+// station's `name` over the entrance.
+void AddStationBuilding(MeshBuilder& b, const Mat4& at, const ThemeDef& theme, const std::string& name = "",
+                        float width = 18.0f);
+// A station's name board on two legs, the name on both faces (+Z and -Z), the board's middle 2.45
+// units up; the board grows with the name up to 5 units and the letters shrink beyond that.
+void AddNameBoard(MeshBuilder& b, const Mat4& at, const std::string& name, const ThemeDef& theme);
 // A platform shelter open towards +Z (the track), `length` long.
 void AddShelter(MeshBuilder& b, const Mat4& at, float length, const ThemeDef& theme);
 void AddLampPost(MeshBuilder& b, const Mat4& at);

@@ -42,8 +42,9 @@ const Vec4 kDark{0.08f, 0.08f, 0.09f, 1.0f};
 
 // ---- Meshes -----------------------------------------------------------------------------------------
 
-// A roof arc across the car's width, `length` long, resting on the eaves.
-void Roof(MeshBuilder& b, float length, float z, const Vec4& color, float width = kWidth) {
+// A roof arc across the car's width, `length` long, resting on the eaves; it overhangs the sides by
+// 2 cm so that its edge never lies in the plane of the body's sides.
+void Roof(MeshBuilder& b, float length, float z, const Vec4& color, float width = kWidth + 0.04f) {
   std::vector<Vec2> outline;
   const int steps = 8;
   for (int i = 0; i <= steps; ++i) {
@@ -55,16 +56,31 @@ void Roof(MeshBuilder& b, float length, float z, const Vec4& color, float width 
 }
 
 // A row of windows along one side (`side` -1 left, +1 right) between z0 and z1 (z0 < z1).
+// Each pane sits in a frame a little larger than it (`frame`; none when its alpha is 0), which stands
+// less far out than the glass so that the two never share a face.
 void WindowRow(MeshBuilder& b, float side, float z0, float z1, float y, float height, const Vec4& color,
-               float pane = 1.25f, float pillar = 0.32f) {
+               float pane = 1.25f, float pillar = 0.32f, const Vec4& frame = Vec4(0.0f)) {
   float span = z1 - z0;
   int count = std::max(1, static_cast<int>((span + pillar) / (pane + pillar)));
   float used = static_cast<float>(count) * pane + static_cast<float>(count - 1) * pillar;
   float z = z0 + (span - used) * 0.5f + pane * 0.5f;
   for (int i = 0; i < count; ++i) {
     b.Box(Vec3(side * (kWidth * 0.5f + 0.015f), y, z), Vec3(0.04f, height, pane), color);
+    if (frame.a > 0.0f) b.Box(Vec3(side * (kWidth * 0.5f + 0.012f), y, z), Vec3(0.024f, height + 0.12f, pane + 0.12f), frame);
     z += pane + pillar;
   }
+}
+
+// The closed end of a coach at `zEnd` (facing `dir`): an end frame and a bellows gangway reaching
+// half way across the gap to the next car, so that between two cars nothing shows through.
+void Gangway(MeshBuilder& b, float zEnd, float dir) {
+  const float reach = kCarGap * 0.5f + 0.02f;
+  b.Box(Vec3(0.0f, 2.45f, zEnd + dir * 0.03f), Vec3(1.7f, 2.7f, 0.06f), kUnderframe);
+  b.Box(Vec3(0.0f, 2.4f, zEnd + dir * reach * 0.5f), Vec3(1.3f, 2.4f, reach), kDark);
+  for (float t : {0.3f, 0.65f}) {
+    b.Box(Vec3(0.0f, 2.4f, zEnd + dir * reach * t), Vec3(1.4f, 2.5f, 0.07f), Shade(kDark, 2.2f));
+  }
+  b.Box(Vec3(0.0f, 2.4f, zEnd + dir * (reach - 0.04f)), Vec3(1.5f, 2.6f, 0.08f), kUnderframe);
 }
 
 void Livery(MeshBuilder& b, const std::string& livery, float length, float z, const Vec4& trim, float top = kBodyTop) {
@@ -82,9 +98,15 @@ void Livery(MeshBuilder& b, const std::string& livery, float length, float z, co
   }
 }
 
+// A bogie: the bolster, the side frames with an axle box over each wheel set (at ±0.95) and a spring
+// between them.
 void Bogie(MeshBuilder& b, float z) {
   b.Box(Vec3(0.0f, 0.62f, z), Vec3(2.3f, 0.42f, 3.0f), kBogie);
-  for (float side : {-1.0f, 1.0f}) b.Box(Vec3(side * 1.05f, 0.5f, z), Vec3(0.12f, 0.35f, 2.6f), kDark);
+  for (float side : {-1.0f, 1.0f}) {
+    b.Box(Vec3(side * 1.05f, 0.5f, z), Vec3(0.12f, 0.35f, 2.6f), kDark);
+    for (float dz : {-0.95f, 0.95f}) b.Box(Vec3(side * 1.1f, 0.46f, z + dz), Vec3(0.16f, 0.3f, 0.34f), kSteel);
+    b.Add(UnitCylinder(), TRS(Vec3(side * 1.1f, 0.75f, z), QuatIdentity(), Vec3(0.22f, 0.3f, 0.22f)), Shade(kSteel, 0.8f));
+  }
 }
 
 void Buffers(MeshBuilder& b, float zEnd, float dir) {
@@ -105,16 +127,29 @@ MeshPtr CoachBodyMesh(const TrainTemplateDef& t, float length) {
   Roof(b, length, 0.0f, d.roofColor);
   Livery(b, t.livery, length, 0.0f, d.coachTrimColor);
   const float half = length * 0.5f;
+  const Vec4 frame = Shade(d.roofColor, 0.8f);
   for (float side : {-1.0f, 1.0f}) {
-    WindowRow(b, side, -half + 1.3f, -kDoorHalf * 2.0f - 0.5f, 2.85f, 0.9f, d.windowColor);
-    WindowRow(b, side, kDoorHalf * 2.0f + 0.5f, half - 1.3f, 2.85f, 0.9f, d.windowColor);
-    // The dark doorway the leaves uncover.
+    WindowRow(b, side, -half + 1.3f, -kDoorHalf * 2.0f - 0.5f, 2.85f, 0.9f, d.windowColor, 1.25f, 0.32f, frame);
+    WindowRow(b, side, kDoorHalf * 2.0f + 0.5f, half - 1.3f, 2.85f, 0.9f, d.windowColor, 1.25f, 0.32f, frame);
+    // The dark doorway the leaves uncover: a thin panel inside the leaves' inner face, shorter and
+    // narrower than the opening's frame, so that no face of it lies in a leaf's plane.
     b.Box(Vec3(side * (kWidth * 0.5f + 0.006f), kFloor + kDoorHeight * 0.5f + 0.05f, 0.0f),
-          Vec3(0.02f, kDoorHeight, kDoorHalf * 2.0f), Shade(d.windowColor, 0.6f));
+          Vec3(0.012f, kDoorHeight - 0.02f, kDoorHalf * 2.0f - 0.02f), Shade(d.windowColor, 0.6f));
+    // The door opening's frame and the panel lines by the car's ends.
+    b.Box(Vec3(side * (kWidth * 0.5f + 0.0035f), kFloor + kDoorHeight * 0.5f + 0.05f, 0.0f),
+          Vec3(0.007f, kDoorHeight + 0.14f, kDoorHalf * 2.0f + 0.14f), Shade(d.coachColor, 0.55f));
+    for (float z : {-half + 1.0f, half - 1.0f}) {
+      b.Box(Vec3(side * (kWidth * 0.5f + 0.004f), (kFloor + kBodyTop) * 0.5f, z), Vec3(0.008f, kBodyTop - kFloor - 0.1f, 0.04f),
+            Shade(d.coachColor, 0.7f));
+    }
+  }
+  // Roof vents along the middle.
+  for (float z = -half + 2.5f; z < half - 2.0f; z += 3.4f) {
+    b.Box(Vec3(0.0f, kBodyTop + kRoofRise + 0.06f, z), Vec3(0.6f, 0.16f, 0.8f), Shade(d.roofColor, 1.25f));
   }
   // Gangways and ends.
   for (float dir : {-1.0f, 1.0f}) {
-    b.Box(Vec3(0.0f, 2.4f, dir * (half + 0.25f)), Vec3(1.3f, 2.4f, 0.5f), kDark);
+    Gangway(b, dir * half, dir);
     Buffers(b, dir * half, dir);
   }
   Bogie(b, half - kBogieInset);
@@ -182,6 +217,20 @@ void DieselBody(MeshBuilder& b, const TrainTemplateDef& t, float length) {
   Livery(b, t.livery, length - 0.2f, 0.0f, d.trimColor);
   // Exhaust stacks and the fuel tank.
   b.Box(Vec3(0.0f, 3.62f, -1.0f), Vec3(0.5f, 0.25f, 0.7f), kDark);
+  // On the hood's roof: the radiator fans at the back, each in its grille ring; on the cab roof the
+  // horns and an aerial, what the chase view looks down on.
+  for (float z : {-half + 1.6f, -half + 3.3f}) {
+    b.Add(UnitCylinder(), TRS(Vec3(0.0f, 3.63f, z), QuatIdentity(), Vec3(1.35f, 0.05f, 1.35f)), Shade(d.bodyColor, 0.6f));
+    b.Add(UnitCylinder(), TRS(Vec3(0.0f, 3.65f, z), QuatIdentity(), Vec3(1.1f, 0.05f, 1.1f)), kDark);
+    b.Box(Vec3(0.0f, 3.68f, z), Vec3(1.05f, 0.03f, 0.06f), kSteel);
+    b.Box(Vec3(0.0f, 3.68f, z), Vec3(0.06f, 0.03f, 1.05f), kSteel);
+  }
+  const float cabRoof = kBodyTop + kRoofRise - 0.03f;  // the ridge of the cab's roof
+  for (float side : {-0.25f, 0.25f}) {
+    b.Add(UnitCylinder(), TRS(Vec3(side, cabRoof + 0.02f, cab0 + 1.2f), AngleAxis(90.0f, Vectors::right), Vec3(0.14f, 0.5f, 0.14f)),
+          kSteel);
+  }
+  b.Box(Vec3(0.7f, cabRoof + 0.2f, cab0 + 2.4f), Vec3(0.04f, 0.5f, 0.04f), kDark);
   b.Add(UnitCylinder(), TRS(Vec3(0.0f, 0.8f, -0.5f), AngleAxis(90.0f, Vectors::right), Vec3(1.6f, 4.2f, 0.9f)), kUnderframe);
   // A painted warning chevron on the nose.
   b.Box(Vec3(0.0f, 1.45f, half + 0.01f), Vec3(kWidth - 0.4f, 0.35f, 0.04f), d.trimColor);
@@ -309,6 +358,7 @@ MeshPtr EngineBodyMesh(const TrainTemplateDef& t, float length) {
     Bogie(b, length * 0.5f - kBogieInset);
     Bogie(b, -length * 0.5f + kBogieInset);
     if (shape != "highspeed") Buffers(b, length * 0.5f, 1.0f);
+    if (shape != "electric") Gangway(b, -length * 0.5f, -1.0f);  // its back meets the first coach's
   }
   return b.Build("EngineBody");
 }
@@ -359,6 +409,23 @@ GameObject* CrashEffect() {
   sparks->looping = false;
   sparks->duration = 0.6f;
   sparks->burstCount = 60;
+  // The fireball: a burst of big orange puffs that swell and darken to soot within a second.
+  GameObject* fireGo = GameObject::Create("Fireball", root->transform());
+  auto* fire = fireGo->AddComponent<ParticleSystem>();
+  fire->ApplyPreset(ParticleKind::Smoke);
+  fire->looping = false;
+  fire->duration = 0.2f;
+  fire->emissionRate = 0.0f;
+  fire->burstCount = 24;
+  fire->startLifetime = 0.9f;
+  fire->startSpeed = 4.0f;
+  fire->startSize = 1.2f;
+  fire->endSizeFactor = 3.5f;
+  fire->spread = 0.9f;
+  fire->shapeSize = Vec3(1.5f, 1.0f, 1.5f);
+  fire->startColor = Vec4(1.0f, 0.62f, 0.18f, 0.95f);
+  fire->endColor = Vec4(0.2f, 0.16f, 0.14f, 0.0f);
+  fire->gravity = Vec3(0.0f, 1.5f, 0.0f);
   GameObject* smokeGo = GameObject::Create("Smoke", root->transform());
   auto* smoke = smokeGo->AddComponent<ParticleSystem>();
   smoke->ApplyPreset(ParticleKind::Smoke);
@@ -522,7 +589,8 @@ GameObject* BuildTrain(const TrainTemplateDef& t, const TrainParts& parts, bool 
     Doors doors;
     auto leaf = [&](const char* name, float side, float dz) {
       GameObject* go = MakeMeshObject(name, coach.object->transform(), parts.doorLeaf);
-      go->transform()->SetLocalPosition(Vec3(side * (kWidth * 0.5f + 0.035f), kFloor + kDoorHeight * 0.5f + 0.05f, dz));
+      // Clear of the doorway panel behind it (its outer face 0.012 out).
+      go->transform()->SetLocalPosition(Vec3(side * (kWidth * 0.5f + 0.045f), kFloor + kDoorHeight * 0.5f + 0.05f, dz));
       return go;
     };
     doors._DoorLF = leaf("DoorLF", -1.0f, kDoorHalf * 0.5f);

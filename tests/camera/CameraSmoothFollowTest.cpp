@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -489,6 +490,28 @@ INSTANTIATE_TEST_SUITE_P(FrameTimes, CrashOrbitTest, ::testing::Values(OrbitCase
                            return "Every" + std::to_string(static_cast<int>(std::lround(1.0f / p.param.frameSeconds))) +
                                   "th";
                          });
+
+// The level's crash jolts whatever view is shown, then leaves it exactly where it would have been.
+TEST_F(CameraViewTest, ACrashShakesTheViewAndTheShakeSettlesWithoutMovingIt) {
+  Load();
+  Show(e_CAMERA_MODE::FreeHandView);
+  Frames(600);
+  const Vec3 settled = camTransform()->position();
+  level->levelCrashed = true;
+  float largest = 0.0f;
+  for (int frame = 0; frame < 20; ++frame) {
+    Frames(1);
+    largest = std::max(largest, glm::length(camTransform()->position() - settled));
+    EXPECT_NEAR(glm::length(camTransform()->position() - settled), glm::length(cam->shakeOffset()), 1e-3f);
+  }
+  EXPECT_GT(largest, 0.15f);
+  Frames(60);
+  EXPECT_EQ(cam->shakeOffset(), Vec3(0.0f));
+  ExpectNear(camTransform()->position(), settled, 1e-3f);
+  // The flag staying up is the same crash: no second shake.
+  Frames(5);
+  EXPECT_EQ(cam->shakeOffset(), Vec3(0.0f));
+}
 
 // ---------------------------------------------------------------------------------------------------
 

@@ -645,6 +645,17 @@ TEST_F(LevelSceneTest, GuardedCrossingsHaveTheirSignalAndComputerTrain) {
         EXPECT_FALSE(car->gameObject()->GetComponent<BoxCollider>()->isTrigger);
       }
       EXPECT_GE(cars, 1);
+      // It looks like a train: one of the game's trains, engine first, with its wheels.
+      Transform* look = nullptr;
+      for (Transform* child : ai->transform()->children()) {
+        if (child->gameObject()->name.rfind("DisplayTrain_", 0) == 0) look = child;
+      }
+      ASSERT_NE(look, nullptr) << "level " << def.level << " signal " << tag;
+      ASSERT_NE(look->Find("Engine"), nullptr);
+      EXPECT_NE(look->Find("Engine")->Find("EngineBody"), nullptr);
+      EXPECT_NE(look->Find("Engine")->Find("WheelSet"), nullptr);
+      // Where the two lines cross, a diamond.
+      EXPECT_NE(GameObject::Find("Diamond_" + tag), nullptr);
     }
   });
 }

@@ -12,6 +12,7 @@
 #include "scenes/LevelBuilder.h"
 #include "scenes/LevelMeshes.h"
 #include "scenes/LevelRoute.h"
+#include "scenes/TrainCatalog.h"
 #include "state/GlobalVariables.h"
 #include "tests/support/EngineFixture.h"
 
@@ -126,6 +127,35 @@ TEST_F(SceneryTest, TreesAndWoodsHaveCheaperStandInsSplitLikeThem) {
   EXPECT_GT(g->material->mainTexture->width, 64);
   EXPECT_FALSE(g->castShadows);
   EXPECT_FALSE(GameObject::Find("Hills")->GetComponent<MeshRenderer>()->castShadows);
+}
+
+// Wires hang over the line only when the train is an electric one, and they cast no shadow.
+TEST_F(SceneryTest, OverheadWiresHangOnlyOverAnElectricTrainsLine) {
+  const TrainCatalog& trains = GameTrains();
+  int electric = -1, other = -1;
+  for (size_t i = 0; i < trains.trains.size(); ++i) {
+    int& slot = trains.trains[i].train.engineShape == "electric" ? electric : other;
+    if (slot < 0) slot = static_cast<int>(i);
+  }
+  ASSERT_GE(electric, 0);
+  ASSERT_GE(other, 0);
+  for (int train : {other, electric}) {
+    GlobalVariables::ResetToDefaults();
+    GlobalVariables::i_CurrentTrainSelected = train;
+    RegisterLevelScenes();
+    ASSERT_TRUE(engine->LoadSceneNow("Level2"));
+    int wires = 0, masts = 0;
+    for (MeshRenderer* r : engine->FindObjectsOfType<MeshRenderer>(true)) {
+      const std::string& name = r->gameObject()->name;
+      if (name.rfind("OverheadWires_", 0) == 0) {
+        ++wires;
+        EXPECT_FALSE(r->castShadows) << name;
+      }
+      if (name.rfind("OverheadMasts_", 0) == 0) ++masts;
+    }
+    EXPECT_EQ(wires > 0, train == electric) << "train " << train;
+    EXPECT_EQ(masts > 0, train == electric) << "train " << train;
+  }
 }
 
 }  // namespace

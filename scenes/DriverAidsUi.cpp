@@ -1,0 +1,124 @@
+#include "scenes/DriverAidsUi.h"
+
+#include <algorithm>
+#include <string>
+
+#include "level/DriverAids.h"
+#include "platform/render/Icons.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/UiBuild.h"
+#include "scenes/LevelFile.h"
+#include "scenes/LevelMeshes.h"
+#include "scenes/LevelRoute.h"
+#include "scenes/TrainCatalog.h"
+#include "scenes/TrainTemplates.h"
+#include "state/GlobalVariables.h"
+
+namespace rx {
+namespace {
+
+const Vec4 kPanel{0.05f, 0.07f, 0.11f, 0.68f};
+const Vec4 kOutline{0.0f, 0.0f, 0.0f, 0.75f};
+const Vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+const Vec4 kLimitRed{0.86f, 0.12f, 0.1f, 1.0f};
+const Vec4 kZoneGreen{0.3f, 0.9f, 0.45f, 1.0f};
+const Vec4 kAmber{1.0f, 0.66f, 0.12f, 1.0f};
+// The ghost: the train's own colours, faded and tinted towards a pale blue.
+const Vec4 kGhostTint{0.75f, 0.9f, 1.0f, 0.36f};
+
+Text* Line(UiParent parent, const std::string& name, const UiPlace& place, int size, Vec4 color) {
+  Text* t = MakeText(parent, name, place, "", size, color, TextAlign::MiddleLeft);
+  t->bold = true;
+  t->outline = kOutline;
+  return t;
+}
+
+// The marker's look: a band across both rails with a post at each end, `color` and glowing, so that
+// it shows at night and in fog alike.
+GameObject* MarkerLook(const std::string& name, Transform* parent, const Vec4& color) {
+  MeshBuilder b;
+  b.Box(Vec3(0.0f, 0.05f, 0.0f), Vec3(3.6f, 0.06f, 0.5f), color);
+  for (float side : {-2.1f, 2.1f}) {
+    b.Box(Vec3(side, 0.7f, 0.0f), Vec3(0.12f, 1.4f, 0.12f), color);
+    b.Box(Vec3(side, 1.5f, 0.0f), Vec3(0.34f, 0.34f, 0.1f), kWhite);
+  }
+  MaterialPtr glow = MakeMaterial(kWhite, "StopMarker");
+  glow->unlit = true;
+  GameObject* go = MakeMeshObject(name, parent, b.Build(name), glow);
+  if (auto* r = go->GetComponent<MeshRenderer>()) r->castShadows = false;
+  return go;
+}
+
+GameObject* GhostCar(const std::string& name, Transform* parent, MeshPtr mesh, const MaterialPtr& material) {
+  GameObject* go = MakeMeshObject(name, parent, std::move(mesh), material);
+  if (auto* r = go->GetComponent<MeshRenderer>()) {
+    r->castShadows = false;
+    r->receiveShadows = false;
+  }
+  return go;
+}
+
+}  // namespace
+
+DriverAids* BuildDriverAids(GameObject* hud, const LevelDef& level) {
+  if (level.race || level.level <= 0 || GlobalVariables::isEndlessMode) return nullptr;
+  const LevelRoute route(level.route);
+
+  auto* aids = GameObject::Create("DriverAids")->AddComponent<DriverAids>();
+  aids->levelNumber = level.level;
+  for (const SpeedLimitDef& l : level.speedLimits) aids->ahead.limits.push_back({l.at, l.limit});
+  std::sort(aids->ahead.limits.begin(), aids->ahead.limits.end(),
+            [](const AheadInfo::Limit& a, const AheadInfo::Limit& b) { return a.at < b.at; });
+  for (size_t i = 1; i < level.stations.size(); ++i) {
+    aids->ahead.zones.push_back({level.stations[i].PlatformStart(), level.stations[i].PlatformEnd()});
+  }
+  for (size_t i = 0; i < route.pieceCount(); ++i) aids->pieceStarts.push_back(route.pieceStart(i));
+  aids->routePose = [route](float d) { return route.PoseAt(d); };
+
+  // HUD: under the speed read-out, and the gap to its right.
+  if (hud) {
+    Image* panel = MakePanel(hud, "AheadPanel", UiPlace::At(UiAnchor::Top, {-20, -132}, {300, 64}), kPanel, 16.0f);
+    panel->raycastTarget = false;
+    Image* sign = MakeImage(panel, "AheadLimitSign", UiPlace::At(UiAnchor::TopLeft, {12, -5}, {24, 24}),
+                            Icons::Get("circle"), kLimitRed);
+    sign->raycastTarget = false;
+    MakeImage(sign, "AheadLimitFace", UiPlace::Centered({16, 16}), Icons::Get("circle"), kWhite)->raycastTarget = false;
+    aids->limitText = Line(panel, "AheadLimitText", UiPlace::At(UiAnchor::TopLeft, {44, -3}, {248, 28}), 22, kWhite);
+    Image* flag = MakeImage(panel, "AheadStationIcon", UiPlace::At(UiAnchor::BottomLeft, {12, 5}, {24, 24}),
+                            Icons::Get("race_flag"), kZoneGreen);
+    flag->raycastTarget = false;
+    aids->stationText = Line(panel, "AheadStationText", UiPlace::At(UiAnchor::BottomLeft, {44, 3}, {248, 28}), 22,
+                             kZoneGreen);
+    aids->aheadPanel = panel->gameObject();
+
+    Image* gap = MakePanel(hud, "GhostGapPanel", UiPlace::At(UiAnchor::Top, {236, -14}, {164, 44}), kPanel, 14.0f);
+    gap->raycastTarget = false;
+    aids->gapText = Line(gap, "GhostGapText", UiPlace::Stretch(12, 0, 8, 0), 22, kWhite);
+    aids->gapPanel = gap->gameObject();
+  }
+
+  // The marker across the track.
+  GameObject* marker = GameObject::Create("StopMarker");
+  aids->stopMarker = marker;
+  aids->stopMarkerOutside = MarkerLook("StopMarkerOutside", marker->transform(), kAmber);
+  aids->stopMarkerInside = MarkerLook("StopMarkerInside", marker->transform(), kZoneGreen);
+
+  // The ghost of the chosen train: its bodies only.
+  const TrainCatalog& trains = GameTrains();
+  const size_t chosen = static_cast<size_t>(std::max(0, GlobalVariables::i_CurrentTrainSelected));
+  if (chosen < trains.trains.size()) {
+    const TrainTemplateDef& def = trains.trains[chosen];
+    DisplayTrainMeshes meshes;
+    MaterialPtr ghost = MakeMaterial(kGhostTint, "GhostTrain");
+    GameObject* root = GameObject::Create("GhostTrain");
+    aids->ghostTrain = root;
+    aids->ghostCars.push_back(GhostCar("GhostEngine", root->transform(), meshes.EngineBody(def), ghost)->transform());
+    for (int c = 1; c <= def.train.coachCount; ++c) {
+      aids->ghostCars.push_back(
+          GhostCar("GhostCoach" + std::to_string(c), root->transform(), meshes.CoachBody(def), ghost)->transform());
+    }
+  }
+  return aids;
+}
+
+}  // namespace rx

@@ -23,8 +23,17 @@
 namespace rx {
 namespace {
 
+// The frame length the stop table is first run for (the game's usual 60 frames a second).
+constexpr float kWarmFrame = 1.0f / 60.0f;
+// How many frames a run of the brake rules ahead serves: under the brake, and on a grade.
+constexpr int kExactEveryBraking = 30;
+constexpr int kExactEveryOnGrade = 12;
 // Below this forecast (units) the train is as good as standing: no marker.
 constexpr double kMarkerFrom = 0.5;
+// A ghost car fades in over this much track once clear of the player's train (units).
+constexpr float kGhostFade = 6.0f;
+// Beyond this (units) a ghost car is out of sight in the fog anyway: not placed.
+constexpr float kGhostSight = 900.0f;
 
 const Vec4 kAhead{0.26f, 0.86f, 0.42f, 1.0f};
 const Vec4 kBehind{1.0f, 0.45f, 0.35f, 1.0f};
@@ -59,9 +68,12 @@ void DriverAids::OnPlayerTrainSpawned(GameObject& train, GameObject* engine) {
   }
   carOffsets_.clear();
   if (RailTrain* rails = rails_) {
+    float rear = 0.0f;
     for (const RailTrain::BodyEntry& e : rails->entries()) {
       if (e.radius == 0.0f) carOffsets_.push_back(e.offset);
+      rear = std::min(rear, e.offset);
     }
+    tailOffset_ = rear - rails->bufferMargin;
   }
 }
 
@@ -74,6 +86,7 @@ void DriverAids::Start() {
     }
   }
   if (ghostOn) best = GhostRun::Load(levelNumber);
+  if (stopMarkerOn && train_) prediction_.Warm(*train_, kWarmFrame);
   // The route progress bar is built after the aids and carries their tick.
   if (!stopTick) {
     if (GameObject* go = GameObject::Find(kStopTickName)) stopTick = go->GetComponent<Image>();
@@ -117,8 +130,22 @@ int DriverAids::NextZone() const {
 
 void DriverAids::ShowAhead() {
   figures = ahead.At(noseDistance, engineLength_, NextZone());
-  SetText(limitText, AheadInfo::LimitText(figures));
-  SetText(stationText, AheadInfo::StationText(figures));
+  // The lines are written again only when what they show changes (whole metres).
+  const long limitKey = figures.hasLimit ? figures.limit * 1000000L + AheadInfo::Metres(figures.limitIn) : -1;
+  if (limitKey != shownLimit_) {
+    shownLimit_ = limitKey;
+    SetText(limitText, AheadInfo::LimitText(figures));
+    Show(limitRow, figures.hasLimit);
+  }
+  const float stationFigure = figures.inZone || figures.pastZone ? figures.zoneLeft : figures.stationIn;
+  const long stationKey = !figures.hasStation ? -1
+                          : (figures.inZone ? 1L : figures.pastZone ? 2L : 3L) * 100000000L +
+                                figures.station * 1000000L + AheadInfo::Metres(std::fabs(stationFigure));
+  if (stationKey != shownStation_) {
+    shownStation_ = stationKey;
+    SetText(stationText, AheadInfo::StationText(figures));
+    Show(stationRow, figures.hasStation);
+  }
   Show(aheadPanel, figures.hasLimit || figures.hasStation);
 }
 
@@ -127,10 +154,11 @@ void DriverAids::ShowStopMarker() {
   const float frame = Time::deltaTime();
   if (stopMarkerOn && train_ && GlobalVariables::mGameState == eGAME_STATE::GamePlay && frame > 0.0f &&
       MeasureTrain()) {
-    forecast = prediction_.Predict(*train_, frame);
+    Forecast(frame);
     visible = forecast.valid && forecast.distance > kMarkerFrom;
   } else {
     forecast = {};
+    exactFor_ = ExactFor::None;
   }
   Show(stopMarker, visible && routePose);
   if (Image* tick = stopTick) tick->SetEnabled(visible);
@@ -145,6 +173,36 @@ void DriverAids::ShowStopMarker() {
     Show(stopMarkerOutside, !inZone);
   }
   PlaceTick(static_cast<float>(forecast.distance));
+}
+
+void DriverAids::Forecast(float frame) {
+  // Under a held brake the rules run ahead are exact, so the rest point stays where they put it: run
+  // them again only now and then. Off the brake on level track the table answers every frame; on a
+  // grade the rules run a few times a second and the stop keeps its distance ahead in between.
+  if (train_->getBreak()) {
+    if (exactFor_ != ExactFor::Braking || ++sinceExact_ >= kExactEveryBraking) {
+      forecast = prediction_.Predict(*train_, frame);
+      restAt_ = engineDistance + forecast.distance;
+      exactFor_ = ExactFor::Braking;
+      sinceExact_ = 0;
+    } else {
+      forecast.distance = std::max(0.0, restAt_ - engineDistance);
+    }
+    return;
+  }
+  forecast = prediction_.PredictOnLevel(*train_, frame);
+  if (forecast.valid) {
+    exactFor_ = ExactFor::None;
+    return;
+  }
+  if (exactFor_ != ExactFor::Grade || ++sinceExact_ >= kExactEveryOnGrade) {
+    forecast = prediction_.Predict(*train_, frame);
+    lastForecast_ = forecast;
+    exactFor_ = ExactFor::Grade;
+    sinceExact_ = 0;
+  } else {
+    forecast = lastForecast_;
+  }
 }
 
 void DriverAids::PlaceTick(float distanceAhead) {
@@ -195,19 +253,33 @@ void DriverAids::ShowGhost() {
   gap.reset();
   if (visible) {
     ghostDistance = best->DistanceAt(runSeconds);
+    const float front = engineDistance + noseOffset_;
+    const float rear = engineDistance + tailOffset_;
     for (size_t i = 0; i < ghostCars.size() && i < carOffsets_.size(); ++i) {
-      if (Transform* car = ghostCars[i]) {
-        const RailPose pose = routePose(ghostDistance + carOffsets_[i]);
-        car->SetPositionAndRotation(pose.position, pose.rotation);
-      }
+      const GhostCar& g = ghostCars[i];
+      Transform* car = g.car;
+      if (!car) continue;
+      const float at = ghostDistance + carOffsets_[i];
+      // Clear of the player's train by a few metres: fully seen; overlapping it or out of sight: gone.
+      const float clear = std::max(at - g.halfLength - front, rear - (at + g.halfLength));
+      const float alpha = clear > kGhostSight ? 0.0f : ghostAlpha * std::clamp(clear / kGhostFade, 0.0f, 1.0f);
+      Show(car->gameObject(), alpha > 0.0f);
+      if (!(alpha > 0.0f)) continue;
+      if (Material* m = g.material.get()) m->color.a = alpha;
+      const RailPose pose = routePose(at);
+      car->SetPositionAndRotation(pose.position, pose.rotation);
     }
     const float reached = best->TimeAt(engineDistance);
     if (reached >= 0.0f) gap = runSeconds - reached;
   }
   Show(gapPanel, gap.has_value());
   if (Text* t = gapText; t && gap) {
-    t->text = fmt::format("Ghost {:+.1f} s", *gap);
-    t->color = *gap > 0.0f ? kBehind : kAhead;
+    const long tenths = std::lround(*gap * 10.0f);
+    if (tenths != shownGap_) {
+      shownGap_ = tenths;
+      t->text = fmt::format("Ghost {:+.1f} s", static_cast<double>(tenths) / 10.0);
+      t->color = tenths > 0 ? kBehind : kAhead;
+    }
   }
 }
 

@@ -3,7 +3,8 @@
 //  - what lies ahead: the next speed limit with its distance and the next station's platform zone
 //    (AheadInfo), from where the engine's nose stands on the route this frame;
 //  - the predicted stop: where the train would rest if the brake were held from now on
-//    (BrakePrediction), as a marker across the track (green when the engine would rest in the next
+//    (BrakePrediction: its table on level track, the rules run ahead under the brake and on grades),
+//    as a marker across the track (green when the engine would rest in the next
 //    platform zone) and a tick on the route progress bar; shown while the train rolls forwards in
 //    play, when the "StopMarker" setting asks for it;
 //  - the ghost of the best run (GhostRun): the run is recorded from the moment it gets under way and
@@ -26,6 +27,7 @@
 #include "level/GhostRun.h"
 #include "platform/core/Object.h"
 #include "platform/physics/RailSegment.h"
+#include "platform/render/Material.h"
 #include "train/BrakePrediction.h"
 #include "train/PlayerTrainListener.h"
 
@@ -50,6 +52,8 @@ class DriverAids : public PlayerTrainListener {
   Ref<Text> stationText;
   Ref<Text> gapText;
   Ref<GameObject> aheadPanel;
+  Ref<GameObject> limitRow;
+  Ref<GameObject> stationRow;
   Ref<GameObject> gapPanel;
   // The marker across the track, with its two looks (resting outside or inside the platform zone).
   Ref<GameObject> stopMarker;
@@ -59,8 +63,16 @@ class DriverAids : public PlayerTrainListener {
   Ref<Image> stopTick;
   static constexpr const char* kStopTickName = "RouteProgressStopTick";
   // The see-through train: one object per car (engine first), placed from the car's rail offset.
+  // Each car has its own material, whose alpha fades the car out while it overlaps the player's
+  // train, so that the two never blur into one.
+  struct GhostCar {
+    Ref<Transform> car;
+    MaterialPtr material;
+    float halfLength = 0.0f;  // units
+  };
   Ref<GameObject> ghostTrain;
-  std::vector<Ref<Transform>> ghostCars;
+  std::vector<GhostCar> ghostCars;
+  float ghostAlpha = 0.36f;
 
   // ---- Settings ----
   static constexpr const char* kStopMarkerKey = "StopMarker";
@@ -94,15 +106,27 @@ class DriverAids : public PlayerTrainListener {
   void ShowStopMarker();
   void RunClock();
   void ShowGhost();
+  void Forecast(float frame);
   void PlaceTick(float progressAhead);
 
   Ref<TrainMovementScript> train_;
   Ref<RailTrain> rails_;
   float noseOffset_ = 0.0f;    // engine's middle to its nose
+  float tailOffset_ = 0.0f;    // engine's middle to the tail (negative)
   float engineLength_ = 0.0f;  // its collider's length
   std::vector<float> carOffsets_;
   std::unordered_map<const RailSegment*, float> segmentStarts_;
   BrakePrediction prediction_;
+  // What the last run of the brake rules ahead was for, how many frames ago, and what it gave.
+  enum class ExactFor { None, Braking, Grade };
+  ExactFor exactFor_ = ExactFor::None;
+  int sinceExact_ = 0;
+  double restAt_ = 0.0;  // under the brake: the engine's middle at rest, along the route
+  BrakeForecast lastForecast_;
+  // What the HUD lines show now (see ShowAhead), and the gap in tenths of a second.
+  long shownLimit_ = -2;
+  long shownStation_ = -2;
+  long shownGap_ = -1000000;
   bool running_ = false;
   bool finished_ = false;
   float nextSample_ = 0.0f;

@@ -37,10 +37,11 @@ Text* Line(UiParent parent, const std::string& name, const UiPlace& place, int s
 // it shows at night and in fog alike.
 GameObject* MarkerLook(const std::string& name, Transform* parent, const Vec4& color) {
   MeshBuilder b;
-  b.Box(Vec3(0.0f, 0.05f, 0.0f), Vec3(3.6f, 0.06f, 0.5f), color);
-  for (float side : {-2.1f, 2.1f}) {
-    b.Box(Vec3(side, 0.7f, 0.0f), Vec3(0.12f, 1.4f, 0.12f), color);
-    b.Box(Vec3(side, 1.5f, 0.0f), Vec3(0.34f, 0.34f, 0.1f), kWhite);
+  b.Box(Vec3(0.0f, 0.06f, 0.0f), Vec3(3.8f, 0.08f, 0.9f), color);
+  for (float side : {-2.2f, 2.2f}) {
+    b.Box(Vec3(side, 1.1f, 0.0f), Vec3(0.2f, 2.2f, 0.2f), color);
+    b.Box(Vec3(side, 2.3f, 0.0f), Vec3(0.7f, 0.5f, 0.12f), color);
+    b.Box(Vec3(side, 2.3f, 0.0f), Vec3(0.5f, 0.12f, 0.14f), kWhite);
   }
   MaterialPtr glow = MakeMaterial(kWhite, "StopMarker");
   glow->unlit = true;
@@ -49,7 +50,7 @@ GameObject* MarkerLook(const std::string& name, Transform* parent, const Vec4& c
   return go;
 }
 
-GameObject* GhostCar(const std::string& name, Transform* parent, MeshPtr mesh, const MaterialPtr& material) {
+GameObject* GhostCarObject(const std::string& name, Transform* parent, MeshPtr mesh, const MaterialPtr& material) {
   GameObject* go = MakeMeshObject(name, parent, std::move(mesh), material);
   if (auto* r = go->GetComponent<MeshRenderer>()) {
     r->castShadows = false;
@@ -79,21 +80,26 @@ DriverAids* BuildDriverAids(GameObject* hud, const LevelDef& level) {
   if (hud) {
     Image* panel = MakePanel(hud, "AheadPanel", UiPlace::At(UiAnchor::Top, {-20, -132}, {300, 64}), kPanel, 16.0f);
     panel->raycastTarget = false;
-    Image* sign = MakeImage(panel, "AheadLimitSign", UiPlace::At(UiAnchor::TopLeft, {12, -5}, {24, 24}),
+    // Two rows, each an icon and its line, hidden while the line has nothing to say.
+    RectTransform* limitRow = MakeElement(panel, "AheadLimitRow", UiPlace::Stretch(0, 32, 0, 0));
+    Image* sign = MakeImage(limitRow, "AheadLimitSign", UiPlace::At(UiAnchor::Left, {12, 0}, {24, 24}),
                             Icons::Get("circle"), kLimitRed);
     sign->raycastTarget = false;
     MakeImage(sign, "AheadLimitFace", UiPlace::Centered({16, 16}), Icons::Get("circle"), kWhite)->raycastTarget = false;
-    aids->limitText = Line(panel, "AheadLimitText", UiPlace::At(UiAnchor::TopLeft, {44, -3}, {248, 28}), 22, kWhite);
-    Image* flag = MakeImage(panel, "AheadStationIcon", UiPlace::At(UiAnchor::BottomLeft, {12, 5}, {24, 24}),
+    aids->limitText = Line(limitRow, "AheadLimitText", UiPlace::Stretch(44, 0, 8, 0), 22, kWhite);
+    aids->limitRow = limitRow->gameObject();
+    RectTransform* stationRow = MakeElement(panel, "AheadStationRow", UiPlace::Stretch(0, 0, 0, 32));
+    Image* flag = MakeImage(stationRow, "AheadStationIcon", UiPlace::At(UiAnchor::Left, {12, 0}, {24, 24}),
                             Icons::Get("race_flag"), kZoneGreen);
     flag->raycastTarget = false;
-    aids->stationText = Line(panel, "AheadStationText", UiPlace::At(UiAnchor::BottomLeft, {44, 3}, {248, 28}), 22,
-                             kZoneGreen);
+    aids->stationText = Line(stationRow, "AheadStationText", UiPlace::Stretch(44, 0, 8, 0), 22, kZoneGreen);
+    aids->stationRow = stationRow->gameObject();
     aids->aheadPanel = panel->gameObject();
 
-    Image* gap = MakePanel(hud, "GhostGapPanel", UiPlace::At(UiAnchor::Top, {236, -14}, {164, 44}), kPanel, 14.0f);
+    Image* gap = MakePanel(hud, "GhostGapPanel", UiPlace::At(UiAnchor::Top, {250, -14}, {186, 44}), kPanel, 14.0f);
     gap->raycastTarget = false;
-    aids->gapText = Line(gap, "GhostGapText", UiPlace::Stretch(12, 0, 8, 0), 22, kWhite);
+    aids->gapText = Line(gap, "GhostGapText", UiPlace::Stretch(14, 0, 6, 0), 22, kWhite);
+    aids->gapText->wrap = false;
     aids->gapPanel = gap->gameObject();
   }
 
@@ -109,13 +115,17 @@ DriverAids* BuildDriverAids(GameObject* hud, const LevelDef& level) {
   if (chosen < trains.trains.size()) {
     const TrainTemplateDef& def = trains.trains[chosen];
     DisplayTrainMeshes meshes;
-    MaterialPtr ghost = MakeMaterial(kGhostTint, "GhostTrain");
     GameObject* root = GameObject::Create("GhostTrain");
     aids->ghostTrain = root;
-    aids->ghostCars.push_back(GhostCar("GhostEngine", root->transform(), meshes.EngineBody(def), ghost)->transform());
+    aids->ghostAlpha = kGhostTint.a;
+    auto car = [&](const std::string& name, MeshPtr mesh, float length) {
+      MaterialPtr look = MakeMaterial(kGhostTint, "GhostTrain");
+      GameObject* go = GhostCarObject(name, root->transform(), std::move(mesh), look);
+      aids->ghostCars.push_back({go->transform(), look, length * 0.5f});
+    };
+    car("GhostEngine", meshes.EngineBody(def), EngineLength(def.train));
     for (int c = 1; c <= def.train.coachCount; ++c) {
-      aids->ghostCars.push_back(
-          GhostCar("GhostCoach" + std::to_string(c), root->transform(), meshes.CoachBody(def), ghost)->transform());
+      car("GhostCoach" + std::to_string(c), meshes.CoachBody(def), CoachLength(def.train));
     }
   }
   return aids;

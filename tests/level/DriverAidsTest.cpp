@@ -156,9 +156,9 @@ TEST_F(DriverAidsTest, CompletedRunDrivesTheGhostOfTheNextRun) {
   EXPECT_GT(*aids->gap, 0.5f);
   EXPECT_EQ(aids->gapText->text.rfind("Ghost +", 0), 0u);
   // It touches nothing: no collider, no body anywhere on it.
-  for (Transform* car : aids->ghostCars) {
-    EXPECT_EQ(car->gameObject()->GetComponentInChildren<Collider>(), nullptr);
-    EXPECT_EQ(car->gameObject()->GetComponentInChildren<Rigidbody>(), nullptr);
+  for (const DriverAids::GhostCar& g : aids->ghostCars) {
+    EXPECT_EQ(g.car->gameObject()->GetComponentInChildren<Collider>(), nullptr);
+    EXPECT_EQ(g.car->gameObject()->GetComponentInChildren<Rigidbody>(), nullptr);
   }
 }
 

@@ -1,7 +1,8 @@
 // The predicted stop against real braking runs: every train of the game, from speed 20 to its top
 // speed, on the level, downhill and uphill, forecast before the brake goes on or while it is already
 // biting; the forecast lies within 2 % of where the train comes to rest (slows to the speed at which a
-// platform stop counts). A buffer stop ahead cuts it.
+// platform stop counts). The table a train not yet braking on level track is answered from lies as
+// close. A buffer stop ahead cuts the forecast.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -88,6 +89,9 @@ TEST_P(BrakePredictionTest, ForecastLiesWithinTwoPercentOfTheRealStop) {
   const BrakeForecast forecast = prediction.Predict(*train.movement, kFrame);
   ASSERT_TRUE(forecast.valid);
   EXPECT_FALSE(forecast.reachesEnd);
+  // The table answers only a train not yet braking on level track.
+  const BrakeForecast table = prediction.PredictOnLevel(*train.movement, kFrame);
+  EXPECT_EQ(table.valid, c.grade == 0.0f && c.heldFor == 0.0f);
 
   const double from = Along();
   HoldBrake();
@@ -100,6 +104,9 @@ TEST_P(BrakePredictionTest, ForecastLiesWithinTwoPercentOfTheRealStop) {
   RecordProperty("error_percent", std::to_string(error * 100.0));
   EXPECT_LE(std::fabs(error), 0.02) << "forecast " << forecast.distance << " units, real stop " << real << " units";
   EXPECT_NEAR(forecast.seconds, took, 0.05f * took + 0.1f);
+  if (table.valid) {
+    EXPECT_LE(std::fabs(table.distance - real), 0.02 * real) << "table " << table.distance << ", real stop " << real;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Trains, BrakePredictionTest, ::testing::ValuesIn(Cases()), CaseName);
@@ -112,6 +119,7 @@ TEST_F(BrakePredictionEdgeTest, BufferStopAheadCutsTheForecastAtTheEndOfTheTrack
   const BrakeForecast forecast = prediction.Predict(*train.movement, kFrame);
   ASSERT_TRUE(forecast.valid);
   EXPECT_TRUE(forecast.reachesEnd);
+  EXPECT_FALSE(prediction.PredictOnLevel(*train.movement, kFrame).valid) << "the table knows no buffer stops";
   // The train's foremost body (the test train has no buffer margin) meets the end.
   float nose = 0.0f;
   for (const RailTrain::BodyEntry& e : train.rails->entries()) nose = std::max(nose, e.offset);

@@ -98,8 +98,8 @@ void DriverAids::Start() {
 }
 
 void DriverAids::LateUpdate() {
-  const bool measured = MeasureTrain();
-  if (measured) ShowAhead();
+  measured_ = MeasureTrain();
+  if (measured_) ShowAhead();
   ShowStopMarker();
   RunClock();
   ShowGhost();
@@ -152,8 +152,7 @@ void DriverAids::ShowAhead() {
 void DriverAids::ShowStopMarker() {
   bool visible = false;
   const float frame = Time::deltaTime();
-  if (stopMarkerOn && train_ && GlobalVariables::mGameState == eGAME_STATE::GamePlay && frame > 0.0f &&
-      MeasureTrain()) {
+  if (stopMarkerOn && train_ && GlobalVariables::mGameState == eGAME_STATE::GamePlay && frame > 0.0f && measured_) {
     Forecast(frame);
     visible = forecast.valid && forecast.distance > kMarkerFrom;
   } else {
@@ -219,7 +218,7 @@ void DriverAids::RunClock() {
   if (finished_ || !train_) return;
   if (!running_) {
     // The run gets under way when the doors close at the start station.
-    if (state != eGAME_STATE::GamePlay || !MeasureTrain()) return;
+    if (state != eGAME_STATE::GamePlay || !measured_) return;
     running_ = true;
     runSeconds = 0.0f;
     nextSample_ = GhostRun::kSampleSeconds;
@@ -229,7 +228,7 @@ void DriverAids::RunClock() {
   }
   const float previous = runSeconds;
   runSeconds += Time::deltaTime();
-  const float distance = MeasureTrain() ? engineDistance : lastDistance_;
+  const float distance = measured_ ? engineDistance : lastDistance_;
   // Samples at their exact times, between this frame's position and the last one's.
   while (nextSample_ <= runSeconds) {
     const float span = runSeconds - previous;

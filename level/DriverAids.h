@@ -127,6 +127,7 @@ class DriverAids : public PlayerTrainListener {
   long shownLimit_ = -2;
   long shownStation_ = -2;
   long shownGap_ = -1000000;
+  bool measured_ = false;  // this frame's distances are the train's
   bool running_ = false;
   bool finished_ = false;
   float nextSample_ = 0.0f;

@@ -105,6 +105,7 @@ TEST_P(BrakePredictionTest, ForecastLiesWithinTwoPercentOfTheRealStop) {
   EXPECT_LE(std::fabs(error), 0.02) << "forecast " << forecast.distance << " units, real stop " << real << " units";
   EXPECT_NEAR(forecast.seconds, took, 0.05f * took + 0.1f);
   if (table.valid) {
+    RecordProperty("table_error_percent", std::to_string((table.distance - real) / real * 100.0));
     EXPECT_LE(std::fabs(table.distance - real), 0.02 * real) << "table " << table.distance << ", real stop " << real;
   }
 }

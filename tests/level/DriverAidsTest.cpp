@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "effects/PointerHandler.h"
 #include "level/DriverAids.h"
 #include "level/GamePlayManager.h"
 #include "platform/physics/Collider.h"
@@ -16,6 +17,7 @@
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "scenes/GameContent.h"
 #include "scenes/LevelBuilder.h"
@@ -124,6 +126,12 @@ TEST_F(DriverAidsTest, PlatformZoneStartsWhenTheStationVolumeSeesTheEngine) {
   EXPECT_TRUE(aids->stopMarker->activeSelf());
   EXPECT_TRUE(aids->stopTick->enabled());
   EXPECT_GT(aids->forecast.distance, 1.0);
+  // On the bar the tick stands ahead of the player's marker by the forecast's share of the route.
+  const PointerHandler* pointer = PointerHandler::Instance();
+  ASSERT_NE(pointer, nullptr);
+  const float tickY = aids->stopTick->GetComponent<RectTransform>()->anchoredPosition().y;
+  const float markerY = pointer->_pointerPlayer->GetComponent<RectTransform>()->anchoredPosition().y;
+  EXPECT_NEAR(tickY - markerY, aids->forecast.distance / pointer->totalDistance * pointer->pointerToTravel, 0.05);
 
   bool entered = false;
   for (int i = 0; i < 600 && !entered; ++i) {

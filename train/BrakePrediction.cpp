@@ -298,6 +298,7 @@ void BrakePrediction::BuildTable(const TrainMovementScript& train, float frameSe
     Start s;
     s.speed = static_cast<double>(i) * kTableStep;
     s.freshBrake = true;
+    s.accumulator = 0.5 * step;  // the engine's leftover step time, on average
     const BrakeForecast f = Run(s, frameSeconds, step, 0.0);
     tableDistance_[i] = f.distance;
     tableSeconds_[i] = f.seconds;

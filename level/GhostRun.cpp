@@ -14,6 +14,7 @@ constexpr std::string_view kMark = "ghost1:";
 // Samples are kept in whole millimetres.
 constexpr double kUnitsToMm = 1000.0;
 constexpr size_t kMaxSamples = 60 * 60 * 10;  // an hour of samples: more is not a run of a level
+constexpr std::int64_t kMaxMm = 1'000'000'000;  // a thousand kilometres: no route is longer
 
 constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
@@ -147,12 +148,14 @@ std::optional<GhostRun> GhostRun::Decode(std::string_view text) {
   std::int64_t step = 0;
   for (size_t i = 0; i < count; ++i) {
     std::int64_t value = 0;
-    if (!GetNumber(*bytes, at, value)) return std::nullopt;
+    if (!GetNumber(*bytes, at, value) || value > kMaxMm || value < -kMaxMm) return std::nullopt;
     if (i == 0) {
       mm = value;
     } else {
       step += value;
       mm += step;
+      // Damaged text must not run the sums out of range.
+      if (step > kMaxMm || step < -kMaxMm || mm > kMaxMm || mm < -kMaxMm) return std::nullopt;
     }
     run.Add(static_cast<float>(static_cast<double>(mm) / kUnitsToMm));
   }

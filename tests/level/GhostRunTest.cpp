@@ -80,7 +80,9 @@ TEST(GhostRunDecodeTest, TextThatIsNoRunIsRefused) {
   for (const std::string& bad : {std::string(), std::string("ghost1:"), std::string("ghost2") + good.substr(6),
                                  std::string("ghost1:0:"), std::string("ghost1:9999999:") + payload,
                                  std::string("ghost1:12:") + payload, std::string("ghost1:x1:") + payload,
-                                 good.substr(0, good.size() - 4), good + "A", good.substr(0, good.size() - 1) + "*"}) {
+                                 good.substr(0, good.size() - 4), good + "A", good.substr(0, good.size() - 1) + "*",
+                                 // Numbers that would run the sums out of range.
+                                 std::string("ghost1:1:////////////fw==")}) {
     EXPECT_FALSE(GhostRun::Decode(bad).has_value()) << bad.substr(0, 40);
   }
 }

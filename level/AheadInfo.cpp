@@ -29,16 +29,24 @@ AheadFigures AheadInfo::At(float nose, float engineLength, int nextZone) const {
 
 int AheadInfo::Metres(float units) { return units > 0.0f ? static_cast<int>(std::floor(units)) : 0; }
 
+std::string AheadInfo::Distance(float units) {
+  const int m = Metres(units);
+  if (m < 1000) return std::to_string(m) + " m";
+  // Tenths of a kilometre, rounded down like the metres.
+  const int tenths = m / 100;
+  return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " km";
+}
+
 std::string AheadInfo::LimitText(const AheadFigures& f) {
   if (!f.hasLimit) return "";
-  return std::to_string(f.limit) + " in " + std::to_string(Metres(f.limitIn)) + " m";
+  return std::to_string(f.limit) + " in " + Distance(f.limitIn);
 }
 
 std::string AheadInfo::StationText(const AheadFigures& f) {
   if (!f.hasStation) return "";
-  if (f.inZone) return "Stop: " + std::to_string(Metres(f.zoneLeft)) + " m of platform left";
-  if (f.pastZone) return "Platform " + std::to_string(Metres(-f.zoneLeft)) + " m behind";
-  return "Platform in " + std::to_string(Metres(f.stationIn)) + " m";
+  if (f.inZone) return Distance(f.zoneLeft) + " left";
+  if (f.pastZone) return Distance(-f.zoneLeft) + " back";
+  return "in " + Distance(f.stationIn);
 }
 
 }  // namespace rx

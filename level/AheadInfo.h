@@ -47,13 +47,15 @@ class AheadInfo {
   // long, heading for zone `nextZone` (the first station not yet served; past the last: none).
   AheadFigures At(float nose, float engineLength, int nextZone) const;
 
-  // HUD lines: "60 in 420 m" (or "" without a limit ahead); "Platform in 230 m", "Stop: 40 m of
-  // platform left", "Platform 25 m behind" (or "").
+  // HUD lines (each beside its sign): "60 in 420 m" (or "" without a limit ahead); for the platform
+  // zone "in 230 m", inside it "40 m left", beyond it "25 m back" (or ""); see Distance.
   static std::string LimitText(const AheadFigures& f);
   static std::string StationText(const AheadFigures& f);
   // Whole metres to show for a distance ahead: never more than what is left, so a figure reaches 0
   // when the train arrives, not a frame later.
   static int Metres(float units);
+  // The same as text: "420 m", from a kilometre on in tenths of one ("1.5 km").
+  static std::string Distance(float units);
 };
 
 }  // namespace rx

@@ -10,6 +10,7 @@
 #include "scenes/LevelFile.h"
 #include "scenes/LevelMeshes.h"
 #include "scenes/LevelRoute.h"
+#include "scenes/LevelUi.h"
 #include "scenes/TrainCatalog.h"
 #include "scenes/TrainTemplates.h"
 #include "state/GlobalVariables.h"
@@ -76,29 +77,34 @@ DriverAids* BuildDriverAids(GameObject* hud, const LevelDef& level) {
   for (size_t i = 0; i < route.pieceCount(); ++i) aids->pieceStarts.push_back(route.pieceStart(i));
   aids->routePose = [route](float d) { return route.PoseAt(d); };
 
-  // HUD: under the speed read-out, and the gap to its right.
+  // HUD: the line under the speed read-out kept for the aids (kReadOutSlot): the next limit at its
+  // left, the platform zone at its right; the ghost's gap under it, at the right.
   if (hud) {
-    Image* panel = MakePanel(hud, "AheadPanel", UiPlace::At(UiAnchor::Top, {-20, -132}, {300, 64}), kPanel, 16.0f);
+    Image* panel = MakePanel(hud, "AheadPanel", UiPlace::At(UiAnchor::TopRight, kReadOutSlotAt, kReadOutSlotSize), kPanel, 16.0f);
     panel->raycastTarget = false;
-    // Two rows, each an icon and its line, hidden while the line has nothing to say.
-    RectTransform* limitRow = MakeElement(panel, "AheadLimitRow", UiPlace::Stretch(0, 32, 0, 0));
-    Image* sign = MakeImage(limitRow, "AheadLimitSign", UiPlace::At(UiAnchor::Left, {12, 0}, {24, 24}),
+    // Two parts, each a sign and its figure, hidden while the figure has nothing to say; the limit's
+    // figure is the longer ("100 in 2.3 km").
+    const float split = kReadOutSlotSize.x * 0.56f;
+    RectTransform* limitRow = MakeElement(panel, "AheadLimitRow", UiPlace::Stretch(0, 0, kReadOutSlotSize.x - split, 0));
+    Image* sign = MakeImage(limitRow, "AheadLimitSign", UiPlace::At(UiAnchor::Left, {8, 0}, {22, 22}),
                             Icons::Get("circle"), kLimitRed);
     sign->raycastTarget = false;
-    MakeImage(sign, "AheadLimitFace", UiPlace::Centered({16, 16}), Icons::Get("circle"), kWhite)->raycastTarget = false;
-    aids->limitText = Line(limitRow, "AheadLimitText", UiPlace::Stretch(44, 0, 8, 0), 22, kWhite);
+    MakeImage(sign, "AheadLimitFace", UiPlace::Centered({14, 14}), Icons::Get("circle"), kWhite)->raycastTarget = false;
+    aids->limitText = Line(limitRow, "AheadLimitText", UiPlace::Stretch(34, 0, 2, 0), 16, kWhite);
     aids->limitRow = limitRow->gameObject();
-    RectTransform* stationRow = MakeElement(panel, "AheadStationRow", UiPlace::Stretch(0, 0, 0, 32));
-    Image* flag = MakeImage(stationRow, "AheadStationIcon", UiPlace::At(UiAnchor::Left, {12, 0}, {24, 24}),
+    RectTransform* stationRow = MakeElement(panel, "AheadStationRow", UiPlace::Stretch(split, 0, 0, 0));
+    Image* flag = MakeImage(stationRow, "AheadStationIcon", UiPlace::At(UiAnchor::Left, {2, 0}, {22, 22}),
                             Icons::Get("race_flag"), kZoneGreen);
     flag->raycastTarget = false;
-    aids->stationText = Line(stationRow, "AheadStationText", UiPlace::Stretch(44, 0, 8, 0), 22, kZoneGreen);
+    aids->stationText = Line(stationRow, "AheadStationText", UiPlace::Stretch(26, 0, 6, 0), 16, kZoneGreen);
     aids->stationRow = stationRow->gameObject();
     aids->aheadPanel = panel->gameObject();
 
-    Image* gap = MakePanel(hud, "GhostGapPanel", UiPlace::At(UiAnchor::Top, {250, -14}, {186, 44}), kPanel, 14.0f);
+    const Vec2 gapSize{150.0f, kReadOutSlotSize.y};
+    const Vec2 gapAt{kReadOutSlotAt.x, kReadOutSlotAt.y - kReadOutSlotSize.y - 6.0f};
+    Image* gap = MakePanel(hud, "GhostGapPanel", UiPlace::At(UiAnchor::TopRight, gapAt, gapSize), kPanel, 14.0f);
     gap->raycastTarget = false;
-    aids->gapText = Line(gap, "GhostGapText", UiPlace::Stretch(14, 0, 6, 0), 22, kWhite);
+    aids->gapText = Line(gap, "GhostGapText", UiPlace::Stretch(12, 0, 6, 0), 16, kWhite);
     aids->gapText->wrap = false;
     aids->gapPanel = gap->gameObject();
   }

@@ -1,6 +1,7 @@
 #pragma once
-// The driver aids of a numbered level (DriverAids): their HUD lines under the speed read-out (the next
-// limit and the next platform zone, "AheadPanel"), the ghost's time gap beside it ("GhostGapPanel"),
+// The driver aids of a numbered level (DriverAids): their line in the place under the speed read-out
+// kept for them (kReadOutSlot: the next limit and the next platform zone, "AheadPanel"), the ghost's
+// time gap under it ("GhostGapPanel"),
 // the predicted-stop marker across the track ("StopMarker": an amber band with two posts, green where
 // the engine would rest in the platform zone) and the see-through ghost of the chosen train
 // ("GhostTrain": its engine and coach bodies, no collider, no rigid body, casting no shadow). The tick

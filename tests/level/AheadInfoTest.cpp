@@ -21,14 +21,15 @@ TEST(AheadInfoTest, LinesAlongTheRoute) {
     std::string station;
   };
   const Row rows[] = {
-      {0.0f, 0, "60 in 400 m", "Platform in 1000 m"},
-      {399.6f, 0, "60 in 0 m", "Platform in 600 m"},
-      {400.0f, 0, "90 in 500 m", "Platform in 600 m"},
-      {999.5f, 0, "", "Platform in 0 m"},
-      {1000.0f, 0, "", "Stop: 200 m of platform left"},
-      {1199.0f, 0, "", "Stop: 1 m of platform left"},
-      {1200.0f, 0, "", "Stop: 0 m of platform left"},
-      {1212.5f, 0, "", "Platform 12 m behind"},
+      {0.0f, 0, "60 in 400 m", "in 1.0 km"},
+      {-1250.0f, 0, "60 in 1.6 km", "in 2.2 km"},
+      {399.6f, 0, "60 in 0 m", "in 600 m"},
+      {400.0f, 0, "90 in 500 m", "in 600 m"},
+      {999.5f, 0, "", "in 0 m"},
+      {1000.0f, 0, "", "200 m left"},
+      {1199.0f, 0, "", "1 m left"},
+      {1200.0f, 0, "", "0 m left"},
+      {1212.5f, 0, "", "12 m back"},
       {1212.5f, -1, "", ""},
       {50.0f, 1, "60 in 350 m", ""},
   };

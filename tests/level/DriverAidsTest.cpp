@@ -91,7 +91,7 @@ TEST_F(DriverAidsTest, NextLimitMovesOnTheFrameItsTriggerFires) {
   EXPECT_EQ(aids->figures.limit, first.limit);
   EXPECT_NEAR(aids->figures.limitIn, first.at - aids->noseDistance, 1e-3);
   EXPECT_EQ(aids->limitText->text,
-            std::to_string(first.limit) + " in " + std::to_string(AheadInfo::Metres(aids->figures.limitIn)) + " m");
+            std::to_string(first.limit) + " in " + AheadInfo::Distance(aids->figures.limitIn));
 
   float lastIn = aids->figures.limitIn;
   bool fired = false;
@@ -120,7 +120,7 @@ TEST_F(DriverAidsTest, PlatformZoneStartsWhenTheStationVolumeSeesTheEngine) {
   TrainCollisionHandler* engine = train->_scrEngineColliderScript;
   ASSERT_NE(engine, nullptr);
   ASSERT_FALSE(aids->figures.inZone);
-  EXPECT_EQ(aids->stationText->text, "Platform in " + std::to_string(AheadInfo::Metres(aids->figures.stationIn)) + " m");
+  EXPECT_EQ(aids->stationText->text, "in " + AheadInfo::Distance(aids->figures.stationIn));
   // The marker and the bar tick show where the brake would stop the train.
   EXPECT_TRUE(aids->stopMarkerOn);
   EXPECT_TRUE(aids->stopMarker->activeSelf());
@@ -140,7 +140,7 @@ TEST_F(DriverAidsTest, PlatformZoneStartsWhenTheStationVolumeSeesTheEngine) {
     EXPECT_EQ(aids->figures.inZone, entered) << "frame " << i << ", nose at " << aids->noseDistance;
   }
   ASSERT_TRUE(entered);
-  EXPECT_EQ(aids->stationText->text.rfind("Stop: ", 0), 0u);
+  EXPECT_EQ(aids->stationText->text, AheadInfo::Distance(aids->figures.zoneLeft) + " left");
 }
 
 TEST_F(DriverAidsTest, CompletedRunDrivesTheGhostOfTheNextRun) {

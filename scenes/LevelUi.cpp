@@ -15,6 +15,7 @@
 #include "level/StarGoals.h"
 #include "level/TimerWarning.h"
 #include "platform/ui/UiBuild.h"
+#include "scenes/DriverAidsUi.h"
 #include "scenes/LevelFile.h"
 #include "scenes/TutorialUi.h"
 #include "train/HornCheckScript.h"
@@ -410,6 +411,7 @@ LevelUiObjects BuildLevelUi(const LevelDef& level) {
   LevelUiObjects out;
   BuildControls(out);
   BuildHud(out, level);
+  BuildDriverAids(out.hud, level);
   BuildDoorButtons(out);
   std::vector<Canvas*> popUps = BuildPopUps();
   BuildTutorial(out);

@@ -24,6 +24,7 @@ const Vec4 kBar{0.05f, 0.07f, 0.11f, 0.68f};
 const Vec4 kBarLine{1.0f, 1.0f, 1.0f, 0.55f};
 const Vec4 kPlayer{0.26f, 0.86f, 0.42f, 1.0f};
 const Vec4 kOpponent{0.95f, 0.3f, 0.22f, 1.0f};
+const Vec4 kStopTick{1.0f, 0.66f, 0.12f, 1.0f};
 
 std::vector<Vec3> Samples(const LevelRoute& line) {
   std::vector<Vec3> points;
@@ -67,6 +68,11 @@ PointerHandler* BuildRouteProgress(GameObject* hud, const LevelDef& level, const
     Image* goal = MakeImage(track, "RouteProgressGoal", UiPlace::Centered({26, 26}, {0.0f, kBarLength * 0.5f + 6.0f}),
                             Icons::Get("race_flag"), Vec4(1.0f, 1.0f, 1.0f, 1.0f));
     goal->raycastTarget = false;
+    // Where the player's marker would come to rest under the brake (the driver aids move and show it).
+    Image* tick = MakePanel(track, "RouteProgressStopTick", UiPlace::Centered({kMarker + 8.0f, 5.0f}, {0.0f, -kBarLength * 0.5f}),
+                            kStopTick, 2.0f);
+    tick->raycastTarget = false;
+    tick->SetEnabled(false);
     if (level.race) pointer->_pointerOpponent = Marker(track, "PointerOpponent", kOpponent, 1.0f);
     pointer->_pointerPlayer = Marker(track, "PointerPlayer", kPlayer, -1.0f);
   }

@@ -15,7 +15,7 @@ PhotoMode* BuildPhotoModeUi() {
   GameObject* root = canvas->gameObject();
 
   Button* back = MakeButton(root, "PhotoBack", UiPlace::At(UiAnchor::TopLeft, {24, -20}, {92, 92}), "", Icons::Get("circle"),
-                            Vec4(0.08f, 0.1f, 0.15f, 0.72f), [](const std::string&) {
+                            Vec4(0.22f, 0.27f, 0.36f, 0.85f), [](const std::string&) {
                               if (PhotoMode* photo = PhotoMode::Instance()) photo->Leave();
                             });
   back->cancelButton = true;

@@ -118,8 +118,4 @@ bool PhotoMode::Leave() {
   return true;
 }
 
-void PhotoMode::OnDestroy() {
-  if (active_) Leave();
-}
-
 }  // namespace rx

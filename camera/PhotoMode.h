@@ -47,8 +47,6 @@ class PhotoMode : public Behaviour {
   // The touch camera while in photo mode, else null.
   CameraTouchMovementControl* look() const { return look_.get(); }
 
-  void OnDestroy() override;
-
  private:
   Transform* Subject() const;
 

@@ -189,7 +189,7 @@ int Program::Start() {
   AdManager::SetNoAdsForRun(options_.noAds || !options_.script.empty() || !options_.autoplay.empty());
   InstallHouseAdverts();
   CreatePersistentManagers();
-  if (options_.fps) ShowFrameRate();
+  ShowFrameRate(options_.fps);
   if (!engine_->LoadSceneNow(scene)) {
     Fail("scene '" + scene + "' could not be built");
     return kExitFailure;
@@ -210,14 +210,18 @@ int Program::Start() {
   return -1;
 }
 
-// The frame-rate read-out of --fps: a small label above every canvas that outlives scene loads.
-void Program::ShowFrameRate() {
+// The frame-rate read-out: a small label in the very corner (clear of the corner buttons below it),
+// above every canvas and kept across scene loads; shown with --fps, else while the stored "ShowFps"
+// setting is on.
+void Program::ShowFrameRate(bool always) {
   Canvas* canvas = MakeCanvas("FPSHUD", 1001);
-  Text* label = MakeText(canvas, "Text", UiPlace::At(UiAnchor::TopLeft, {80, -24}, {140, 32}), "FPS", 22,
+  Text* label = MakeText(canvas, "Text", UiPlace::At(UiAnchor::TopLeft, {8, -1}, {110, 22}), "FPS", 18,
                          Vec4(1.0f, 1.0f, 0.6f, 1.0f), TextAlign::MiddleLeft);
   label->raycastTarget = false;
   label->outline = Vec4(0.0f, 0.0f, 0.0f, 0.8f);
-  canvas->gameObject()->AddComponent<FPSHUD>()->label = label;
+  auto* probe = canvas->gameObject()->AddComponent<FPSHUD>();
+  probe->label = label;
+  probe->followSetting = !always;
   DontDestroyOnLoad(canvas->gameObject());
 }
 

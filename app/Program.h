@@ -78,7 +78,7 @@ class Program {
   GlRenderer* renderer() { return renderer_.get(); }
 
  private:
-  void ShowFrameRate();
+  void ShowFrameRate(bool always);
   void Draw();
 
   AppOptions options_;

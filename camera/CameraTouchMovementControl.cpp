@@ -109,10 +109,16 @@ void CameraTouchMovementControl::ReadDesktopEquivalents() {
   if (Input::GetKey(Key::Right)) xOffset = kKeyPixels * response;
   if (Input::GetKey(Key::Up)) yOffset = kKeyPixels * response;
   if (Input::GetKey(Key::Down)) yOffset = -kKeyPixels * response;
-  // Wheel up and E zoom in, as spreading the fingers does (the pinch distance grows).
+  // The pad's stick turns the same way, in proportion to how far it is pushed.
+  const Vec2 stick = Input::padLeftStick();
+  if (std::fabs(stick.x) > kStickDeadZone) xOffset = stick.x * kKeyPixels * response;
+  if (std::fabs(stick.y) > kStickDeadZone) yOffset = stick.y * kKeyPixels * response;
+  // Wheel up, E and the right trigger zoom in, as spreading the fingers does (the pinch distance
+  // grows); Q and the left trigger zoom out.
   extraZoom_ = -Input::mouseScrollDelta() * kWheelPixels;
   if (Input::GetKey(Key::E)) extraZoom_ -= kKeyPixels;
   if (Input::GetKey(Key::Q)) extraZoom_ += kKeyPixels;
+  extraZoom_ += (Input::padLeftTrigger() - Input::padRightTrigger()) * kKeyPixels;
 }
 
 void CameraTouchMovementControl::Zoom() {

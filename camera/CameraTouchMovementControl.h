@@ -6,7 +6,8 @@
 // yMaxLimit degrees, the field of view within zoomMinimum … zoomMaximum degrees.
 //
 // Equivalents on a desktop: the mouse drags as the first finger; the wheel zooms (one notch as a
-// 40-pixel pinch); the arrow keys orbit (as a 20-pixel drag a frame) and Q / E zoom out and in.
+// 40-pixel pinch); the arrow keys orbit (as a 20-pixel drag a frame) and Q / E zoom out and in; a
+// game pad's left stick orbits (fully pushed as the arrows) and its left / right triggers zoom out and in.
 // The impulses are per frame, not per second, so the camera also works while the game is paused.
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -48,6 +49,7 @@ class CameraTouchMovementControl : public Behaviour {
   // Desktop equivalents.
   static constexpr float kWheelPixels = 40.0f;  // pinch pixels per wheel notch
   static constexpr float kKeyPixels = 20.0f;    // drag or pinch pixels per frame a key is held
+  static constexpr float kStickDeadZone = 0.15f;  // stick travel (0 … 1) that does nothing
 
   // The component that started last; null before any did or once it is gone.
   static CameraTouchMovementControl* Instance() { return instance_.get(); }

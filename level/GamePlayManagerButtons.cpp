@@ -3,6 +3,7 @@
 // LevelEnabler.
 #include "level/GamePlayManager.h"
 
+#include "camera/PhotoMode.h"
 #include "frontend/ButtonAnims.h"
 #include "level/ButtonDispatch.h"
 #include "level/GamePlayManagerHelpers.h"
@@ -190,6 +191,12 @@ constexpr ButtonRow kLevelControllerRows[] = {
      [](GamePlayManager&) {
        Click();
        ShowMoreGamesPage();
+     }},
+    // The free look; the game stays paused under it, so a second visit is as open as the first.
+    {eGAME_STATE::Pause, "PhotoMode", nullptr,
+     [](GamePlayManager&) {
+       Click();
+       if (PhotoMode* photo = PhotoMode::Instance()) photo->Enter();
      }},
 
     // Tutorial messages.

@@ -2,6 +2,7 @@
 
 #include "camera/CameraSmoothFollowWithRotation.h"
 #include "camera/CameraTouchMovementControl.h"
+#include "camera/PhotoMode.h"
 #include "effects/PointerHandler.h"
 #include "effects/ScaleController.h"
 #include "effects/ScoreManager.h"
@@ -66,6 +67,7 @@ void ResetGameStatics() {
   // camera/
   CameraSmoothFollowWithRotation::ResetStatics();
   CameraTouchMovementControl::ResetStatics();
+  PhotoMode::ResetStatics();
   // effects/
   PointerHandler::ResetStatics();
   ScaleController::ResetStatics();

@@ -19,6 +19,7 @@
 #include "platform/render/SkyMaterial.h"
 #include "scenes/EndlessTrack.h"
 #include "scenes/LevelBuilder.h"
+#include "scenes/LevelEffects.h"
 #include "scenes/LevelDataDir.h"
 #include "scenes/LevelRoute.h"
 #include "scenes/LevelUi.h"
@@ -195,6 +196,7 @@ void BuildEndlessScene(const EndlessTrackDef& track, const TrainCatalog& trains)
   RenderSettings::Current().skybox = skies[static_cast<size_t>(first)];
 
   CameraSmoothFollowWithRotation* follow = BuildStartViews(start, trains);
+  PlaceSkyClouds(*themes[static_cast<size_t>(first)]);
   std::vector<Ref<GameObject>> weather;
   for (const char* name : {"Snow", "Rain_Drop"}) {
     GameObject* effect = GameObject::Find(name);

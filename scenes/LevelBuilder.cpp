@@ -26,6 +26,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "scenes/LevelDataDir.h"
+#include "scenes/LevelEffects.h"
 #include "scenes/LevelMeshes.h"
 #include "scenes/LevelRoute.h"
 #include "scenes/LevelUi.h"
@@ -1548,6 +1549,7 @@ LevelWorld BuildLevelWorld(const LevelDef& level, const ThemeDef& dayTheme, cons
   b.parts.switches = b.switches;
   b.parts.end = b.route.PoseAt(b.route.length());
   b.parts.spawn = b.route.PoseAt(StartDistance(level));
+  PlaceWorldEffects(b.world, theme);
   return std::move(b.parts);
 }
 
@@ -1588,6 +1590,7 @@ void BuildLevelScene(const LevelDef& level, const ThemeDef& theme, const TrainCa
   // Opening viewpoints around the start platform, then the camera itself.
   CameraSmoothFollowWithRotation* follow = BuildStartViews(level, trains);
   LevelWorld world = BuildLevelWorld(level, theme, trains, nullptr);
+  PlaceSkyClouds(ThemeLook(level, theme));
 
   // Route records and the level's reward data.
   auto* manager = GameObject::Create("LevelManager")->AddComponent<LevelManager>();

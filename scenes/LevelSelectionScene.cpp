@@ -29,6 +29,7 @@
 #include "scenes/LevelBuilder.h"
 #include "scenes/LevelTheme.h"
 #include "scenes/MenuContent.h"
+#include "scenes/MenuEffects.h"
 #include "scenes/MenuWidgets.h"
 #include "scenes/SoundControllerTemplate.h"
 #include "scenes/StartupScenes.h"
@@ -321,6 +322,7 @@ void BuildLevelSelectionScene(Scene&) {
   cam->transform()->SetPosition(handle->transform()->position());
   mapCamera->newFieldOfView = LevelSelectionCamera::kNormalSize;
   mapCamera->_FadeAnimation = fade;
+  PlaceMapVignette(camera);
   // The level the player goes on with bounces gently; the gates' locks blink gold and white.
   if (GameObject* selected = buttons[static_cast<size_t>(current - 1)].get()) SelectedLevelAnimation::PlaceOn(selected);
   for (GameObject* gate : gates) {

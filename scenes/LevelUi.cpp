@@ -17,6 +17,7 @@
 #include "platform/ui/UiBuild.h"
 #include "scenes/DriverAidsUi.h"
 #include "scenes/LevelFile.h"
+#include "scenes/PhotoModeUi.h"
 #include "scenes/TutorialUi.h"
 #include "train/HornCheckScript.h"
 #include "train/TrainBreakScript.h"
@@ -368,6 +369,8 @@ std::vector<Canvas*> BuildPopUps() {
     MakeImage(p, "SoundPlate", UiPlace::Centered({96, 96}, {130, -100}), Icons::Get("circle"), kDarkButton)->raycastTarget =
         false;
     MakeButton(p, "Sound", UiPlace::Centered({76, 76}, {130, -100}), "", Icons::Get("sound_on"), kWhite, Dispatch);
+    // The photo mode's free look, at the title bar's right end.
+    RoundButton(p, "PhotoMode", UiPlace::At(UiAnchor::TopRight, {-14, -8}, {70, 70}), "camera", kDarkButton);
   }
   {
     RectTransform* p = PopUp("ExitCanvas", kPopUps + 8, {560, 360}, "LEAVE THE LEVEL?", kReverse);
@@ -422,6 +425,7 @@ LevelUiObjects BuildLevelUi(const LevelDef& level) {
   auto* cover = out.hud->AddComponent<HudCover>();
   cover->popUps.assign(popUps.begin(), popUps.end());
   cover->screens = {out.gamePlayCanvas, out.hud};
+  BuildPhotoModeUi();
   return out;
 }
 

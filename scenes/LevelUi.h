@@ -18,6 +18,7 @@
 // "ShareCanvas", each with a ButtonAnims group whose panel slides in over a dimming backdrop; and the
 // tutorial's canvas "TutorialCanvas" (TutorialUi), drawn over all of them. While a pop-up is up,
 // HudCover hides everything on "GamePlayUICanvas" and "HUD-Display" (what others add to them too).
+// The pause pop-up's "PhotoMode" opens the photo screen (PhotoModeUi), built here as well.
 //
 // Every button reports its object name to the level controller's dispatcher. The brake is created
 // before the reverse button (TrainBreakScript's Instance is the first in scene order). The back key

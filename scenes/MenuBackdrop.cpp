@@ -9,6 +9,7 @@
 #include "platform/render/Meshes.h"
 #include "platform/render/RenderSettings.h"
 #include "scenes/LevelBuilder.h"
+#include "scenes/LevelEffects.h"
 #include "scenes/LevelMeshes.h"
 #include "scenes/LevelRoute.h"
 #include "scenes/Scenery.h"
@@ -156,6 +157,7 @@ MenuBackdrop BuildMenuBackdrop(int trainIndex) {
   BuildGroundAndLine(t);
   BuildStation(t);
   BuildCountryside(t);
+  PlaceSkyClouds(t);
   MenuBackdrop out;
   out.trainMover = BuildTrain(trainIndex);
   out.startPose = Pose("CameraStartPose", Vec3(46.0f, 34.0f, -92.0f), Vec3(0.0f, 2.0f, 10.0f))->transform();

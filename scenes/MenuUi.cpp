@@ -22,6 +22,7 @@
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "race/TrainMultiPlayerManager.h"
+#include "scenes/MenuEffects.h"
 #include "scenes/MenuWidgets.h"
 #include "services/Achievements.h"
 #include "state/ProgressKeys.h"
@@ -221,12 +222,14 @@ void BuildMainMenu(Menu& m) {
                                 icon, plate, click);
     SlideIn(b->gameObject(), {0.0f, -240.0f}, 0.04f * static_cast<float>(i));
   }
+  PlaceMainMenuEffects(page);
 
   // The gift panel leads to the free coins; the quit prompt asks first.
   GameObject* gift = nullptr;
   RectTransform* panel = MenuPopUpPanel(m.popUpCanvas, "GiftPanel", {640, 400}, "A GIFT FOR YOU", kGold, &gift);
   Image* coin = MakeImage(panel, "Coins", UiPlace::At(UiAnchor::Top, {0, -104}, {90, 90}), Icons::Get("coin"), kGold);
   coin->raycastTarget = false;
+  Bob(coin->gameObject(), 0.0f, 10.0f);
   Body(panel, "Text", UiPlace::Stretch(40, 130, 40, 200), "Earn up to 1,500 free coins: like, subscribe and follow us.");
   MenuWideButton(panel, "BTN_FREECOINS", UiPlace::At(UiAnchor::Bottom, {0, 40}, {340, 80}), "coin", "GET COINS", kGreen, click);
   MarkCancel(MenuRoundButton(panel, "BTN_GIFTCLOSE", UiPlace::At(UiAnchor::TopRight, {-12, -8}, {68, 68}), "close", kRed, click));

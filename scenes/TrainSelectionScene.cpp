@@ -31,6 +31,8 @@
 #include "scenes/LevelMeshes.h"
 #include "scenes/LevelTheme.h"
 #include "scenes/MenuContent.h"
+#include "scenes/LevelEffects.h"
+#include "scenes/MenuEffects.h"
 #include "scenes/MenuWidgets.h"
 #include "scenes/SoundControllerTemplate.h"
 #include "scenes/StartupScenes.h"
@@ -212,6 +214,7 @@ void BuildTrainSelectionScene(Scene&) {
   const int count = static_cast<int>(catalog.trains.size());
   const ThemeDef& theme = Theme();
   BuildYard(theme, count);
+  PlaceSkyClouds(theme);
   DisplayTrainMeshes meshes;
 
   // The self-driving show train: the flagship of the row, round its own loop.
@@ -327,6 +330,7 @@ void BuildTrainSelectionScene(Scene&) {
       MenuWideButton(panel, "BTN_close_FB", UiPlace::At(UiAnchor::Bottom, {140, 30}, {250, 76}), "back", "CLOSE", kGrey, click, 22);
   close->cancelButton = true;
   page->sharepopup = popup;
+  PlaceTrainSelectionEffects(canvas->gameObject());
 }
 
 }  // namespace rx

@@ -174,6 +174,22 @@ TEST_F(CameraTouchMovementTest, WheelArrowsAndKeysStandInForFingers) {
   Input::FeedKey(Key::S, true);
   Frame();
   EXPECT_NEAR(anchor->position().z - before.z, 0.9f, 1e-3f);
+  Input::FeedKey(Key::S, false);
+  // A game pad: the stick pushed right turns as the right arrow (in proportion), a slight push does
+  // nothing; the right trigger zooms in as E does.
+  look->xOffset = 0.0f;
+  Input::FeedPadAxes(Vec2(0.1f, 0.0f), 0.0f, 0.0f);
+  Frame();
+  EXPECT_EQ(look->xOffset, 0.0f);
+  Input::FeedPadAxes(Vec2(0.5f, 0.0f), 0.0f, 0.0f);
+  Frame();
+  EXPECT_NEAR(look->xOffset, 0.5f * 20.0f * 0.1f * 0.95f, 1e-4f);
+  look->diffInMag = 0.0f;
+  fov = look->fieldOfView = 50.0f;
+  Input::FeedPadAxes(Vec2(0.0f), 0.0f, 1.0f);
+  Frame();
+  EXPECT_NEAR(look->fieldOfView, fov - 2.0f, 1e-3f);
+  Input::FeedPadAxes(Vec2(0.0f), 0.0f, 0.0f);
 }
 
 TEST_F(CameraTouchMovementTest, FixedViewsCopyTheirAnchorAndTheButtonOnlyRetargets) {

@@ -135,5 +135,32 @@ TEST_F(EffectLifetimeTest, FrameRateProbeReadsTheMeanEveryIntervalEvenWhenPaused
   EXPECT_EQ(label->text, "FPS 30");
 }
 
+// Following the stored "ShowFps" setting the read-out shows only while it is 1, taking a change within
+// one interval; asked for outright (--fps) it shows whatever the setting says.
+TEST_F(EffectLifetimeTest, FrameRateReadOutFollowsTheStoredSettingUnlessAskedForOutright) {
+  Time::SetTimeScale(1.0f);
+  auto probeWithLabel = [this](bool follow) {
+    GameObject* go = Make(follow ? "FollowingFPS" : "ForcedFPS");
+    auto* probe = go->AddComponent<FPSHUD>();
+    probe->label = go->AddComponent<Text>();
+    probe->followSetting = follow;
+    return probe;
+  };
+  FPSHUD* following = probeWithLabel(true);
+  FPSHUD* forced = probeWithLabel(false);
+  Step(0.6f);
+  EXPECT_FALSE(following->label->enabled());  // absent: off
+  EXPECT_EQ(following->label->text, "");
+  EXPECT_TRUE(forced->label->enabled());
+  PlayerPrefs::SetInt(FPSHUD::kShowFpsKey, 1);
+  Step(0.5f);
+  EXPECT_TRUE(following->label->enabled());
+  EXPECT_EQ(following->label->text, "FPS 60");
+  PlayerPrefs::SetInt(FPSHUD::kShowFpsKey, 0);
+  Step(0.5f);
+  EXPECT_FALSE(following->label->enabled());
+  EXPECT_TRUE(forced->label->enabled());
+}
+
 }  // namespace
 }  // namespace rx::test

@@ -1,0 +1,1 @@
+#include "effects/Drag2.h"

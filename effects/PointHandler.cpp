@@ -1,0 +1,1 @@
+#include "effects/PointHandler.h"

@@ -266,7 +266,8 @@ void main() {
 )";
 
 // Built with SHAPED 0 for plain rects and text (the texture times the colour), and with SHAPED 1 for
-// rounded panels and radial fills, whose edge tests would otherwise cost every UI pixel.
+// rounded panels and radial fills, whose edge tests would otherwise cost every UI pixel; TEXTURED 0
+// leaves the texture out (the colour alone) for what has none.
 const char* const kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -275,7 +276,11 @@ flat in vec4 vShape;
 uniform sampler2D uTex;
 out vec4 fragColor;
 void main() {
+#if TEXTURED
   vec4 c = texture(uTex, vUv) * vColor;
+#else
+  vec4 c = vColor;
+#endif
 #if SHAPED
   float r = vShape.z;
   if (r > 0.0) {

@@ -110,7 +110,7 @@ int ParseCommandLine(int argc, const char* const* argv, AppOptions& options, std
   cli.add_flag("--verbose", options.verbose,
                "Show the diagnostic log on the terminal (it always goes to railexpress.log in the save folder)");
   std::string msaa, maxFps;
-  cli.add_option("--msaa", msaa, "Anti-aliasing samples: 0, 2 or 4 (default: 0 on software GL, 4 on a GPU)")
+  cli.add_option("--msaa", msaa, "Anti-aliasing samples: 0, 2 or 4 (default: the setting, automatic: 0 on software GL, 4 on a GPU)")
       ->type_name("0|2|4");
   cli.add_option("--max-fps", maxFps, "Frames a second at most (default 60 when vsync does not hold; 0: no limit)")
       ->type_name("N");

@@ -27,7 +27,7 @@ struct AppOptions {
   std::string autoplay;              // level number, "all" or "endless" for the autoplay driver
   int minutes = 10;                  // --minutes N: simulated minutes the endless autoplay drives
   bool verbose = false;              // the diagnostic log on the terminal too (it always goes to the log file)
-  int msaa = -1;                     // --msaa 0|2|4: anti-aliasing samples; -1: none on software GL, 4 else
+  int msaa = -1;                     // --msaa 0|2|4: anti-aliasing samples; -1: the stored setting (automatic: none on software GL, 4 else)
   int maxFps = -1;                   // --max-fps N: frame limit; -1: 60 unless vsync holds; 0: none
   bool careful = false;              // --careful: the autoplay drives the careful way
 };

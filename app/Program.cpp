@@ -55,6 +55,20 @@ extern "C" void OnStopSignal(int) { gStop = true; }
 
 void Fail(const std::string& message) { std::cerr << "railexpress: " << message << "\n"; }
 
+// The player's anti-aliasing setting: absent for automatic, else 0, 2 or 4 samples.
+constexpr const char* kAntialiasingKey = "Antialiasing";
+
+// The anti-aliasing of this run: --msaa when given, else the stored setting, else (automatic, or a
+// stored value the game never writes) the renderer's default.
+int ChosenMsaa(int flag, std::string_view glRenderer) {
+  if (flag >= 0) return flag;
+  if (PlayerPrefs::HasKey(kAntialiasingKey)) {
+    const int stored = PlayerPrefs::GetInt(kAntialiasingKey);
+    if (stored == 0 || stored == 2 || stored == 4) return stored;
+  }
+  return GlRenderer::DefaultMsaaSamples(glRenderer);
+}
+
 }  // namespace
 
 Program::Program(AppOptions options) : options_(std::move(options)) {}
@@ -141,7 +155,7 @@ int Program::Start() {
       Fail(error);
       return kExitFailure;
     }
-    renderer_->SetMsaa(options_.msaa >= 0 ? options_.msaa : GlRenderer::DefaultMsaaSamples(window_->glRenderer()));
+    renderer_->SetMsaa(ChosenMsaa(options_.msaa, window_->glRenderer()));
     FramePacer::Settings pacing;
     pacing.maxFps = options_.maxFps;
     pacing.vsyncRequested = window_->vsyncRequested();

@@ -4,7 +4,8 @@
 // counts; the counters give the median and 99th percentile of its wall time in milliseconds, the
 // game thread's processor time (cpu_ms) and the whole process's (process_cpu_ms: a software
 // renderer's helper threads included), and per pass (shadow, opaque, transparent, screen, ui) the
-// draw calls and triangles of the median frame and the most of any frame.
+// draw calls and triangles of the median frame and the most of any frame, and (<pass>_px, from a few
+// frames more with the pixels counted) the pixels written as a multiple of the screen's.
 //
 //   BM_EmptyFrame           a clear and a swap, no game
 //   BM_EmptySceneFrame      the game on "Empty" (a camera and a clear): the floor of a game frame
@@ -12,6 +13,7 @@
 //   BM_Level1Driving        level 1 at speed, the driving camera
 //   BM_Level1StationView    level 1 standing at a station, the station view
 //   BM_LongestLevelDriving  the level with the longest route, at speed
+//   BM_HeaviestLevelDriving the longest night level (lamps lit on every pixel they reach), at speed
 //   BM_PausedLevelCpu       level 1 paused in its window and left alone, on the ordinary paced loop:
 //                           cpu_percent of one core over three seconds
 #include <benchmark/benchmark.h>
@@ -21,6 +23,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -36,6 +39,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/render/RenderSystem.h"
@@ -221,7 +225,66 @@ int LongestLevel() {
   return best;
 }
 
-void MeasureGame(benchmark::State& state, int level, const std::string& scene, const std::function<bool()>& ready) {
+// With RX_BENCH_PICTURES=DIR, the moment measured (after the warm-up, the same every run) is written
+// to DIR/<name>.png, so that pictures before and after a change of the renderer can be compared.
+void SavePicture(const std::string& name, app::Program& program) {
+  const char* dir = std::getenv("RX_BENCH_PICTURES");
+  if (!dir || !*dir || !program.CaptureNow()) return;
+  std::string error;
+  if (!program.WriteCaptured((std::filesystem::path(dir) / (name + ".png")).string(), error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+  }
+}
+
+// After the timed frames, a few more with the pixels counted: per pass, the pixels written as a
+// multiple of the screen's (1.0: every pixel once), the mean of those frames.
+void CountPixels(benchmark::State& state, GlRenderer& renderer, const std::function<void()>& frame) {
+  constexpr int kFrames = 20;
+  const std::pair<const char*, GlPassStats GlFrameStats::*> passes[] = {{"shadow", &GlFrameStats::shadow},
+                                                                        {"opaque", &GlFrameStats::opaque},
+                                                                        {"transparent", &GlFrameStats::transparent},
+                                                                        {"screen", &GlFrameStats::screen},
+                                                                        {"ui", &GlFrameStats::ui}};
+  double sums[std::size(passes)] = {};
+  renderer.SetCountPixels(true);
+  for (int i = 0; i < kFrames; ++i) {
+    frame();
+    for (size_t p = 0; p < std::size(passes); ++p) sums[p] += static_cast<double>((renderer.lastFrame().*passes[p].second).pixels);
+  }
+  renderer.SetCountPixels(false);
+  const double screen = static_cast<double>(Screen::width()) * Screen::height() * kFrames;
+  if (screen <= 0.0) return;
+  double all = 0.0;
+  for (size_t p = 0; p < std::size(passes); ++p) {
+    state.counters[std::string(passes[p].first) + "_px"] = sums[p] / screen;
+    if (p != 0) all += sums[p] / screen;  // the shadow map's texels are not the screen's
+  }
+  state.counters["view_px"] = all;
+}
+
+// The level that costs most to draw: the night level (its lamps lit on every pixel they reach) with
+// the longest route; the longest of all when none is at night.
+int HeaviestLevel() {
+  app::RegisterScenes();
+  int best = 0;
+  float longest = -1.0f;
+  bool bestAtNight = false;
+  for (int n : app::LevelNumbers()) {
+    const LevelLoad load = LoadGameLevel(n);
+    if (!load.ok()) continue;
+    const bool night = load.level->night;
+    const float length = LevelRoute(load.level->route).length();
+    if ((night && !bestAtNight) || (night == bestAtNight && length > longest)) {
+      longest = length;
+      best = n;
+      bestAtNight = night;
+    }
+  }
+  return best;
+}
+
+void MeasureGame(benchmark::State& state, const std::string& name, int level, const std::string& scene,
+                 const std::function<bool()>& ready) {
   GameRun run(level, scene);
   if (!run.started()) {
     state.SkipWithError("no window or no renderer");
@@ -232,9 +295,12 @@ void MeasureGame(benchmark::State& state, int level, const std::string& scene, c
     return;
   }
   run.WarmUp();
-  FrameMeter meter(run.program().renderer());
+  SavePicture(name, run.program());
+  GlRenderer* renderer = run.program().renderer();
+  FrameMeter meter(renderer);
   meter.Measure(state, [&] { run.Step(); });
   state.counters["level"] = level;
+  CountPixels(state, *renderer, [&] { run.Step(); });
 }
 
 void BM_EmptyFrame(benchmark::State& state) {
@@ -259,18 +325,18 @@ void BM_EmptyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond);
 
-void BM_EmptySceneFrame(benchmark::State& state) { MeasureGame(state, 0, "Empty", nullptr); }
+void BM_EmptySceneFrame(benchmark::State& state) { MeasureGame(state, "empty", 0, "Empty", nullptr); }
 BENCHMARK(BM_EmptySceneFrame)->Iterations(300)->Unit(benchmark::kMillisecond);
 
-void BM_TestSceneFrame(benchmark::State& state) { MeasureGame(state, 0, kTestSceneName, nullptr); }
+void BM_TestSceneFrame(benchmark::State& state) { MeasureGame(state, "test-scene", 0, kTestSceneName, nullptr); }
 BENCHMARK(BM_TestSceneFrame)->Iterations(200)->Unit(benchmark::kMillisecond);
 
-void BM_Level1Driving(benchmark::State& state) { MeasureGame(state, 1, "", UnderWay); }
+void BM_Level1Driving(benchmark::State& state) { MeasureGame(state, "level1-driving", 1, "", UnderWay); }
 BENCHMARK(BM_Level1Driving)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 // The stop lasts longer than the frames measured (with the warm-up, about 3 s): the view stays on the
 // platform throughout.
-void BM_Level1StationView(benchmark::State& state) { MeasureGame(state, 1, "", AtStationView); }
+void BM_Level1StationView(benchmark::State& state) { MeasureGame(state, "level1-station", 1, "", AtStationView); }
 BENCHMARK(BM_Level1StationView)->Iterations(100)->Unit(benchmark::kMillisecond);
 
 void BM_LongestLevelDriving(benchmark::State& state) {
@@ -279,9 +345,19 @@ void BM_LongestLevelDriving(benchmark::State& state) {
     state.SkipWithError("no level loads");
     return;
   }
-  MeasureGame(state, level, "", UnderWay);
+  MeasureGame(state, "level" + std::to_string(level) + "-driving", level, "", UnderWay);
 }
 BENCHMARK(BM_LongestLevelDriving)->Iterations(300)->Unit(benchmark::kMillisecond);
+
+void BM_HeaviestLevelDriving(benchmark::State& state) {
+  const int level = HeaviestLevel();
+  if (level == 0) {
+    state.SkipWithError("no level loads");
+    return;
+  }
+  MeasureGame(state, "level" + std::to_string(level) + "-driving", level, "", UnderWay);
+}
+BENCHMARK(BM_HeaviestLevelDriving)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 void BM_PausedLevelCpu(benchmark::State& state) {
   GameRun run(1, "");

@@ -6,6 +6,7 @@ namespace rx {
 struct GlPassStats {
   int drawCalls = 0;
   long long triangles = 0;
+  long long pixels = 0;  // samples written (counted only while a GlPixelCounter is on)
 
   void Add(long long drawnTriangles) {
     ++drawCalls;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/sdl/GlPixelCounter.h"
+#include "platform/sdl/GlPixelCounter.h"
 #include "platform/sdl/GlResources.h"
 #include "platform/sdl/GlSceneRenderer.h"
 #include "platform/sdl/GlUiRenderer.h"
@@ -20,6 +22,10 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
   if (!r->scene_) return nullptr;
   r->ui_ = GlUiRenderer::Create(*r->resources_, error);
   if (!r->ui_) return nullptr;
+  r->pixels_ = std::make_unique<GlPixelCounter>();
+  r->scene_->SetPixelCounter(r->pixels_.get());
+  r->pixels_ = std::make_unique<GlPixelCounter>();
+  r->scene_->SetPixelCounter(r->pixels_.get());
   return r;
 }
 
@@ -43,9 +49,13 @@ void GlRenderer::DrawFrame(const RenderSystem& rs, const DrawList2D* ui, int wid
   if (++frames_ % 120 == 0) resources_->CollectGarbage();
   stats_ = GlFrameStats{};
   scene_->Draw(rs, width, height, stats_);
+  pixels_->Begin(stats_.ui);
   if (ui) ui_->Draw(*ui, width, height, stats_.ui);
   ui_->Draw(rs.overlay, width, height, stats_.ui);
+  pixels_->Collect();
 }
+
+void GlRenderer::SetCountPixels(bool on) { pixels_->SetOn(on); }
 
 void GlRenderer::DrawEmptyFrame(int width, int height, const Vec4& color) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);

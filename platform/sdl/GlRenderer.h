@@ -16,6 +16,7 @@ namespace rx {
 
 class GlResources;
 class GlSceneRenderer;
+class GlPixelCounter;
 class GlUiRenderer;
 
 class GlRenderer {
@@ -49,6 +50,9 @@ class GlRenderer {
   std::vector<std::uint8_t> ReadPixels(int width, int height) const;
   // Waits until the GPU has finished everything asked of it (so a measured frame includes its drawing).
   void Finish() const;
+  // While on, each frame counts the pixels every pass writes (lastFrame()'s pixels) and waits for
+  // the counts at its end: for measuring only.
+  void SetCountPixels(bool on);
   // What the last DrawFrame drew, pass by pass.
   const GlFrameStats& lastFrame() const { return stats_; }
 
@@ -57,6 +61,7 @@ class GlRenderer {
   std::unique_ptr<GlResources> resources_;
   std::unique_ptr<GlSceneRenderer> scene_;
   std::unique_ptr<GlUiRenderer> ui_;
+  std::unique_ptr<GlPixelCounter> pixels_;
   GlFrameStats stats_;
   int frames_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "platform/sdl/GlSceneRenderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -191,14 +192,18 @@ GlSceneRenderer::LitProgram* GlSceneRenderer::LitVariant(int lights, bool textur
     p->unlit = p->shader.Loc("uUnlit");
     p->smoothness = p->shader.Loc("uSmoothness");
     p->receiveShadows = p->shader.Loc("uReceiveShadows");
+    p->lightPosRange = p->shader.Loc("uLightPosRange");
+    p->lightColor = p->shader.Loc("uLightColor");
+    p->lightDirCos = p->shader.Loc("uLightDirCos");
+    p->lightCount = lights;
     slot = std::move(p);
   }
   return slot.get();
 }
 
-GlSceneRenderer::LitProgram* GlSceneRenderer::UseLit(bool textured) {
+GlSceneRenderer::LitProgram* GlSceneRenderer::UseLit(bool textured, int lights) {
   std::string error;
-  LitProgram* p = LitVariant(lights_.count, textured, error);
+  LitProgram* p = LitVariant(std::min(lights, lights_.count), textured, error);
   if (!p) {
     // The variants without lights are built at start-up; one with lights should build as well, but
     // never leave a frame black.
@@ -226,7 +231,11 @@ void GlSceneRenderer::DrawCamera(const RenderSystem& rs, const Camera& cam, int 
   const GLsizei vh = std::max(1, static_cast<GLsizei>(std::lround(r.w * static_cast<float>(height))));
 
   PrepareSun(rs);
-  if (sun_.shadows) shadows_->Render(rs, cam, sun_.direction, stats);
+  if (sun_.shadows) {
+    CountPixels(stats.shadow);
+    shadows_->Render(rs, cam, sun_.direction, stats);
+    StopCounting();
+  }
 
   glBindFramebuffer(GL_FRAMEBUFFER, target);
   glViewport(vx, vy, vw, vh);
@@ -299,13 +308,17 @@ void GlSceneRenderer::DrawCamera(const RenderSystem& rs, const Camera& cam, int 
   glDisable(GL_BLEND);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
+  CountPixels(stats.opaque);
   for (const Opaque& o : opaque) {
-    LitProgram* p = UseLit(o.material->mainTexture != nullptr);
-    if (!p) break;
-    DrawMesh(*p, *o.renderer, *o.material, *o.gl, o.standIn, o.model, o.bounds, view, stats.opaque);
+    DrawMesh(*o.renderer, *o.material, *o.gl, o.standIn, o.model, o.bounds, view, stats.opaque);
   }
+  StopCounting();
   glDisable(GL_CULL_FACE);
-  if (sky) DrawSky(rs, cam, stats.screen);
+  if (sky) {
+    CountPixels(stats.screen);
+    DrawSky(rs, cam, stats.screen);
+    StopCounting();
+  }
 
   for (const SpriteRenderer* s : rs.spriteRenderers()) {
     if (!s->sprite || !s->isActiveAndEnabled()) continue;
@@ -329,14 +342,14 @@ void GlSceneRenderer::DrawCamera(const RenderSystem& rs, const Camera& cam, int 
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   if (!transparent.empty()) SetBatchUniforms(rs, cam);
+  CountPixels(stats.transparent);
   for (const Transparent& t : transparent) {
     if (t.mesh) {
       const Material& mat = t.mesh->material ? *t.mesh->material : kDefault;
       const GlMesh* gl = resources_.MeshFor(t.mesh->mesh);
-      LitProgram* p = gl ? UseLit(mat.mainTexture != nullptr) : nullptr;
-      if (!p) continue;
+      if (!gl) continue;
       glEnable(GL_CULL_FACE);
-      DrawMesh(*p, *t.mesh, mat, *gl, nullptr, t.mesh->transform()->localToWorldMatrix(), t.mesh->worldBounds(), view,
+      DrawMesh(*t.mesh, mat, *gl, nullptr, t.mesh->transform()->localToWorldMatrix(), t.mesh->worldBounds(), view,
                stats.transparent);
       glDisable(GL_CULL_FACE);
     } else if (t.sprite) {
@@ -345,10 +358,19 @@ void GlSceneRenderer::DrawCamera(const RenderSystem& rs, const Camera& cam, int 
       DrawParticles(*t.particles, cam, stats.transparent);
     }
   }
+  StopCounting();
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   glDisable(GL_SCISSOR_TEST);
+}
+
+void GlSceneRenderer::CountPixels(GlPassStats& pass) {
+  if (pixels_) pixels_->Begin(pass);
+}
+
+void GlSceneRenderer::StopCounting() {
+  if (pixels_) pixels_->End();
 }
 
 void GlSceneRenderer::PrepareSun(const RenderSystem& rs) {
@@ -429,9 +451,7 @@ void GlSceneRenderer::SetLitUniforms(LitProgram& p, const RenderSystem& rs, cons
   const Vec3 ground = Vec3(s.ambientGroundColor) * s.ambientIntensity;
   glUniform3fv(sh.Loc("uAmbientSky"), 1, glm::value_ptr(sky));
   glUniform3fv(sh.Loc("uAmbientGround"), 1, glm::value_ptr(ground));
-  glUniform4fv(sh.Loc("uLightPosRange"), Light::kMaxLocalLights, glm::value_ptr(lights_.posRange[0]));
-  glUniform4fv(sh.Loc("uLightColor"), Light::kMaxLocalLights, glm::value_ptr(lights_.color[0]));
-  glUniform4fv(sh.Loc("uLightDirCos"), Light::kMaxLocalLights, glm::value_ptr(lights_.dirCos[0]));
+  p.lightSet = -1;
   const Vec3 eye = cam.transform()->position();
   glUniform3fv(sh.Loc("uEye"), 1, glm::value_ptr(eye));
   glUniform1i(sh.Loc("uFogOn"), s.fog ? 1 : 0);
@@ -451,21 +471,59 @@ void GlSceneRenderer::SetBatchUniforms(const RenderSystem& rs, const Camera& cam
   glUniform1i(batch_.Loc("uTex"), 0);
 }
 
-void GlSceneRenderer::DrawMesh(LitProgram& p, const MeshRenderer& r, const Material& mat, const GlMesh& gm,
-                               const GlMesh* standIn, const Mat4& model, const Bounds& bounds, const ViewTest& view,
-                               GlPassStats& pass) {
-  // Which clusters, of the mesh or its stand-in, and whether each looks its shadow up: the lookup
-  // costs every pixel, so what lies outside the shadowed box goes without.
+unsigned GlSceneRenderer::LightsReaching(const Bounds& world) const {
+  unsigned set = 0;
+  for (int i = 0; i < lights_.count; ++i) {
+    if (world.DistanceTo(Vec3(lights_.posRange[i])) < lights_.posRange[i].w) set |= 1u << i;
+  }
+  return set;
+}
+
+void GlSceneRenderer::UseLights(LitProgram& p, unsigned set) {
+  if (p.lightCount == 0 || p.lightSet == static_cast<int>(set)) return;
+  p.lightSet = static_cast<int>(set);
+  Vec4 posRange[Light::kMaxLocalLights], color[Light::kMaxLocalLights], dirCos[Light::kMaxLocalLights];
+  int n = 0;
+  for (int i = 0; i < lights_.count && n < p.lightCount; ++i) {
+    if (!(set & (1u << i))) continue;
+    posRange[n] = lights_.posRange[i];
+    color[n] = lights_.color[i];
+    dirCos[n] = lights_.dirCos[i];
+    ++n;
+  }
+  for (; n < p.lightCount; ++n) {
+    posRange[n] = Vec4(0.0f);  // reaches nothing: the shader passes it by at once
+    color[n] = Vec4(0.0f);
+    dirCos[n] = Vec4(0.0f, 0.0f, 1.0f, -2.0f);
+  }
+  glUniform4fv(p.lightPosRange, p.lightCount, glm::value_ptr(posRange[0]));
+  glUniform4fv(p.lightColor, p.lightCount, glm::value_ptr(color[0]));
+  glUniform4fv(p.lightDirCos, p.lightCount, glm::value_ptr(dirCos[0]));
+}
+
+void GlSceneRenderer::DrawMesh(const MeshRenderer& r, const Material& mat, const GlMesh& gm, const GlMesh* standIn,
+                               const Mat4& model, const Bounds& bounds, const ViewTest& view, GlPassStats& pass) {
+  // Which clusters, of the mesh or its stand-in; whether each looks its shadow up (the lookup costs
+  // every pixel, so what lies outside the shadowed box goes without) and which lights reach it. A
+  // run's tag holds both: the light set times two, plus one where the shadow is looked up.
   const bool receives = r.receiveShadows && view.shadows && !mat.unlit;
+  const bool lit = !mat.unlit && lights_.count > 0;
   nearRuns_.clear();
   farRuns_.clear();
+  int most = 0;  // lights of the set with the most
   const bool split = gm.clusters.size() > 1 || (standIn && standIn->clusters.size() > 1);
   ForEachLodCluster(gm, standIn, r.lodDistance, model, bounds, view.eye, [&](bool far, size_t i, const Bounds& world) {
     if (split && (world.DistanceTo(view.eye) > view.fogReach || view.volume.Outside(world))) return;
     const MeshCluster& c = (far ? *standIn : gm).clusters[i];
-    (far ? farRuns_ : nearRuns_).Add(c.firstIndex, c.indexCount, receives && !view.shadowVolume.Outside(world) ? 1 : 0);
+    const unsigned lights = lit ? LightsReaching(world) : 0u;
+    most = std::max(most, std::popcount(lights));
+    const int shadowed = receives && !view.shadowVolume.Outside(world) ? 1 : 0;
+    (far ? farRuns_ : nearRuns_).Add(c.firstIndex, c.indexCount, static_cast<int>(lights) * 2 + shadowed);
   });
   if (nearRuns_.empty() && farRuns_.empty()) return;
+  LitProgram* program = UseLit(mat.mainTexture != nullptr, most);
+  if (!program) return;
+  LitProgram& p = *program;
 
   const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
   SetMat4(p.model, model);
@@ -482,7 +540,10 @@ void GlSceneRenderer::DrawMesh(LitProgram& p, const MeshRenderer& r, const Mater
   // Seen from the front, faces run clockwise; a mirroring transform turns that round.
   glFrontFace(glm::determinant(glm::mat3(model)) < 0.0f ? GL_CCW : GL_CW);
   if (mat.doubleSided) glDisable(GL_CULL_FACE);
-  auto shadowed = [&](int tag) { glUniform1i(p.receiveShadows, tag); };
+  auto shadowed = [&](int tag) {
+    glUniform1i(p.receiveShadows, tag & 1);
+    UseLights(p, static_cast<unsigned>(tag) >> 1);
+  };
   if (!nearRuns_.empty()) {
     glBindVertexArray(gm.vao);
     nearRuns_.Draw(pass, shadowed);

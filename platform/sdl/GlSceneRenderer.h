@@ -18,6 +18,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/sdl/GlFrameStats.h"
+#include "platform/sdl/GlPixelCounter.h"
 #include "platform/sdl/GlResources.h"
 #include "platform/sdl/GlShader.h"
 #include "platform/sdl/GlShadowMap.h"
@@ -46,6 +47,8 @@ class GlSceneRenderer {
   // While the world stands still (a paused game), Draw shows the view it drew last instead of drawing
   // it again; the first Draw after this is set draws it once more and keeps it.
   void SetWorldStill(bool still);
+  // Where the pixels of each pass are counted (the counter is off unless measuring); may be null.
+  void SetPixelCounter(GlPixelCounter* counter) { pixels_ = counter; }
 
  private:
   struct SunState {
@@ -55,6 +58,9 @@ class GlSceneRenderer {
     Vec3 color{0, 0, 0};       // colour × intensity
     float strength = 0.0f;
   };
+  // The point and spot lights of the camera's view, nearest reach first. Each drawn cluster loops
+  // over only those of them that reach its bounds (a bit set of these), so that a pixel pays for
+  // the lamps near it rather than for every lamp in view.
   struct LocalLights {
     int count = 0;
     Vec4 posRange[8];
@@ -66,7 +72,9 @@ class GlSceneRenderer {
     GlShader shader;
     bool textured = false;
     GLint model = -1, normalMatrix = -1, color = -1, emission = -1, uvScale = -1, uvOffset = -1, unlit = -1,
-          smoothness = -1, receiveShadows = -1;
+          smoothness = -1, receiveShadows = -1, lightPosRange = -1, lightColor = -1, lightDirCos = -1;
+    int lightCount = 0;     // LIGHT_COUNT it was built with
+    int lightSet = -1;      // the bit set of lights_ its light uniforms hold this camera (-1: none yet)
   };
   struct Opaque {
     const MeshRenderer* renderer;
@@ -103,16 +111,22 @@ class GlSceneRenderer {
   void DrawCamera(const RenderSystem& rs, const Camera& cam, int width, int height, GLuint target,
                   GlFrameStats& stats);
   void PrepareSun(const RenderSystem& rs);
+  void CountPixels(GlPassStats& pass);
+  void StopCounting();
   void GatherLights(const RenderSystem& rs, const Vec3& eye);
   void DrawSky(const RenderSystem& rs, const Camera& cam, GlPassStats& pass);
-  // The lit program for this frame's light count, with or without a texture; null if it cannot build.
-  LitProgram* UseLit(bool textured);
+  // The lit program looping over `lights` lights, with or without a texture; null if it cannot build.
+  LitProgram* UseLit(bool textured, int lights);
+  // The bit set of lights_ whose reach touches `world` (none for unlit materials).
+  unsigned LightsReaching(const Bounds& world) const;
+  // Sets p's light uniforms to the lights of `set`, the rest of its LIGHT_COUNT reaching nothing.
+  void UseLights(LitProgram& p, unsigned set);
   void SetLitUniforms(LitProgram& p, const RenderSystem& rs, const Camera& cam);
   void SetBatchUniforms(const RenderSystem& rs, const Camera& cam);
   // One mesh with its material: the clusters in view and short of the fog's end (its stand-in's where
   // they lie beyond its lodDistance), each looking shadows up only where it lies in the shadowed box.
-  void DrawMesh(LitProgram& p, const MeshRenderer& r, const Material& mat, const GlMesh& gm, const GlMesh* standIn,
-                const Mat4& model, const Bounds& bounds, const ViewTest& view, GlPassStats& pass);
+  void DrawMesh(const MeshRenderer& r, const Material& mat, const GlMesh& gm, const GlMesh* standIn, const Mat4& model,
+                const Bounds& bounds, const ViewTest& view, GlPassStats& pass);
   void DrawSprite(const SpriteRenderer& s, const Camera& cam, GlPassStats& pass);
   void DrawParticles(const ParticleSystem& p, const Camera& cam, GlPassStats& pass);
   void DrawBatch(GLuint texture, bool additive, GlPassStats& pass);
@@ -139,6 +153,7 @@ class GlSceneRenderer {
   GLuint particleTexture_ = 0;
 
   std::unique_ptr<GlShadowMap> shadows_;
+  GlPixelCounter* pixels_ = nullptr;
   SunState sun_;
   LocalLights lights_;
 

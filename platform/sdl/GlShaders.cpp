@@ -16,9 +16,12 @@ uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
 uniform vec4 uColor;
+uniform mat4 uLightViewProj;
+uniform float uShadowNormalOffset;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
+out vec3 vShadow;
 #if TEXTURED
 uniform vec2 uUvScale;
 uniform vec2 uUvOffset;
@@ -29,6 +32,10 @@ void main() {
   vWorld = world.xyz;
   vNormal = normalize(uNormalMatrix * aNormal);
   vColor = uColor * aColor;
+  // Where this point falls in the sun's map, looked up a little off the surface so that lit faces do
+  // not shadow themselves. The map's projection is orthographic (affine), so the coordinate
+  // interpolated across a face is the one each pixel would compute.
+  vShadow = (uLightViewProj * vec4(world.xyz + vNormal * uShadowNormalOffset, 1.0)).xyz * 0.5 + 0.5;
 #if TEXTURED
   vUv = aUv * uUvScale + uUvOffset;
 #endif
@@ -42,6 +49,7 @@ const char* const kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
+in vec3 vShadow;
 #if TEXTURED
 in vec2 vUv;
 uniform sampler2D uTex;
@@ -56,8 +64,6 @@ uniform vec3 uSunColor;
 uniform int uShadowsOn;
 uniform float uShadowStrength;
 uniform sampler2DShadow uShadowMap;
-uniform mat4 uLightViewProj;
-uniform float uShadowNormalOffset;
 uniform float uShadowBias;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
@@ -70,10 +76,8 @@ uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 out vec4 fragColor;
 
-float SunShadow(vec3 normal) {
-  // Where this point falls in the map (an orthographic one: no divide), looked up a little off the
-  // surface so that lit faces do not shadow themselves.
-  vec3 p = (uLightViewProj * vec4(vWorld + normal * uShadowNormalOffset, 1.0)).xyz * 0.5 + 0.5;
+float SunShadow() {
+  vec3 p = vShadow;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   // One filtered lookup: the comparison of 2 × 2 texels, blended, gives the edge its softness.
   float lit = texture(uShadowMap, vec3(p.xy, p.z - uShadowBias));
@@ -93,24 +97,31 @@ void main() {
   if (uUnlit == 0) {
     vec3 surface = normalize(vNormal);
     vec3 n = gl_FrontFacing ? surface : -surface;
-    vec3 toEye = normalize(uEye - vWorld);
     vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 highlight = vec3(0.0);
-    if (uSunOn != 0) {
-      // An if rather than ?:, so that the lookup is skipped rather than made and thrown away.
+    vec3 l = -uSunDir;
+    float facing = dot(n, l);
+    // Faces turned from the sun get neither its light nor its highlight: the shadow lookup, the
+    // dearest part of a pixel, is made only for faces it can darken. Ifs rather than ?:, so that the
+    // work is skipped rather than done and thrown away.
+    if (uSunOn != 0 && facing > 0.0) {
       float shadow = 1.0;
-      if (uShadowsOn != 0 && uReceiveShadows != 0) shadow = SunShadow(surface);
-      vec3 l = -uSunDir;
-      light += uSunColor * max(dot(n, l), 0.0) * shadow;
-      vec3 h = normalize(l + toEye);
+      if (uShadowsOn != 0 && uReceiveShadows != 0) shadow = SunShadow();
+      light += uSunColor * facing * shadow;
+      vec3 h = normalize(l + normalize(uEye - vWorld));
+      // pow(d, power) as exp2(power * log2(d)) costs two long series a pixel; near d = 1, where a
+      // highlight shows at all, log2(d) is (d - 1) / ln 2 to within the colour's last bit.
       float power = mix(8.0, 96.0, uSmoothness);
-      highlight += uSunColor * pow(max(dot(n, h), 0.0), power) * uSmoothness * 0.6 * shadow;
+      highlight += uSunColor * exp2(power * 1.442695 * (max(dot(n, h), 0.0) - 1.0)) * uSmoothness * 0.6 * shadow;
     }
     for (int i = 0; i < LIGHT_COUNT; ++i) {
       vec3 d = uLightPosRange[i].xyz - vWorld;
+      float reach = uLightPosRange[i].w;
+      // Most pixels lie beyond most lights' reach: those go on at the cost of one product.
+      if (dot(d, d) >= reach * reach) continue;
       float dist = length(d);
       vec3 l = d / max(dist, 1e-4);
-      float fall = clamp(1.0 - dist / uLightPosRange[i].w, 0.0, 1.0);
+      float fall = 1.0 - dist / reach;
       float atten = fall * fall;
       if (uLightDirCos[i].w > -1.5) {
         float cosAngle = dot(-l, uLightDirCos[i].xyz);
@@ -255,7 +266,8 @@ void main() {
 )";
 
 // Built with SHAPED 0 for plain rects and text (the texture times the colour), and with SHAPED 1 for
-// rounded panels and radial fills, whose edge tests would otherwise cost every UI pixel.
+// rounded panels and radial fills, whose edge tests would otherwise cost every UI pixel; TEXTURED 0
+// leaves the texture out (the colour alone) for what has none.
 const char* const kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -264,7 +276,11 @@ flat in vec4 vShape;
 uniform sampler2D uTex;
 out vec4 fragColor;
 void main() {
+#if TEXTURED
   vec4 c = texture(uTex, vUv) * vColor;
+#else
+  vec4 c = vColor;
+#endif
 #if SHAPED
   float r = vShape.z;
   if (r > 0.0) {

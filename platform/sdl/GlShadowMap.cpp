@@ -18,8 +18,11 @@ GLuint MakeDepthTexture(bool compare) {
   GLuint tex = 0;
   glGenTextures(1, &tex);
   glBindTexture(GL_TEXTURE_2D, tex);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, GlShadowMap::kSize, GlShadowMap::kSize, 0, GL_DEPTH_COMPONENT,
-               GL_UNSIGNED_INT, nullptr);
+  // 16 bits: over the box's depth (about 225 units) a step of a few millimetres, well inside the
+  // lookup's bias, at half the memory every shadowed pixel reads from (software renderers fetch the
+  // texels of each lookup one by one).
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, GlShadowMap::kSize, GlShadowMap::kSize, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_SHORT, nullptr);
   const GLint filter = compare ? GL_LINEAR : GL_NEAREST;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);

@@ -50,8 +50,12 @@ std::unique_ptr<GlUiRenderer> GlUiRenderer::Create(GlResources& resources, std::
   std::unique_ptr<GlUiRenderer> ui(new GlUiRenderer(resources));
   ui->fonts_ = GlFontAtlas::Create(error);
   if (!ui->fonts_) return nullptr;
-  if (!ui->plain_.Build("ui", glsl::kUiVertex, glsl::kUiFragment, error, "#define SHAPED 0\n") ||
-      !ui->shaped_.Build("ui shaped", glsl::kUiVertex, glsl::kUiFragment, error, "#define SHAPED 1\n")) {
+  if (!ui->plain_.Build("ui", glsl::kUiVertex, glsl::kUiFragment, error, "#define SHAPED 0\n#define TEXTURED 1\n") ||
+      !ui->shaped_.Build("ui shaped", glsl::kUiVertex, glsl::kUiFragment, error, "#define SHAPED 1\n#define TEXTURED 1\n") ||
+      !ui->plainColour_.Build("ui colour", glsl::kUiVertex, glsl::kUiFragment, error,
+                              "#define SHAPED 0\n#define TEXTURED 0\n") ||
+      !ui->shapedColour_.Build("ui shaped colour", glsl::kUiVertex, glsl::kUiFragment, error,
+                               "#define SHAPED 1\n#define TEXTURED 0\n")) {
     return nullptr;
   }
   glGenVertexArrays(1, &ui->vao_);
@@ -84,7 +88,7 @@ void GlUiRenderer::Draw(const DrawList2D& list, int width, int height, GlPassSta
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  for (GlShader* shader : {&shaped_, &plain_}) {
+  for (GlShader* shader : {&shaped_, &plain_, &shapedColour_, &plainColour_}) {
     shader->Use();
     glUniform2f(shader->Loc("uScreen"), static_cast<float>(width), static_cast<float>(height));
     glUniform1i(shader->Loc("uTex"), 0);
@@ -94,6 +98,7 @@ void GlUiRenderer::Draw(const DrawList2D& list, int width, int height, GlPassSta
   batchTexture_ = 0;
   batchClip_ = Vec4(0, 0, -1, -1);
   batchShaped_ = false;
+  batchShader_ = nullptr;
   for (const DrawCmd2D& cmd : list.cmds) {
     if (cmd.color.a <= 0.0f && (cmd.kind != DrawCmd2D::Kind::Text || cmd.outline.a <= 0.0f)) continue;
     if (OffScreen(cmd)) continue;
@@ -110,12 +115,15 @@ void GlUiRenderer::Draw(const DrawList2D& list, int width, int height, GlPassSta
 }
 
 void GlUiRenderer::SetBatch(GLuint texture, const Vec4& clip, bool shaped) {
-  if (texture != batchTexture_ || clip != batchClip_ || shaped != batchShaped_) {
+  if (texture != batchTexture_ || clip != batchClip_ || shaped != batchShaped_ || !batchShader_) {
     Flush();
     batchTexture_ = texture;
     batchClip_ = clip;
-    if (shaped != batchShaped_) (shaped ? shaped_ : plain_).Use();
     batchShaped_ = shaped;
+    const bool colourOnly = texture == resources_.whiteTexture();
+    GlShader* shader = shaped ? (colourOnly ? &shapedColour_ : &shaped_) : (colourOnly ? &plainColour_ : &plain_);
+    if (shader != batchShader_) shader->Use();
+    batchShader_ = shader;
   }
 }
 

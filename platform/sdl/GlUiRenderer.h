@@ -55,6 +55,10 @@ class GlUiRenderer {
   GlResources& resources_;
   std::unique_ptr<GlFontAtlas> fonts_;
   GlShader plain_, shaped_;  // see kUiFragment
+  // The same without the texture lookup, for what is drawn in plain colour (the white texture): most
+  // of the UI's pixels are panels and buttons, and a lookup costs a software renderer every pixel.
+  GlShader plainColour_, shapedColour_;
+  GlShader* batchShader_ = nullptr;
   GLuint vao_ = 0, vbo_ = 0;
   std::vector<UiVertex> vertices_;
   GLuint batchTexture_ = 0;

@@ -25,6 +25,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/render/PngFile.h"
+#include "platform/sdl/GlRenderer.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/UiLayout.h"
 #include "state/GlobalVariables.h"
@@ -242,6 +243,43 @@ TEST_F(GameWindowTest, APausedGameLeftAloneIsNotDrawnAgain) {
   GamePlayManager::Instance()->ClosePausePopUp();
   loopFor(0.2);
   EXPECT_GT(program->framesShown(), shown);
+}
+
+// The stored "Antialiasing" setting is read at start: absent (or a value the game never writes) it is
+// automatic, none on this software renderer; --msaa overrides it for the run.
+TEST(GameAntialiasingTest, TheStoredSettingHoldsUnlessTheRunSaysOtherwise) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  Debug::SetConsoleEnabled(false);
+  struct Case {
+    std::optional<int> stored;
+    int flag;  // -1: no --msaa
+    int samples;
+  };
+  const Case cases[] = {{std::nullopt, -1, 0}, {2, -1, 2}, {4, -1, 4}, {0, -1, 0}, {3, -1, 0}, {4, 0, 0}, {0, 2, 2}};
+  const std::filesystem::path saves =
+      std::filesystem::temp_directory_path() / ("rx_window_msaa_" + std::to_string(getpid()));
+  for (const Case& c : cases) {
+    SCOPED_TRACE("stored " + (c.stored ? std::to_string(*c.stored) : std::string("none")) + ", --msaa " +
+                 std::to_string(c.flag));
+    std::filesystem::remove_all(saves);
+    AppOptions options;
+    options.mute = true;
+    options.scene = "Empty";
+    options.saveDir = saves.string();
+    if (c.stored) {
+      AppOptions headless = options;
+      headless.headless = true;
+      Program before(headless);
+      ASSERT_EQ(before.Start(), -1);
+      PlayerPrefs::SetInt("Antialiasing", *c.stored);
+    }
+    options.msaa = c.flag;
+    Program program(options);
+    ASSERT_EQ(program.Start(), -1);
+    ASSERT_NE(program.renderer(), nullptr);
+    EXPECT_EQ(program.renderer()->msaa(), c.samples);
+  }
+  std::filesystem::remove_all(saves);
 }
 
 }  // namespace

@@ -486,6 +486,73 @@ TEST_F(WindowTest, TheShadowCacheKeepsStillCastersAndMovingOnesLeaveNoShadowBehi
   EXPECT_LT(differ, 800) << "pixels differing from an uncached drawing";
 }
 
+// At night: a wide ground of many cells (the renderer splits it into clusters) under two coloured
+// lamps far apart, no sun. Each lamp lights the ground under it in its own colour, and only there.
+void BuildLampYard(Scene& s) {
+  RenderSettings& settings = RenderSettings::Current();
+  settings.fog = false;
+  settings.ambientIntensity = 0.1f;
+  GameObject* cam = s.Create("cam");
+  cam->transform()->SetPosition(Vec3(0, 70, -1));
+  cam->transform()->LookAt(Vec3(0, 0, 0));
+  Camera* c = cam->AddComponent<Camera>();
+  c->clearFlags = CameraClearFlags::SolidColor;
+  c->farClipPlane = 200.0f;
+  auto mesh = std::make_shared<Mesh>();
+  constexpr int kCells = 16;
+  constexpr float kSize = 120.0f;
+  for (int iz = 0; iz <= kCells; ++iz) {
+    for (int ix = 0; ix <= kCells; ++ix) {
+      Vertex v;
+      v.position = Vec3(-kSize * 0.5f + kSize * ix / kCells, 0.0f, -kSize * 0.5f + kSize * iz / kCells);
+      mesh->vertices.push_back(v);
+    }
+  }
+  auto index = [](int ix, int iz) { return static_cast<std::uint32_t>(iz * (kCells + 1) + ix); };
+  for (int iz = 0; iz < kCells; ++iz) {
+    for (int ix = 0; ix < kCells; ++ix) {
+      const std::uint32_t a = index(ix, iz), b = index(ix, iz + 1), cc = index(ix + 1, iz), d = index(ix + 1, iz + 1);
+      mesh->indices.insert(mesh->indices.end(), {a, b, cc, cc, b, d});
+    }
+  }
+  mesh->RecalculateBounds();
+  ++mesh->version;
+  s.Create("ground")->AddComponent<MeshRenderer>(mesh, MakeMaterial(Vec4(0.9f, 0.9f, 0.9f, 1)));
+  const std::pair<Vec3, Vec4> lamps[] = {{Vec3(-35, 4, 0), Vec4(1, 0.1f, 0.1f, 1)}, {Vec3(35, 4, 0), Vec4(0.1f, 0.1f, 1, 1)}};
+  for (const auto& [at, colour] : lamps) {
+    GameObject* lamp = s.Create("lamp");
+    lamp->transform()->SetPosition(at);
+    auto* light = lamp->AddComponent<Light>();
+    light->type = LightType::Point;
+    light->color = colour;
+    light->intensity = 2.0f;
+    light->range = 12.0f;
+  }
+}
+
+TEST_F(WindowTest, LampsLightTheGroundUnderThemInTheirOwnColourAndNothingElse) {
+  ASSERT_TRUE(ready());
+  SceneRegistry::Register("Lamps", BuildLampYard);
+  ASSERT_TRUE(engine->LoadSceneNow("Lamps"));
+  const Texture t = Render(2);
+  auto at = [&](const Vec3& world) {
+    const Vec3 p = Camera::main()->WorldToScreenPoint(world);
+    return At(t, static_cast<int>(p.x), t.height - 1 - static_cast<int>(p.y));
+  };
+  const Rgb red = at(Vec3(-35, 0, 0)), blue = at(Vec3(35, 0, 0)), between = at(Vec3(0, 0, 0));
+  EXPECT_GT(red.r, 120);
+  EXPECT_GT(red.r, red.b * 3) << "under the red lamp";
+  EXPECT_GT(blue.b, 120);
+  EXPECT_GT(blue.b, blue.r * 3) << "under the blue lamp";
+  EXPECT_LT(between.r + between.g + between.b, 90) << "half way between, beyond both lamps' reach";
+  // Just inside each lamp's reach on the far side from the other: its own colour, dimmer.
+  const Rgb redEdge = at(Vec3(-44, 0, 0)), blueEdge = at(Vec3(44, 0, 0));
+  EXPECT_GT(redEdge.r, redEdge.b);
+  EXPECT_LT(redEdge.r, red.r);
+  EXPECT_GT(blueEdge.b, blueEdge.r);
+  EXPECT_LT(blueEdge.b, blue.b);
+}
+
 TEST_F(WindowTest, EventsReachInputInSurfacePixelsFromTheBottomLeft) {
   ASSERT_TRUE(ready());
   ASSERT_TRUE(engine->LoadSceneNow(kTestSceneName));

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/Autoplay.h"
+#include "bench/BenchLevelRun.h"
 #include "app/SceneCatalog.h"
 #include "level/DriverAids.h"
 #include "level/GhostRun.h"
@@ -36,30 +37,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kFrames = 30 * 60;
 constexpr int kRounds = 3;
 
-struct AidsRun {
-  std::unique_ptr<Store> store = Store::InMemory();
-  std::unique_ptr<Engine> engine;
-
-  AidsRun() {
-    Debug::SetConsoleEnabled(false);
-    PlayerPrefs::SetStore(store.get());
-    PlayerPrefs::SetInt("Kivra_TutorialDone", 1);
-    RegisterGameContent();
-    RegisterScenes();
-    engine = std::make_unique<Engine>();
-  }
-  ~AidsRun() {
-    engine.reset();
-    PlayerPrefs::SetStore(nullptr);
-  }
-  bool Load() {
-    GlobalVariables::isSinglePlayerMode = true;
-    GlobalVariables::iCurrentLevel = 1;
-    GlobalVariables::i_CurrentTrainSelected = 0;
-    PlayerPrefs::SetInt(ProgressKeys::kCurrentLevelPlayerpref, 1);
-    Time::SetTimeScale(1.0f);
-    return engine->LoadSceneNow(LevelScene(1)) && LastLevelBuild().errors.empty();
-  }
+struct AidsRun : LevelRun {
   void Aids(bool on) {
     PlayerPrefs::SetInt(DriverAids::kStopMarkerKey, on ? 1 : 0);
     PlayerPrefs::SetInt(DriverAids::kGhostTrainKey, on ? 1 : 0);

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "app/Autoplay.h"
+#include "bench/BenchLevelRun.h"
 #include "app/Program.h"
 #include "app/SceneCatalog.h"
 #include "platform/core/Debug.h"
@@ -51,32 +52,6 @@ double PeakMegabytes() {
   return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
-// A level 1 run as the level page starts it, for a player who has seen the tutorial.
-struct LevelRun {
-  std::unique_ptr<Store> store = Store::InMemory();
-  std::unique_ptr<Engine> engine;
-
-  LevelRun() {
-    Debug::SetConsoleEnabled(false);
-    PlayerPrefs::SetStore(store.get());
-    PlayerPrefs::SetInt("Kivra_TutorialDone", 1);
-    RegisterGameContent();
-    RegisterScenes();
-    engine = std::make_unique<Engine>();
-  }
-  ~LevelRun() {
-    engine.reset();
-    PlayerPrefs::SetStore(nullptr);
-  }
-  bool Load(int level = 1) {
-    GlobalVariables::isSinglePlayerMode = true;
-    GlobalVariables::iCurrentLevel = level;
-    GlobalVariables::i_CurrentTrainSelected = 0;
-    PlayerPrefs::SetInt(ProgressKeys::kCurrentLevelPlayerpref, level);
-    Time::SetTimeScale(1.0f);
-    return engine->LoadSceneNow(LevelScene(level)) && LastLevelBuild().errors.empty();
-  }
-};
 
 // Steps until the train runs at speed 20 or more in GamePlay, with the driver at the controls.
 bool DriveUntilUnderWay(FrameStepper& frames, AutoplayDriver& driver) {

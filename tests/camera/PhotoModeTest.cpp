@@ -29,6 +29,7 @@
 #include "scenes/SoundControllerTemplate.h"
 #include "state/GlobalVariables.h"
 #include "state/ProgressKeys.h"
+#include "tests/level/LevelScreensScene.h"
 #include "tests/support/EngineFixture.h"
 #include "train/CatchTrainHandler.h"
 #include "train/TrainCollisionHandler.h"
@@ -50,19 +51,7 @@ class DrivingCamera : public Behaviour {
 };
 
 void BuildPhotoScene(Scene&) {
-  LevelLoad load = LoadGameLevel(1);
-  ASSERT_TRUE(load.ok());
-  const LevelDef& level = *load.level;
-  LevelUiObjects ui = BuildLevelUi(level);
-  Instantiate(SoundControllerTemplate(ClipNames::kPlayBG));
-  GameObject::Create("LevelData")->AddComponent<LevelData>()->_levelInfo = {level.ToLevelInfo()};
-  GameObject::Create("LevelEnabler")->AddComponent<LevelEnabler>();
-  auto* gpm = GameObject::Create("GamePlayManager")->AddComponent<GamePlayManager>();
-  gpm->NewTutorialUI = ui.tutorialComplete;
-  auto* doors = ui.catchTrain->AddComponent<CatchTrainHandler>();
-  doors->btnDoor = {ui.doorButtons[0], ui.doorButtons[1]};
-  doors->SetEnabled(false);
-  GameObject::Create("Engine")->AddComponent<TrainCollisionHandler>()->IsEngine = true;
+  BuildLevelOneScreens();
 
   GameObject* rig = GameObject::Create("CameraRig");
   rig->transform()->SetPosition(Vec3(3.0f, 4.0f, 90.0f));

@@ -28,6 +28,7 @@
 #include "scenes/SoundControllerTemplate.h"
 #include "state/GlobalVariables.h"
 #include "state/ProgressKeys.h"
+#include "tests/level/LevelScreensScene.h"
 #include "tests/support/EngineFixture.h"
 #include "train/CatchTrainHandler.h"
 #include "train/TrainCollisionHandler.h"
@@ -35,28 +36,10 @@
 namespace rx::test {
 namespace {
 
-// Level 1's screens without its world: the in-level UI and the components that work it, wired as the
-// level builder wires them (the level controller with the tutorial-complete panel, the door
-// component on the door buttons' canvas, the sound controller, the level's reward data), and the
-// engine's trigger handler that a crash's "CloseCrash" reports to. Loads in a fraction of the time a
-// whole level takes, which the tests pay once per button.
+// Level 1's screens without its world, which the tests build once per button.
 constexpr const char* kScreensScene = "Level1Screens";
 
-void BuildLevelScreens(Scene&) {
-  LevelLoad load = LoadGameLevel(1);
-  ASSERT_TRUE(load.ok());
-  const LevelDef& level = *load.level;
-  LevelUiObjects ui = BuildLevelUi(level);
-  Instantiate(SoundControllerTemplate(ClipNames::kPlayBG));
-  GameObject::Create("LevelData")->AddComponent<LevelData>()->_levelInfo = {level.ToLevelInfo()};
-  GameObject::Create("LevelEnabler")->AddComponent<LevelEnabler>();
-  auto* gpm = GameObject::Create("GamePlayManager")->AddComponent<GamePlayManager>();
-  gpm->NewTutorialUI = ui.tutorialComplete;
-  auto* doors = ui.catchTrain->AddComponent<CatchTrainHandler>();
-  doors->btnDoor = {ui.doorButtons[0], ui.doorButtons[1]};
-  doors->SetEnabled(false);
-  GameObject::Create("Engine")->AddComponent<TrainCollisionHandler>()->IsEngine = true;
-}
+void BuildLevelScreens(Scene&) { BuildLevelOneScreens(); }
 
 struct WindowSize {
   int w, h;

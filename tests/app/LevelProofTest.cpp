@@ -36,9 +36,10 @@ TEST_F(LevelProofTest, TheCarefulDriverEarnsThreeStarsOnEveryLevelWithTimeToSpar
   for (int n = 1; n <= 30; ++n) {
     if (!std::filesystem::exists(DataPath("levels/" + LevelFileName(n)))) continue;
 #ifdef RX_LEVEL_SAMPLE
-    // Under the sanitizers a level drives some forty times slower: the last level, with the most
-    // junctions and signals, stands for all (the ordinary run plays every level).
-    if (n != 30) continue;
+    // Under the sanitizers a level drives some forty times slower: a short level with a junction and
+    // a signal stands for all (the ordinary run plays every level; the autoplay plays the last one
+    // under the sanitizers too).
+    if (n != 5) continue;
 #endif
     SCOPED_TRACE("level " + std::to_string(n));
     const LevelLoad load = LoadGameLevel(n);

@@ -150,7 +150,11 @@ std::vector<Item> DrivingItems() {
 struct WindowSize {
   int w, h;
 };
+#ifdef RX_SHAPE_SAMPLE
+constexpr WindowSize kSizes[] = {{2400, 1080}};
+#else
 constexpr WindowSize kSizes[] = {{1024, 768}, {1280, 720}, {2400, 1080}};
+#endif
 
 class LevelLayoutTest : public EngineFixture {
  public:

@@ -1619,28 +1619,39 @@ LevelBuildReport lastBuild;
 
 const LevelBuildReport& LastLevelBuild() { return lastBuild; }
 
-bool BuildLevel(int number) {
-  lastBuild = {number, {}};
-  std::vector<std::string> errors;
+LevelContent ReadLevelContent(const std::function<LevelLoad()>& read) {
+  LevelContent content;
   const ThemeLoad& themes = GameThemes();
   const TrainCatalog& trains = GameTrains();
-  errors.insert(errors.end(), themes.errors.begin(), themes.errors.end());
-  errors.insert(errors.end(), trains.errors.begin(), trains.errors.end());
-  LevelLoad load;
-  if (errors.empty()) {
-    load = LoadGameLevel(number);
-    errors.insert(errors.end(), load.errors.begin(), load.errors.end());
+  content.errors.insert(content.errors.end(), themes.errors.begin(), themes.errors.end());
+  content.errors.insert(content.errors.end(), trains.errors.begin(), trains.errors.end());
+  if (content.errors.empty()) {
+    content.load = read();
+    content.errors.insert(content.errors.end(), content.load.errors.begin(), content.load.errors.end());
   }
-  const ThemeDef* theme = load.ok() ? themes.Find(load.level->theme) : nullptr;
-  if (errors.empty() && !theme) errors.push_back(load.level->file + ": theme: unknown theme \"" + load.level->theme + "\"");
-  if (!errors.empty()) {
-    for (const std::string& e : load.errors) Debug::LogError(e);
-    Debug::LogError("Level " + std::to_string(number) + " was not built: its content has errors");
-    BuildLevelErrorUi("Level " + std::to_string(number) + " could not be loaded", errors);
-    lastBuild.errors = std::move(errors);
+  const LevelLoad& load = content.load;
+  content.theme = load.ok() ? themes.Find(load.level->theme) : nullptr;
+  if (content.errors.empty() && !content.theme) {
+    content.errors.push_back(load.level->file + ": theme: unknown theme \"" + load.level->theme + "\"");
+  }
+  return content;
+}
+
+void ReportUnbuiltLevel(const std::string& what, const std::vector<std::string>& errors) {
+  for (const std::string& e : errors) Debug::LogError(e);
+  Debug::LogError(what + " was not built: its content has errors");
+  BuildLevelErrorUi(what + " could not be loaded", errors);
+}
+
+bool BuildLevel(int number) {
+  lastBuild = {number, {}};
+  LevelContent content = ReadLevelContent([number] { return LoadGameLevel(number); });
+  if (!content.errors.empty()) {
+    ReportUnbuiltLevel("Level " + std::to_string(number), content.errors);
+    lastBuild.errors = std::move(content.errors);
     return false;
   }
-  BuildLevelScene(*load.level, *theme, trains);
+  BuildLevelScene(*content.load.level, *content.theme, GameTrains());
   return true;
 }
 

@@ -15,6 +15,7 @@
 //
 // The file is read and validated before the first object is made: a bad file builds only a page
 // naming its problems (and logs each), never part of a level.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,19 @@ LevelWorld BuildLevelWorld(const LevelDef& level, const ThemeDef& theme, const T
 // controller is a race scene's and its trains are race trains.
 void BuildLevelRun(const LevelUiObjects& ui, CameraSmoothFollowWithRotation* follow, const RailPose& spawn,
                    bool doorsOnLeft, const TrainCatalog& trains, bool race = false);
+
+// What a level-like scene (a level, a race track) is built from: the themes and trains every level
+// shares, one file as `read` reads it, and the theme that file names. `errors` holds every problem of
+// them ("<file>: <path>: <problem>"); empty when all are there.
+struct LevelContent {
+  LevelLoad load;
+  const ThemeDef* theme = nullptr;
+  std::vector<std::string> errors;
+};
+LevelContent ReadLevelContent(const std::function<LevelLoad()>& read);
+// For content with errors: logs each of them and that `what` ("Level 3") was not built, and builds the
+// error page that says `what` could not be loaded.
+void ReportUnbuiltLevel(const std::string& what, const std::vector<std::string>& errors);
 
 // The builder of scene "Level<number>": loads and checks the file, then builds the level or, for a bad
 // file, the error page. False when the level was not built.

@@ -192,28 +192,19 @@ bool BuildRaceScene() {
     number = tracks.empty() ? 1 : tracks[static_cast<size_t>(Random::Range(0, static_cast<int>(tracks.size()) - 1))];
   }
   lastRace = {number, {}};
-  std::vector<std::string> errors;
-  const ThemeLoad& themes = GameThemes();
-  const TrainCatalog& trains = GameTrains();
-  errors.insert(errors.end(), themes.errors.begin(), themes.errors.end());
-  errors.insert(errors.end(), trains.errors.begin(), trains.errors.end());
-  LevelLoad load;
-  if (errors.empty()) {
-    load = LoadRaceTrack(number);
-    errors.insert(errors.end(), load.errors.begin(), load.errors.end());
+  LevelContent content = ReadLevelContent([number] { return LoadRaceTrack(number); });
+  const LevelLoad& load = content.load;
+  if (content.errors.empty() && !load.level->race) {
+    content.errors.push_back(load.level->file + ": race: a race track needs its \"race\"");
   }
-  const ThemeDef* theme = load.ok() ? themes.Find(load.level->theme) : nullptr;
-  if (errors.empty() && !theme) errors.push_back(load.level->file + ": theme: unknown theme \"" + load.level->theme + "\"");
-  if (errors.empty() && !load.level->race) errors.push_back(load.level->file + ": race: a race track needs its \"race\"");
-  if (!errors.empty()) {
-    for (const std::string& e : errors) Debug::LogError(e);
-    Debug::LogError("Race track " + std::to_string(number) + " was not built: its content has errors");
-    BuildLevelErrorUi("Race track " + std::to_string(number) + " could not be loaded", errors);
-    lastRace.errors = std::move(errors);
+  if (!content.errors.empty()) {
+    ReportUnbuiltLevel("Race track " + std::to_string(number), content.errors);
+    lastRace.errors = std::move(content.errors);
     return false;
   }
   const LevelDef& track = *load.level;
-  BuildLevelScene(track, *theme, trains);
+  const TrainCatalog& trains = GameTrains();
+  BuildLevelScene(track, *content.theme, trains);
 
   auto* race = GameObject::Create("TrainMultiPlayerManager")->AddComponent<TrainMultiPlayerManager>();
   race->trackNumber = number;

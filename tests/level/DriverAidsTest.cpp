@@ -23,7 +23,7 @@
 #include "scenes/LevelBuilder.h"
 #include "scenes/LevelRoute.h"
 #include "state/GlobalVariables.h"
-#include "tests/support/GameFixture.h"
+#include "tests/support/LevelRunFixture.h"
 #include "train/TrainCollisionHandler.h"
 #include "train/TrainMovementScript.h"
 
@@ -32,10 +32,9 @@ namespace {
 
 constexpr int kLevel = 2;
 
-class DriverAidsTest : public GameFixture {
+class DriverAidsTest : public LevelRunFixture {
  protected:
   DriverAidsTest() {
-    RegisterGameContent();
     LevelLoad load = LoadGameLevel(kLevel);
     EXPECT_TRUE(load.ok());
     def = *load.level;
@@ -43,19 +42,8 @@ class DriverAidsTest : public GameFixture {
 
   // The level loaded and under way: the doors closed at the start station, the train in play.
   void StartRun() {
-    ResetGameStatics();
-    GlobalVariables::isSinglePlayerMode = true;
-    GlobalVariables::iCurrentLevel = kLevel;
-    PlayerPrefs::SetInt("Kivra_TutorialDone", 1);
-    RegisterLevelScenes();
-    ASSERT_TRUE(engine->LoadSceneNow("Level" + std::to_string(kLevel)));
-    for (int i = 0; i < 600 && GlobalVariables::mGameState != eGAME_STATE::StartStation; ++i) StepFrames(1);
-    ASSERT_EQ(GlobalVariables::mGameState, eGAME_STATE::StartStation);
-    GamePlayManager::Instance()->OnButtonClick("DoorOpen");
-    Step(3.5f);
-    GamePlayManager::Instance()->OnButtonClick("DoorClose");
-    for (int i = 0; i < 300 && GlobalVariables::mGameState != eGAME_STATE::GamePlay; ++i) StepFrames(1);
-    ASSERT_EQ(GlobalVariables::mGameState, eGAME_STATE::GamePlay);
+    StartLevelUnderWay(kLevel);
+    if (HasFatalFailure()) return;
     aids = FindObjectOfType<DriverAids>();
     train = TrainMovementScript::Instance();
     ASSERT_NE(aids, nullptr);

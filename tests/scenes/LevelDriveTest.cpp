@@ -22,7 +22,7 @@
 #include "scenes/LevelDataDir.h"
 #include "scenes/LevelRoute.h"
 #include "state/GlobalVariables.h"
-#include "tests/support/GameFixture.h"
+#include "tests/support/LevelRunFixture.h"
 #include "train/TrainBreakScript.h"
 #include "train/TrainMovementScript.h"
 #include "train/TrainSignalHandler.h"
@@ -140,10 +140,7 @@ class CarefulDriver {
   bool braking_ = false;
 };
 
-class LevelDriveTest : public test::GameFixture {
- protected:
-  LevelDriveTest() { RegisterGameContent(); }
-};
+class LevelDriveTest : public test::LevelRunFixture {};
 
 TEST_F(LevelDriveTest, EveryLevelCanBeDrivenToItsLastStationInTime) {
   for (int n = 1; n <= 30; ++n) {
@@ -158,20 +155,9 @@ TEST_F(LevelDriveTest, EveryLevelCanBeDrivenToItsLastStationInTime) {
     LevelLoad load = LoadGameLevel(n);
     ASSERT_TRUE(load.ok());
     const LevelDef& def = *load.level;
-    ResetGameStatics();
-    GlobalVariables::isSinglePlayerMode = true;
-    PlayerPrefs::SetInt("Kivra_TutorialDone", 1);
-    RegisterLevelScenes();
-    ASSERT_TRUE(engine->LoadSceneNow("Level" + std::to_string(n)));
-
     // The opening camera sweep, then the doors at the start station.
-    for (int i = 0; i < 600 && GlobalVariables::mGameState != eGAME_STATE::StartStation; ++i) StepFrames(1);
-    ASSERT_EQ(GlobalVariables::mGameState, eGAME_STATE::StartStation);
-    GamePlayManager::Instance()->OnButtonClick("DoorOpen");
-    Step(3.5f);
-    GamePlayManager::Instance()->OnButtonClick("DoorClose");
-    for (int i = 0; i < 300 && GlobalVariables::mGameState != eGAME_STATE::GamePlay; ++i) StepFrames(1);
-    ASSERT_EQ(GlobalVariables::mGameState, eGAME_STATE::GamePlay);
+    StartLevelUnderWay(n);
+    ASSERT_FALSE(HasFatalFailure());
 
     CarefulDriver driver(def);
     int stops = 0;

@@ -13,8 +13,9 @@
 #include <vector>
 
 #include "app/Autoplay.h"
-#include "bench/BenchLevelRun.h"
 #include "app/SceneCatalog.h"
+#include "bench/BenchLevelRun.h"
+#include "bench/BenchSupport.h"
 #include "level/DriverAids.h"
 #include "level/GhostRun.h"
 #include "platform/core/Debug.h"
@@ -32,8 +33,7 @@
 namespace rx::app {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr float kFrame = 1.0f / 60.0f;
+using namespace bench;
 constexpr int kFrames = 30 * 60;
 constexpr int kRounds = 3;
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/SceneCatalog.h"
+#include "bench/BenchSupport.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
@@ -29,8 +30,7 @@
 namespace rx::app {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr float kFrame = 1.0f / 60.0f;
+using namespace bench;
 
 struct EndlessRun {
   std::unique_ptr<Store> store = Store::InMemory();

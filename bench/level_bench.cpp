@@ -25,9 +25,10 @@
 #include <vector>
 
 #include "app/Autoplay.h"
-#include "bench/BenchLevelRun.h"
 #include "app/Program.h"
 #include "app/SceneCatalog.h"
+#include "bench/BenchLevelRun.h"
+#include "bench/BenchSupport.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
@@ -43,14 +44,8 @@
 namespace rx::app {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr float kFrame = 1.0f / 60.0f;
+using namespace bench;
 
-double PeakMegabytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
-}
 
 
 // Steps until the train runs at speed 20 or more in GamePlay, with the driver at the controls.

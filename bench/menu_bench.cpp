@@ -24,6 +24,7 @@
 #include "app/Autoplay.h"
 #include "app/Program.h"
 #include "app/SceneCatalog.h"
+#include "bench/BenchSupport.h"
 #include "frontend/UIHandler.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
@@ -35,14 +36,8 @@
 namespace rx::app {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr float kFrame = 1.0f / 60.0f;
+using namespace bench;
 
-double Percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0.0;
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
-}
 
 void BM_LoadMenuScene(benchmark::State& state) {
   Debug::SetConsoleEnabled(false);

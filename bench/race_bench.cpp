@@ -15,6 +15,7 @@
 
 #include "app/Autoplay.h"
 #include "app/SceneCatalog.h"
+#include "bench/BenchSupport.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -31,14 +32,8 @@
 namespace rx::app {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr float kFrame = 1.0f / 60.0f;
+using namespace bench;
 
-double PeakMegabytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
 
 void BM_RaceFrame(benchmark::State& state) {
   Debug::SetConsoleEnabled(false);

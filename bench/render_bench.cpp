@@ -35,6 +35,7 @@
 #include "app/Autoplay.h"
 #include "app/Program.h"
 #include "app/SceneCatalog.h"
+#include "bench/BenchSupport.h"
 #include "level/GamePlayManager.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
@@ -57,8 +58,7 @@
 namespace rx {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr float kFrame = 1.0f / 60.0f;
+using namespace bench;
 
 void UseOffscreenWithoutDisplay() {
   const char* x11 = std::getenv("DISPLAY");
@@ -79,11 +79,6 @@ double ProcessSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-double Percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0.0;
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
-}
 
 // Times one frame per iteration and reports the figures described at the top.
 class FrameMeter {

@@ -22,6 +22,7 @@
 #include "app/Autoplay.h"
 #include "app/Program.h"
 #include "app/SceneCatalog.h"
+#include "bench/BenchSupport.h"
 #include "frontend/TrainSelectionHandler.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
@@ -35,15 +36,9 @@
 namespace rx::app {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr float kFrame = 1.0f / 60.0f;
+using namespace bench;
 constexpr const char* kScene = "TrainSelectionPage";
 
-double Percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0.0;
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
-}
 
 void BM_LoadTrainSelectionScene(benchmark::State& state) {
   Debug::SetConsoleEnabled(false);

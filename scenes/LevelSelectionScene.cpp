@@ -33,6 +33,7 @@
 #include "scenes/MenuWidgets.h"
 #include "scenes/SoundControllerTemplate.h"
 #include "scenes/StartupScenes.h"
+#include "scenes/ThemePictures.h"
 #include "scenes/TrainTemplates.h"
 #include "state/GlobalVariables.h"
 
@@ -114,59 +115,6 @@ void RegisterMapIcons() {
                   }});
 }
 
-// A landscape of a theme: sky gradient, a band of hills, ground and a few trees, `variant` 1 adding
-// a lake in the foreground, so that five themes give ten pictures.
-std::shared_ptr<Sprite> ThemePicture(const ThemeDef& theme, int variant, int index) {
-  constexpr int kW = 96, kH = 128;
-  auto tex = std::make_shared<Texture>();
-  tex->name = "map_theme_" + std::to_string(index);
-  tex->width = kW;
-  tex->height = kH;
-  tex->rgba.resize(static_cast<size_t>(kW * kH * 4));
-  const Vec4 hill = theme.hills.empty() ? theme.ground : theme.hills[static_cast<size_t>(index) % theme.hills.size()];
-  const Vec4 leaves = theme.leaves.empty() ? hill : theme.leaves[0];
-  for (int y = 0; y < kH; ++y) {
-    const float v = static_cast<float>(y) / static_cast<float>(kH - 1);  // 0 at the top
-    for (int x = 0; x < kW; ++x) {
-      const float u = static_cast<float>(x) / static_cast<float>(kW - 1);
-      const float hillTop = 0.5f + 0.07f * std::sin(u * 7.0f + static_cast<float>(index)) + 0.04f * std::sin(u * 17.0f);
-      Vec4 c = glm::mix(theme.skyZenith, theme.skyHorizon, std::clamp(v / 0.55f, 0.0f, 1.0f));
-      if (v > hillTop) c = hill;
-      if (v > 0.62f) c = glm::mix(theme.ground, hill, 0.25f * std::sin(u * 11.0f + v * 9.0f) + 0.25f);
-      // Trees on the ground line.
-      for (int t = 0; t < 4; ++t) {
-        const float tx = 0.15f + 0.24f * static_cast<float>(t) + 0.05f * static_cast<float>(index % 3);
-        const float dx = std::fabs(u - tx);
-        if (v > 0.5f && v < 0.66f && dx < (0.66f - v) * 0.45f) c = leaves;
-      }
-      if (variant == 1) {
-        const float du = (u - 0.5f) / 0.42f, dv = (v - 0.84f) / 0.09f;
-        if (du * du + dv * dv < 1.0f) c = glm::mix(theme.skyZenith, Vec4(1.0f), 0.2f + 0.1f * std::sin(u * 40.0f));
-      }
-      uint8_t* px = &tex->rgba[static_cast<size_t>((y * kW + x) * 4)];
-      for (int k = 0; k < 3; ++k) px[k] = static_cast<uint8_t>(std::clamp(c[k], 0.0f, 1.0f) * 255.0f);
-      px[3] = 255;
-    }
-  }
-  auto sprite = std::make_shared<Sprite>();
-  sprite->name = tex->name;
-  sprite->texture = tex;
-  sprite->size = Vec2(kW, kH);
-  sprite->pixelsPerUnit = 100.0f;
-  return sprite;
-}
-
-std::vector<std::shared_ptr<Sprite>> ThemePictures() {
-  static const char* kOrder[5] = {"meadow", "autumn", "snow", "desert", "dusk"};
-  const ThemeLoad& themes = GameThemes();
-  std::vector<std::shared_ptr<Sprite>> out;
-  for (int i = 0; i < 10; ++i) {
-    const ThemeDef* def = themes.Find(kOrder[i % 5]);
-    ThemeDef fallback;
-    out.push_back(ThemePicture(def ? *def : fallback, i / 5, i));
-  }
-  return out;
-}
 
 // ---- World objects ---------------------------------------------------------------------------------
 
@@ -233,7 +181,7 @@ void BuildLevelSelectionScene(Scene&) {
   ButtonAnims* fade = BuildFade();
 
   // The map.
-  const std::vector<std::shared_ptr<Sprite>> themes = ThemePictures();
+  const std::vector<std::shared_ptr<Sprite>> themes = PaintThemePictures(GameThemes());
   GameObject* map = GameObject::Create("AllLevels_obj");
   const float mapEnd = static_cast<float>(kLevels - 1) * kLevelMapSpacing;
   WorldSprite("MapGround", Icons::Get("white"), Vec3(mapEnd * 0.5f, 1.0f, 3.0f), mapEnd + 40.0f, Vec4(0.2f, 0.33f, 0.22f, 1.0f),

@@ -35,6 +35,7 @@
 #include "scenes/LevelBuilder.h"
 #include "scenes/LevelDataDir.h"
 #include "scenes/LevelRoute.h"
+#include "scenes/ThemePictures.h"
 #include "state/GlobalVariables.h"
 #include "state/LevelManager.h"
 #include "tests/support/GameFixture.h"
@@ -129,6 +130,28 @@ TEST(ContentFiles, ThemesTrainsAndLevelsAreValid) {
     EXPECT_NE(GameThemes().ForPicture(picture), nullptr) << "picture " << picture;
   }
   for (const ThemeDef& theme : GameThemes().themes) EXPECT_GE(theme.picture, 0) << theme.name << " has no picture";
+}
+
+// The level page paints each picture from the theme that claims it, so a level's picture shows the
+// sky and water its level is built with (a picture painted from another theme's list was the fault).
+TEST(ContentFiles, ThemePicturesArePaintedFromTheirOwnThemes) {
+  const auto pictures = PaintThemePictures(GameThemes());
+  ASSERT_EQ(pictures.size(), static_cast<size_t>(kThemePictures));
+  for (int i = 0; i < kThemePictures; ++i) {
+    const ThemeDef* theme = GameThemes().ForPicture(i);
+    ASSERT_NE(theme, nullptr);
+    const Texture& tex = *pictures[static_cast<size_t>(i)]->texture;
+    auto pixel = [&](int x, int y) {
+      const uint8_t* p = &tex.rgba[static_cast<size_t>((y * tex.width + x) * 4)];
+      return Vec3(p[0], p[1], p[2]) / 255.0f;
+    };
+    const Vec3 top = pixel(tex.width / 2, 0);
+    EXPECT_NEAR(glm::length(top - Vec3(theme->skyZenith)), 0.0f, 0.01f) << theme->name << "'s picture " << i;
+    // The bottom row is open water for the themes that have it, never for the others.
+    const Vec3 bottom = pixel(2, tex.height - 1);
+    const bool water = glm::length(bottom - Vec3(theme->waterColor)) < 0.15f;
+    EXPECT_EQ(water, theme->water) << theme->name << "'s picture " << i;
+  }
 }
 
 // Every level has a route of its own: no two levels lay the same run of five track pieces (the same

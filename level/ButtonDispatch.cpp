@@ -1,6 +1,7 @@
 #include "level/ButtonDispatch.h"
 
 #include "level/GamePlayManager.h"
+#include "state/SoundController.h"
 
 namespace rx {
 
@@ -13,6 +14,10 @@ bool Matches(const ButtonRow& row, eGAME_STATE state, std::string_view name, con
 }
 
 }  // namespace
+
+void ButtonClick() {
+  if (SoundController* s = SoundController::Instance()) s->OnButtonClick();
+}
 
 bool DispatchButton(std::initializer_list<std::span<const ButtonRow>> table, eGAME_STATE state,
                     std::string_view name, GamePlayManager& level) {

@@ -40,6 +40,16 @@ inline constexpr bool kOnePress = true;
 inline constexpr std::optional<eGAME_STATE> kAnyState = std::nullopt;
 inline constexpr std::optional<std::string_view> kAnyName = std::nullopt;
 
+// The click sound of a pressed control.
+void ButtonClick();
+
+// A row's action that clicks, then runs the level controller's member function `Method`.
+template <auto Method>
+void ClickThen(GamePlayManager& level) {
+  ButtonClick();
+  (level.*Method)();
+}
+
 // Runs the first row of `table` that matches `state` and `name`; false when none matches.
 bool DispatchButton(std::initializer_list<std::span<const ButtonRow>> table, eGAME_STATE state,
                     std::string_view name, GamePlayManager& level);

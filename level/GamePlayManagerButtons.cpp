@@ -206,24 +206,9 @@ constexpr ButtonRow kLevelControllerRows[] = {
      kOnePress},
 
     // Share and rate prompts.
-    {eGAME_STATE::Share, "TrivoBackButton", nullptr,
-     [](GamePlayManager& level) {
-       Click();
-       level.OnShareCancelClick();
-     },
-     kOnePress},
-    {eGAME_STATE::Share, "Share", nullptr,
-     [](GamePlayManager& level) {
-       Click();
-       level.OnShareCancelClick();
-     },
-     kOnePress},
-    {eGAME_STATE::Rate, "Later", nullptr,
-     [](GamePlayManager& level) {
-       Click();
-       level.CloseRatePopUp();
-     },
-     kOnePress},
+    {eGAME_STATE::Share, "TrivoBackButton", nullptr, ClickThen<&GamePlayManager::OnShareCancelClick>, kOnePress},
+    {eGAME_STATE::Share, "Share", nullptr, ClickThen<&GamePlayManager::OnShareCancelClick>, kOnePress},
+    {eGAME_STATE::Rate, "Later", nullptr, ClickThen<&GamePlayManager::CloseRatePopUp>, kOnePress},
 };
 
 // The tutorial's OK steps through the start sequence; other steps stay.
@@ -251,36 +236,16 @@ constexpr ButtonRow kSharedRows[] = {
        Click();
      },
      kOnePress},
-    {eGAME_STATE::Pause, "Resume", nullptr,
-     [](GamePlayManager& level) {
-       Click();
-       level.ClosePausePopUp();
-     },
-     kOnePress},
+    {eGAME_STATE::Pause, "Resume", nullptr, ClickThen<&GamePlayManager::ClosePausePopUp>, kOnePress},
     {eGAME_STATE::Pause, "Sound", nullptr,
      [](GamePlayManager& level) {
        Click();
        if (SoundController* s = Sound()) s->ChangeSoundState();
        level.CheckSoundImage();
      }},
-    {eGAME_STATE::Share, "Cancel", nullptr,
-     [](GamePlayManager& level) {
-       Click();
-       level.OnShareCancelClick();
-     },
-     kOnePress},
-    {eGAME_STATE::Rate, "Rate", nullptr,
-     [](GamePlayManager& level) {
-       Click();
-       level.OnRateClick();
-     },
-     kOnePress},
-    {eGAME_STATE::Rate, "Cancel", nullptr,
-     [](GamePlayManager& level) {
-       Click();
-       level.OnCancelRateClick();
-     },
-     kOnePress},
+    {eGAME_STATE::Share, "Cancel", nullptr, ClickThen<&GamePlayManager::OnShareCancelClick>, kOnePress},
+    {eGAME_STATE::Rate, "Rate", nullptr, ClickThen<&GamePlayManager::OnRateClick>, kOnePress},
+    {eGAME_STATE::Rate, "Cancel", nullptr, ClickThen<&GamePlayManager::OnCancelRateClick>, kOnePress},
 };
 
 }  // namespace

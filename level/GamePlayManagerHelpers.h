@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "level/ButtonDispatch.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/store/PlayerPrefs.h"
@@ -31,9 +32,7 @@ T* FindComponentOn(std::string_view objectName) {
 inline SoundController* Sound() { return SoundController::Instance(); }
 
 // The click sound of a pressed control.
-inline void Click() {
-  if (SoundController* s = Sound()) s->OnButtonClick();
-}
+inline void Click() { ButtonClick(); }
 
 inline void SetState(eGAME_STATE state) { GlobalVariables::mGameState = state; }
 

@@ -13,9 +13,7 @@ namespace rx {
 
 namespace {
 
-void Click() {
-  if (SoundController* s = SoundController::Instance()) s->OnButtonClick();
-}
+void Click() { ButtonClick(); }
 
 // A tutorial message confirmed while time stands still: time runs again and driving goes on.
 void LeaveInstructionMessage(GamePlayManager& level) {
@@ -83,43 +81,18 @@ constexpr ButtonRow kEnablerRows[] = {
      },
      kOnePress},
 
-    {eGAME_STATE::LevelFailed, "Retry", nullptr,
-     [](GamePlayManager& level) {
-       Click();
-       level.OnRetryClick();
-     },
-     kOnePress},
+    {eGAME_STATE::LevelFailed, "Retry", nullptr, ClickThen<&GamePlayManager::OnRetryClick>, kOnePress},
     {eGAME_STATE::LevelFailed, "MoreGames", nullptr, [](GamePlayManager&) { Click(); }},
 
-    {eGAME_STATE::Pause, "Retry", nullptr,
-     [](GamePlayManager& level) {
-       Click();
-       level.OnRetryClick();
-     },
-     kOnePress},
-    {eGAME_STATE::Pause, "Home", nullptr,
-     [](GamePlayManager& level) {
-       Click();
-       level.OnHomeClick();
-     },
-     kOnePress},
+    {eGAME_STATE::Pause, "Retry", nullptr, ClickThen<&GamePlayManager::OnRetryClick>, kOnePress},
+    {eGAME_STATE::Pause, "Home", nullptr, ClickThen<&GamePlayManager::OnHomeClick>, kOnePress},
     {eGAME_STATE::Pause, "MoreGames", nullptr, [](GamePlayManager&) { Click(); }},
 
     {eGAME_STATE::Instruction, "InsOkButton", nullptr, LeaveInstructionMessage, kOnePress},
     {eGAME_STATE::Instruction, "Halt", nullptr, LeaveInstructionMessage, kOnePress},
 
-    {eGAME_STATE::Share, "Share", nullptr,
-     [](GamePlayManager& level) {
-       Click();
-       level.OnShareButtonInPopUpClick();
-     },
-     kOnePress},
-    {eGAME_STATE::Rate, "Later", nullptr,
-     [](GamePlayManager& level) {
-       Click();
-       level.OnLaterClick();
-     },
-     kOnePress},
+    {eGAME_STATE::Share, "Share", nullptr, ClickThen<&GamePlayManager::OnShareButtonInPopUpClick>, kOnePress},
+    {eGAME_STATE::Rate, "Later", nullptr, ClickThen<&GamePlayManager::OnLaterClick>, kOnePress},
 };
 
 }  // namespace

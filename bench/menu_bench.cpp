@@ -10,21 +10,12 @@
 //                             idle_median_ms, the menu's frames with nothing switching
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <algorithm>
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <numeric>
+#include <iterator>
 #include <string>
 #include <vector>
 
-#include "app/Autoplay.h"
-#include "app/Program.h"
+#include "bench/BenchScenes.h"
 #include "app/SceneCatalog.h"
-#include "bench/BenchSupport.h"
 #include "frontend/UIHandler.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
@@ -38,60 +29,11 @@ namespace {
 
 using namespace bench;
 
-
-void BM_LoadMenuScene(benchmark::State& state) {
-  Debug::SetConsoleEnabled(false);
-  auto store = Store::InMemory();
-  PlayerPrefs::SetStore(store.get());
-  RegisterGameContent();
-  RegisterScenes();
-  std::vector<double> ms;
-  {
-    Engine engine;
-    CreatePersistentManagers();
-    // The content files and the icon sheets are read and drawn once per process, before any menu.
-    engine.LoadSceneNow("GameUI");
-    for (auto _ : state) {
-      const Clock::time_point begin = Clock::now();
-      if (!engine.LoadSceneNow("GameUI")) {
-        state.SkipWithError("GameUI could not be built");
-        break;
-      }
-      ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
-    }
-  }
-  PlayerPrefs::SetStore(nullptr);
-  state.counters["mean_ms"] = ms.empty() ? 0.0 : std::accumulate(ms.begin(), ms.end(), 0.0) / static_cast<double>(ms.size());
-  state.counters["p99_ms"] = Percentile(ms, 0.99);
-}
+void BM_LoadMenuScene(benchmark::State& state) { BuildSceneRepeatedly(state, "GameUI", 0); }
 BENCHMARK(BM_LoadMenuScene)->Unit(benchmark::kMillisecond);
 
-void BM_LoadLevelMapScene(benchmark::State& state) {
-  Debug::SetConsoleEnabled(false);
-  auto store = Store::InMemory();
-  PlayerPrefs::SetStore(store.get());
-  RegisterGameContent();
-  RegisterScenes();
-  std::vector<double> ms;
-  {
-    Engine engine;
-    CreatePersistentManagers();
-    // The content files and the icon sheets are read and drawn once per process, before any page.
-    engine.LoadSceneNow("LevelSelectionPage");
-    for (auto _ : state) {
-      const Clock::time_point begin = Clock::now();
-      if (!engine.LoadSceneNow("LevelSelectionPage")) {
-        state.SkipWithError("LevelSelectionPage could not be built");
-        break;
-      }
-      engine.Tick(kFrame);  // the page's start: the map drawn from the stored progress
-      ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
-    }
-  }
-  PlayerPrefs::SetStore(nullptr);
-  state.counters["mean_ms"] = ms.empty() ? 0.0 : std::accumulate(ms.begin(), ms.end(), 0.0) / static_cast<double>(ms.size());
-  state.counters["p99_ms"] = Percentile(ms, 0.99);
-}
+// With the page's start: the map drawn from the stored progress.
+void BM_LoadLevelMapScene(benchmark::State& state) { BuildSceneRepeatedly(state, "LevelSelectionPage", 1); }
 BENCHMARK(BM_LoadLevelMapScene)->Unit(benchmark::kMillisecond);
 
 // The game's own work in the frame of a page switch, headless: the switch and the frame that wakes the
@@ -122,57 +64,34 @@ void BM_MenuPageSwitchHeadless(benchmark::State& state) {
 BENCHMARK(BM_MenuPageSwitchHeadless)->Unit(benchmark::kMicrosecond);
 
 void BM_MenuPageSwitchFrames(benchmark::State& state) {
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  if (!(x11 && *x11) && !(wayland && *wayland)) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  Debug::SetConsoleEnabled(false);
-  const std::filesystem::path saves = std::filesystem::temp_directory_path() / ("rx_menu_bench_" + std::to_string(getpid()));
-  {
-    AppOptions options;
-    options.mute = true;
-    options.seed = 1;
-    options.frames = 1;  // no waiting for the display's refresh
-    options.scene = "GameUI";
-    options.saveDir = saves.string();
-    Program program(options);
-    if (program.Start() >= 0) {
-      state.SkipWithError("no window");
-      return;
-    }
-    ProgramStepper frames(program);
-    auto none = [] {};
-    // Past the camera's opening glide, undrawn; then a few drawn frames for shaders, meshes, glyphs.
-    program.SetDrawing(false);
-    for (int i = 0; i < 5 * 60; ++i) frames.Step(kFrame, none);
-    program.SetDrawing(true);
-    auto timed = [&] {
-      const Clock::time_point begin = Clock::now();
-      frames.Step(kFrame, none);
-      return std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
-    };
-    std::vector<double> idle;
-    for (int i = 0; i < 20; ++i) timed();
-    for (int i = 0; i < 60; ++i) idle.push_back(timed());
-
-    const int pages[] = {UIHandler::kSettings, UIHandler::kMainMenu, UIHandler::kStore, UIHandler::kMainMenu,
-                         UIHandler::kFreeCoins, UIHandler::kMainMenu};
-    std::vector<double> ms;
-    size_t next = 0;
-    for (auto _ : state) {
-      UIHandler* switcher = UIHandler::Instance();
-      if (!switcher) {
-        state.SkipWithError("no page switcher");
-        break;
-      }
-      switcher->RequestToEnableObject(pages[next++ % std::size(pages)]);
-      for (int i = 0; i < 36; ++i) ms.push_back(timed());  // the longest slide is over in 0.6 s
-    }
-    state.counters["median_ms"] = Percentile(ms, 0.5);
-    state.counters["p99_ms"] = Percentile(ms, 0.99);
-    state.counters["worst_ms"] = ms.empty() ? 0.0 : *std::max_element(ms.begin(), ms.end());
-    state.counters["idle_median_ms"] = Percentile(idle, 0.5);
+  BenchWindow window("menu", "GameUI");
+  if (!window.started()) {
+    state.SkipWithError("no window");
+    return;
   }
-  std::filesystem::remove_all(saves);
+  // Past the camera's opening glide, undrawn; then a few drawn frames for shaders, meshes, glyphs.
+  window.program().SetDrawing(false);
+  for (int i = 0; i < 5 * 60; ++i) window.TimedFrame();
+  window.program().SetDrawing(true);
+  std::vector<double> idle;
+  for (int i = 0; i < 20; ++i) window.TimedFrame();
+  for (int i = 0; i < 60; ++i) idle.push_back(window.TimedFrame());
+
+  const int pages[] = {UIHandler::kSettings, UIHandler::kMainMenu, UIHandler::kStore, UIHandler::kMainMenu,
+                       UIHandler::kFreeCoins, UIHandler::kMainMenu};
+  std::vector<double> ms;
+  size_t next = 0;
+  for (auto _ : state) {
+    UIHandler* switcher = UIHandler::Instance();
+    if (!switcher) {
+      state.SkipWithError("no page switcher");
+      break;
+    }
+    switcher->RequestToEnableObject(pages[next++ % std::size(pages)]);
+    for (int i = 0; i < 36; ++i) ms.push_back(window.TimedFrame());  // the longest slide is over in 0.6 s
+  }
+  FrameTimeCounters(state, ms);
+  state.counters["idle_median_ms"] = Percentile(idle, 0.5);
 }
 BENCHMARK(BM_MenuPageSwitchFrames)->Iterations(24)->Unit(benchmark::kMillisecond);
 

@@ -856,6 +856,21 @@ std::vector<int> RegisteredLevels() {
   return levels;
 }
 
+namespace {
+
+// A picture of an autoplay run (--screenshot): the run is played undrawn, so quickly, for --frames
+// frames (or, without them, as long as the run may last), then that moment is drawn once and written.
+double PictureRunSeconds(const Program& program, double longest) {
+  const int frames = program.options().frames;
+  return frames > 0 ? frames * static_cast<double>(Program::kFixedFrame) : longest;
+}
+
+bool SaveDrawnMoment(Program& program) {
+  return program.CaptureNow(true) && program.SaveScreenshot(program.options().screenshot);
+}
+
+}  // namespace
+
 int RunAutoplay(Program& program, const std::string& which) {
   if (which == "endless") return RunEndlessAutoplay(program, program.options().minutes);
   if (which == "race" || which.rfind("race:", 0) == 0) {
@@ -877,9 +892,14 @@ int RunAutoplay(Program& program, const std::string& which) {
       return 2;
     }
     ProgramStepper frames(program);
-    const RaceAutoplayResult r = PlayRace(frames, numbers[0], numbers[1]);
+    const bool picture = !program.options().screenshot.empty();
+    if (picture) program.SetDrawing(false);
+    RaceAutoplayResult r = PlayRace(frames, numbers[0], numbers[1], picture ? PictureRunSeconds(program, 900.0) : 900.0);
+    if (picture && program.options().frames > 0 && r.result == "stuck") r.result = "running";  // stopped for the picture
     std::cout << RaceResultLine(r) << std::endl;
     if (r.result == "error") return 2;
+    // A picture run ends where its picture is taken, the race over or not.
+    if (picture) return SaveDrawnMoment(program) ? 0 : 1;
     return r.result == "won" || r.result == "lost" ? 0 : 1;
   }
   const bool careful = program.options().careful;
@@ -903,13 +923,11 @@ int RunAutoplay(Program& program, const std::string& which) {
   ProgramStepper frames(program);
   const AppOptions& options = program.options();
   if (options.screenshot.empty()) return RunAutoplay(frames, levels, std::cout, careful);
-  // A picture of the run: the first level driven (undrawn, so quickly) for --frames frames or to its
-  // result, then that moment drawn once and written.
-  const double limit = options.frames > 0 ? options.frames * static_cast<double>(Program::kFixedFrame) : 1800.0;
   program.SetDrawing(false);
-  const AutoplayResult r = PlayLevel(frames, levels.front(), limit, careful);
+  AutoplayResult r = PlayLevel(frames, levels.front(), PictureRunSeconds(program, 1800.0), careful);
+  if (options.frames > 0 && r.result == "stuck") r.result = "running";  // stopped for the picture
   std::cout << ResultLine(r) << std::endl;
-  if (r.result == "error" || !program.CaptureNow(true) || !program.SaveScreenshot(options.screenshot)) return 1;
+  if (r.result == "error" || !SaveDrawnMoment(program)) return 1;
   // What drawing the moment took, against the budgets (the first drawn frame draws the whole shadow
   // map, as a frame after the sun's view moved does).
   if (GlRenderer* renderer = program.renderer()) {

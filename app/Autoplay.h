@@ -197,8 +197,8 @@ std::vector<int> RegisteredLevels();
 // The whole of --autoplay N|all|race against the started program (with --careful, the careful driver
 // for the levels). Exit code 2, with a message, for a level that does not exist. `race` races once (its
 // line, exit 0 for a result, won or lost); `race:I` fixes the computer's intelligence level I (1 … 4)
-// and `race:I:T` the track T too. With --screenshot the first level is driven for --frames frames (or
-// to its result) and that moment is written as the picture.
+// and `race:I:T` the track T too. With --screenshot the first level, or the race, is played undrawn
+// for --frames frames (or to its result) and that moment is written as the picture.
 int RunAutoplay(Program& program, const std::string& which);
 
 }  // namespace rx::app

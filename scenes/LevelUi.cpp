@@ -248,9 +248,11 @@ void BuildHud(LevelUiObjects& out, const LevelDef& level) {
   speedPanel->raycastTarget = false;
   Label(speedPanel, "SpeedCaption", UiPlace::At(UiAnchor::TopLeft, {18, -6}, {160, 24}), "SPEED", 18, kMuted,
         TextAlign::MiddleLeft);
-  Text* speed = Label(speedPanel, "SpeedText", UiPlace::At(UiAnchor::BottomLeft, {14, 4}, {112, 66}), "0", 56, kWhite,
+  // Wide enough for three digits (the fastest trains pass 200), on one line whatever the reading.
+  Text* speed = Label(speedPanel, "SpeedText", UiPlace::At(UiAnchor::BottomLeft, {4, 4}, {124, 66}), "0", 56, kWhite,
                       TextAlign::MiddleRight);
   speed->outline = Vec4(0.0f);
+  speed->wrap = false;
   // Above the limit a warning sign shows over the unit, so the warning does not rest on colour: a disc
   // in the warning colour with a dark exclamation mark.
   const Vec4 overLimit = SignalPalette::Current().warning;

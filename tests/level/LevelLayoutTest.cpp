@@ -284,6 +284,12 @@ class LevelLayoutTest : public EngineFixture {
                               "Signal broke.", "Signal broke -100xp"}) {
       CheckFits(where, *text, words);
     }
+    // The speed read-outs at their widest: three digits (the fastest train runs at 250).
+    for (const char* name : {"SpeedText", "MaxSpeedText"}) {
+      GameObject* readOut = GameObject::Find(name);
+      ASSERT_NE(readOut, nullptr) << name;
+      CheckFits(where, *readOut->GetComponent<Text>(), "250");
+    }
   }
 
   static inline std::unique_ptr<app::FontMetrics> metrics;

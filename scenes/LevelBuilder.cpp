@@ -27,6 +27,7 @@
 #include "platform/render/RenderSettings.h"
 #include "scenes/LevelDataDir.h"
 #include "scenes/LevelEffects.h"
+#include "scenes/LevelLightMap.h"
 #include "scenes/LevelMeshes.h"
 #include "scenes/LevelRoute.h"
 #include "scenes/LevelUi.h"
@@ -1309,7 +1310,6 @@ void BuildBridges(Build& b) {
   const float groundY = route.groundY();
   const Vec4 concrete{0.6f, 0.58f, 0.55f, 1.0f};
   const Vec4 steel{0.3f, 0.35f, 0.42f, 1.0f};
-  const Vec4 water{0.2f, 0.42f, 0.66f, 1.0f};
   const Vec4 mud{0.33f, 0.27f, 0.2f, 1.0f};
   constexpr float kDeckTop = -0.6f;   // under the ballast, from the rail tops
   constexpr float kDeckBottom = -1.5f;
@@ -1348,17 +1348,21 @@ void BuildBridges(Build& b) {
       Vec3 at = route.PointAt(d, 0.0f) * Vec3(1, 0, 1) + Vec3(0.0f, bottom + h * 0.5f, 0.0f);
       m.Box(TRS(at, route.UprightAt(d), Vec3(end ? 9.0f : 5.2f, h, end ? 3.0f : 1.8f)), end ? kStone : concrete);
     }
-    // The river across the middle of the stretch, on the ground plane, with darker banks.
+    MakeMeshObject("Bridge_" + std::to_string(++n), b.world, m.Build("Bridge"));
+    // The river across the middle of the stretch, on the ground plane, with darker banks: a piece of
+    // its own, so that its surface flows like the level's other water.
     const float mid = (c.from + c.to) * 0.5f;
     const RailPose pose = route.PoseAt(mid);
     const Quat flat = LookRotation(glm::normalize(Vec3(pose.forward.x, 0.0f, pose.forward.z)));
     const Vec3 centre = pose.position * Vec3(1, 0, 1) + Vec3(0.0f, groundY, 0.0f);
-    m.Box(TRS(centre + Vec3(0.0f, 0.06f, 0.0f), flat, Vec3(kRiverReach * 2.0f, 0.1f, kRiverWidth)), water);
+    MeshBuilder river;
+    river.Box(TRS(centre + Vec3(0.0f, 0.06f, 0.0f), flat, Vec3(kRiverReach * 2.0f, 0.1f, kRiverWidth)), kRiverColour);
     for (float s : {-1.0f, 1.0f}) {
       Vec3 bank = centre + flat * Vec3(0.0f, 0.04f, s * (kRiverWidth + kBankWidth) * 0.5f);
-      m.Box(TRS(bank, flat, Vec3(kRiverReach * 2.0f, 0.1f, kBankWidth)), mud);
+      river.Box(TRS(bank, flat, Vec3(kRiverReach * 2.0f, 0.1f, kBankWidth)), mud);
     }
-    MakeMeshObject("Bridge_" + std::to_string(++n), b.world, m.Build("Bridge"));
+    GameObject* riverGo = MakeMeshObject("River_" + std::to_string(n), b.world, river.Build("River"));
+    if (auto* r = riverGo->GetComponent<Renderer>()) r->castShadows = false;
     b.keepClear.push_back({c.from - 12.0f, c.to + 12.0f, 14.0f, 14.0f});
     const float riverHalf = kRiverWidth * 0.5f + kBankWidth;
     b.keepClear.push_back({mid - riverHalf - 4.0f, mid + riverHalf + 4.0f, kRiverReach + 20.0f, kRiverReach + 20.0f});
@@ -1550,6 +1554,7 @@ LevelWorld BuildLevelWorld(const LevelDef& level, const ThemeDef& dayTheme, cons
   b.parts.end = b.route.PoseAt(b.route.length());
   b.parts.spawn = b.route.PoseAt(StartDistance(level));
   PlaceWorldEffects(b.world, theme);
+  PlaceGroundLightMap(b.world, b.route.groundY());
   return std::move(b.parts);
 }
 

@@ -207,18 +207,20 @@ std::shared_ptr<Texture> CloudTexture() {
 
 void PlaceWorldEffects(Transform* world, const ThemeDef& theme) {
   if (!world) return;
-  std::vector<GameObject*> water, stops;
+  std::vector<GameObject*> water, rivers, stops;
   for (Transform* child : world->children()) {
     const std::string& name = child->gameObject()->name;
     if (name.rfind("Water_", 0) == 0) water.push_back(child->gameObject());
+    if (name.rfind("River_", 0) == 0) rivers.push_back(child->gameObject());
     if (name.rfind("StationStopPoint_", 0) == 0) stops.push_back(child->gameObject());
   }
 
-  if (!water.empty()) {
+  if (!water.empty() || !rivers.empty()) {
     auto surface = MakeMaterial(Vec4(1.0f), "WaterSurface");
     surface->mainTexture = WaterRippleTexture();
     surface->smoothness = 0.7f;
     for (GameObject* piece : water) SplitWaterSurface(piece, theme.waterColor, surface);
+    for (GameObject* piece : rivers) SplitWaterSurface(piece, kRiverColour, surface);
     // One flow for all the pieces: they share the material, so one offset moves them all.
     auto* flow = GameObject::Create("WaterFlow", world)->AddComponent<UVMapping>();
     flow->_Material = surface;

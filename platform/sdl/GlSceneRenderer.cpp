@@ -174,15 +174,18 @@ void GlSceneRenderer::Draw(const RenderSystem& rs, int width, int height, GlFram
   glViewport(0, 0, width, height);
 }
 
-GlSceneRenderer::LitProgram* GlSceneRenderer::LitVariant(int lights, bool textured, std::string& error) {
+GlSceneRenderer::LitProgram* GlSceneRenderer::LitVariant(int lights, bool textured, std::string& error, bool lightmapped) {
   std::unique_ptr<LitProgram>& slot =
-      litPrograms_[static_cast<size_t>(lights) + (textured ? Light::kMaxLocalLights + 1 : 0)];
+      litPrograms_[static_cast<size_t>(lights) + (textured ? Light::kMaxLocalLights + 1 : 0) +
+                   (lightmapped ? (Light::kMaxLocalLights + 1) * 2 : 0)];
   if (!slot) {
     auto p = std::make_unique<LitProgram>();
-    const std::string defines =
-        "#define LIGHT_COUNT " + std::to_string(lights) + "\n#define TEXTURED " + (textured ? "1" : "0") + "\n";
+    const std::string defines = "#define LIGHT_COUNT " + std::to_string(lights) + "\n#define TEXTURED " +
+                                (textured ? "1" : "0") + "\n#define LIGHTMAPPED " + (lightmapped ? "1" : "0") + "\n";
     if (!p->shader.Build("lit", glsl::kLitVertex, glsl::kLitFragment, error, defines)) return nullptr;
     p->textured = textured;
+    p->lightmapped = lightmapped;
+    p->lightmapST = p->shader.Loc("uLightmapST");
     p->model = p->shader.Loc("uModel");
     p->normalMatrix = p->shader.Loc("uNormalMatrix");
     p->color = p->shader.Loc("uColor");
@@ -201,9 +204,9 @@ GlSceneRenderer::LitProgram* GlSceneRenderer::LitVariant(int lights, bool textur
   return slot.get();
 }
 
-GlSceneRenderer::LitProgram* GlSceneRenderer::UseLit(bool textured, int lights) {
+GlSceneRenderer::LitProgram* GlSceneRenderer::UseLit(bool textured, int lights, bool lightmapped) {
   std::string error;
-  LitProgram* p = LitVariant(std::min(lights, lights_.count), textured, error);
+  LitProgram* p = LitVariant(std::min(lights, lights_.count), textured, error, lightmapped);
   if (!p) {
     // The variants without lights are built at start-up; one with lights should build as well, but
     // never leave a frame black.
@@ -211,7 +214,8 @@ GlSceneRenderer::LitProgram* GlSceneRenderer::UseLit(bool textured, int lights) 
     litFailureLogged_ = true;
     lights_.count = 0;
     litReady_.clear();
-    p = LitVariant(0, textured, error);
+    p = LitVariant(0, textured, error, lightmapped);
+    if (!p) p = LitVariant(0, textured, error);
     if (!p) return nullptr;
   }
   p->shader.Use();
@@ -444,6 +448,7 @@ void GlSceneRenderer::SetLitUniforms(LitProgram& p, const RenderSystem& rs, cons
   glUniform1f(sh.Loc("uShadowStrength"), sun_.strength);
   glUniform1i(sh.Loc("uTex"), 0);
   glUniform1i(sh.Loc("uShadowMap"), 1);
+  glUniform1i(sh.Loc("uLightmap"), 2);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadows_->texture());
   glActiveTexture(GL_TEXTURE0);
@@ -521,9 +526,21 @@ void GlSceneRenderer::DrawMesh(const MeshRenderer& r, const Material& mat, const
     (far ? farRuns_ : nearRuns_).Add(c.firstIndex, c.indexCount, static_cast<int>(lights) * 2 + shadowed);
   });
   if (nearRuns_.empty() && farRuns_.empty()) return;
-  LitProgram* program = UseLit(mat.mainTexture != nullptr, most);
+  // The renderer's baked light map, where it has one of the scene's.
+  const std::vector<std::shared_ptr<Texture>>& lightmaps = frameRs_->settings.lightmaps;
+  const std::shared_ptr<Texture>* lightmap =
+      !mat.unlit && r.lightmapIndex >= 0 && static_cast<size_t>(r.lightmapIndex) < lightmaps.size() && lightmaps[static_cast<size_t>(r.lightmapIndex)]
+          ? &lightmaps[static_cast<size_t>(r.lightmapIndex)]
+          : nullptr;
+  LitProgram* program = UseLit(mat.mainTexture != nullptr, most, lightmap != nullptr);
   if (!program) return;
   LitProgram& p = *program;
+  if (p.lightmapped) {
+    glUniform4fv(p.lightmapST, 1, glm::value_ptr(r.lightmapScaleOffset));
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, resources_.TextureFor(*lightmap));
+    glActiveTexture(GL_TEXTURE0);
+  }
 
   const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
   SetMat4(p.model, model);

@@ -71,6 +71,8 @@ class GlSceneRenderer {
   struct LitProgram {
     GlShader shader;
     bool textured = false;
+    bool lightmapped = false;  // built with LIGHTMAPPED 1
+    GLint lightmapST = -1;
     GLint model = -1, normalMatrix = -1, color = -1, emission = -1, uvScale = -1, uvOffset = -1, unlit = -1,
           smoothness = -1, receiveShadows = -1, lightPosRange = -1, lightColor = -1, lightDirCos = -1;
     int lightCount = 0;     // LIGHT_COUNT it was built with
@@ -116,7 +118,7 @@ class GlSceneRenderer {
   void GatherLights(const RenderSystem& rs, const Vec3& eye);
   void DrawSky(const RenderSystem& rs, const Camera& cam, GlPassStats& pass);
   // The lit program looping over `lights` lights, with or without a texture; null if it cannot build.
-  LitProgram* UseLit(bool textured, int lights);
+  LitProgram* UseLit(bool textured, int lights, bool lightmapped = false);
   // The bit set of lights_ whose reach touches `world` (none for unlit materials).
   unsigned LightsReaching(const Bounds& world) const;
   // Sets p's light uniforms to the lights of `set`, the rest of its LIGHT_COUNT reaching nothing.
@@ -137,9 +139,10 @@ class GlSceneRenderer {
   void ComposeBlur(float amount, int width, int height, GlPassStats& pass);
 
   GlResources& resources_;
-  // The lit shader for 0 … 8 point and spot lights, without and with a texture, built when first needed.
-  std::array<std::unique_ptr<LitProgram>, (Light::kMaxLocalLights + 1) * 2> litPrograms_;
-  LitProgram* LitVariant(int lights, bool textured, std::string& error);
+  // The lit shader for 0 … 8 point and spot lights, without and with a texture, without and with a
+  // light map, built when first needed.
+  std::array<std::unique_ptr<LitProgram>, (Light::kMaxLocalLights + 1) * 4> litPrograms_;
+  LitProgram* LitVariant(int lights, bool textured, std::string& error, bool lightmapped = false);
   bool litFailureLogged_ = false;
   // Per camera: the lit programs whose frame uniforms are set already.
   std::vector<const LitProgram*> litReady_;

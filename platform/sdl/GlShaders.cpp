@@ -6,7 +6,9 @@ namespace rx::glsl {
 const char* const kPrelude = "#version 330 core\n";
 
 // World meshes. Lighting is done in gamma space, as the colours are given. Built with LIGHT_COUNT (the
-// point and spot lights in use) and TEXTURED (0: the vertex colours alone, no texture lookup) defined.
+// point and spot lights in use), TEXTURED (0: the vertex colours alone, no texture lookup) and
+// LIGHTMAPPED (1: the light is scaled by a baked light map, read at the world x, z through
+// uLightmapST; 0: no lookup) defined.
 const char* const kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -27,6 +29,10 @@ uniform vec2 uUvScale;
 uniform vec2 uUvOffset;
 out vec2 vUv;
 #endif
+#if LIGHTMAPPED
+uniform vec4 uLightmapST;
+out vec2 vLightmapUv;
+#endif
 void main() {
   vec4 world = uModel * vec4(aPos, 1.0);
   vWorld = world.xyz;
@@ -38,6 +44,9 @@ void main() {
   vShadow = (uLightViewProj * vec4(world.xyz + vNormal * uShadowNormalOffset, 1.0)).xyz * 0.5 + 0.5;
 #if TEXTURED
   vUv = aUv * uUvScale + uUvOffset;
+#endif
+#if LIGHTMAPPED
+  vLightmapUv = world.xz * uLightmapST.xy + uLightmapST.zw;
 #endif
   gl_Position = uViewProj * world;
 }
@@ -53,6 +62,10 @@ in vec3 vShadow;
 #if TEXTURED
 in vec2 vUv;
 uniform sampler2D uTex;
+#endif
+#if LIGHTMAPPED
+in vec2 vLightmapUv;
+uniform sampler2D uLightmap;
 #endif
 uniform vec3 uEmission;
 uniform int uUnlit;
@@ -114,6 +127,12 @@ void main() {
       float power = mix(8.0, 96.0, uSmoothness);
       highlight += uSunColor * exp2(power * 1.442695 * (max(dot(n, h), 0.0) - 1.0)) * uSmoothness * 0.6 * shadow;
     }
+#if LIGHTMAPPED
+    // Baked shade (what stands over the surface) dims the sky's and the sun's light, not the lamps'.
+    float baked = texture(uLightmap, vLightmapUv).r;
+    light *= baked;
+    highlight *= baked;
+#endif
     for (int i = 0; i < LIGHT_COUNT; ++i) {
       vec3 d = uLightPosRange[i].xyz - vWorld;
       float reach = uLightPosRange[i].w;

@@ -59,6 +59,10 @@ class EffectPlacementTest : public EngineFixture {
       piece->transform()->SetPosition(Vec3(100.0f + 20.0f * static_cast<float>(k), 0.0f, 40.0f));
       piece->AddComponent<MeshRenderer>(TwoQuads(kShore, kWater), nullptr);
     }
+    // A bridge's river: its own colour, banks of another.
+    GameObject* river = Make("River_1", world);
+    river->transform()->SetPosition(Vec3(-60.0f, 0.0f, 0.0f));
+    river->AddComponent<MeshRenderer>(TwoQuads(kShore, kRiverColour), nullptr);
     GameObject* stop = Make("StationStopPoint_1", world);
     stop->AddComponent<MeshRenderer>(TwoQuads(Vec4(1.0f), Vec4(1.0f)), MakeMaterial(Vec4(1.0f, 0.9f, 0.2f, 0.8f), "StopZone"));
     Make("Platform_1", world)->AddComponent<MeshRenderer>(TwoQuads(kWater, kWater), nullptr);
@@ -73,8 +77,8 @@ TEST_F(EffectPlacementTest, WaterSurfaceScrollsSeamlesslyAndTheShoreStays) {
   BuildAndPlace();
   StepFrames(1);
   std::vector<MeshRenderer*> surfaces;
-  for (int k = 1; k <= 2; ++k) {
-    Transform* piece = world->Find("Water_" + std::to_string(k));
+  for (const char* name : {"Water_1", "Water_2", "River_1"}) {
+    Transform* piece = world->Find(name);
     const Mesh& shore = *piece->gameObject()->GetComponent<MeshRenderer>()->mesh;
     ASSERT_EQ(shore.triangleCount(), 2u);
     for (std::uint32_t i : shore.indices) EXPECT_EQ(shore.vertices[i].color, kShore);
@@ -82,14 +86,14 @@ TEST_F(EffectPlacementTest, WaterSurfaceScrollsSeamlesslyAndTheShoreStays) {
     ASSERT_NE(surface, nullptr);
     surfaces.push_back(surface->gameObject()->GetComponent<MeshRenderer>());
   }
-  // Texture coordinates follow the ground plane: over both pieces (their water at x = 110 … 120 and
-  // 130 … 140) one scale maps world x and z alike, so the ripples run on across the seams.
+  // Texture coordinates follow the ground plane: over all pieces (their water at x = 110 … 120,
+  // 130 … 140 and -50 … -40) one scale maps world x and z alike, so the ripples run on across the seams.
   float scale = 0.0f;
   for (MeshRenderer* r : surfaces) {
     ASSERT_EQ(r->mesh->triangleCount(), 2u);
     const Mat4 toWorld = r->transform()->localToWorldMatrix();
     for (const Vertex& v : r->mesh->vertices) {
-      EXPECT_EQ(v.color, kWater);
+      EXPECT_EQ(v.color, r == surfaces.back() ? kRiverColour : kWater);
       const Vec3 p = Vec3(toWorld * Vec4(v.position, 1.0f));
       if (scale == 0.0f) scale = v.uv.x / p.x;
       EXPECT_NEAR(v.uv.x, p.x * scale, 1e-4f);
@@ -97,8 +101,9 @@ TEST_F(EffectPlacementTest, WaterSurfaceScrollsSeamlesslyAndTheShoreStays) {
     }
   }
   EXPECT_GT(scale, 0.0f);
-  // Both share one material and one flow, so the pieces scroll as one.
+  // All share one material and one flow, so the pieces scroll as one.
   ASSERT_EQ(surfaces[0]->material, surfaces[1]->material);
+  ASSERT_EQ(surfaces[0]->material, surfaces[2]->material);
   ASSERT_TRUE(surfaces[0]->material->mainTexture);
   EXPECT_TRUE(surfaces[0]->material->mainTexture->repeat);
   std::vector<UVMapping*> flows = world->gameObject()->GetComponentsInChildren<UVMapping>();

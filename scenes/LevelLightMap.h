@@ -1,0 +1,34 @@
+#pragma once
+// The baked shade of a level's ground: a soft darkening under and around what stands on it (trees,
+// woods, houses, landmarks, the shelters and buildings of stations, tunnel hills), made
+// when the level is built. The sun's shadow map covers only the first ~80 units from the camera; this
+// grounds everything further off too, and deepens the shade close under things.
+//
+// The map is one small texture (one channel of interest, grey) over the ground plane, read at the world
+// x, z: light-map u = x × s.x + s.z, v = z × s.y + s.w with s the renderer's lightmapScaleOffset. Its
+// border texels are white (no shade), and it is read clamped, so the ground beyond it is as lit as ever.
+// The track, the water and the hills cast no baked shade: the ground beside the rails stays as it was.
+#include <memory>
+
+#include "platform/core/Math.h"
+
+namespace rx {
+
+class GameObject;
+class Transform;
+struct Texture;
+
+struct GroundLightMap {
+  std::shared_ptr<Texture> texture;  // null: nothing to shade
+  Vec4 scaleOffset{1.0f, 1.0f, 0.0f, 0.0f};
+};
+
+// The shade cast by the scenery under `world` onto the ground plane at height `groundY`.
+GroundLightMap BakeGroundLightMap(Transform* world, float groundY);
+
+// Bakes the map and records it on the "Ground" renderer under `world` (Tiling), with a LightMapScript
+// ("GroundLightMap", under `world`) that hands it to the scene's light maps when the scene wakes.
+// Returns the script's object, null when there is no ground or nothing casts shade.
+GameObject* PlaceGroundLightMap(Transform* world, float groundY);
+
+}  // namespace rx

@@ -8,6 +8,8 @@
 
 #include "camera/LevelSelectionCamera.h"
 #include "effects/SelectedLevelAnimation.h"
+#include "effects/ThemesHandler.h"
+#include "effects/ThemesPathEnable.h"
 #include "effects/glowingA.h"
 #include "frontend/ButtonAnims.h"
 #include "frontend/LevelDetailsInLevelSelection.h"
@@ -27,6 +29,7 @@
 #include "platform/ui/UiBuild.h"
 #include "platform/audio/AudioClips.h"
 #include "scenes/LevelBuilder.h"
+#include "scenes/LevelMeshes.h"
 #include "scenes/LevelTheme.h"
 #include "scenes/MenuContent.h"
 #include "scenes/MenuEffects.h"
@@ -135,6 +138,66 @@ Vec3 ButtonPlace(int level) {
   return Vec3(i * kLevelMapSpacing, 1.0f + 1.5f * std::sin(i * 0.85f), 0.0f);
 }
 
+// The map's ground in the colours of each theme (a darker shade of its land, so the buttons stand out),
+// all built switched off: ThemesHandler switches on the one of the theme the player goes on in, listed
+// first. Returns that colour.
+Vec4 PlaceMapGrounds(Transform* map, float mapEnd, int nextTheme) {
+  const std::shared_ptr<Sprite> white = Icons::Get("white");
+  const float width = mapEnd + 40.0f;
+  GameObject* grounds = GameObject::Create("MapGrounds", map);
+  std::vector<GameObject*> sets;
+  Vec4 first{0.2f, 0.33f, 0.22f, 1.0f};
+  for (int picture = 0; picture < kThemePictures; ++picture) {
+    Vec4 colour{0.2f, 0.33f, 0.22f, 1.0f};
+    for (const ThemeDef& t : GameThemes().themes) {
+      if (t.picture == picture) colour = Shade(glm::mix(t.ground, Vec4(0.2f, 0.33f, 0.22f, 1.0f), 0.35f), 0.62f);
+    }
+    colour.a = 1.0f;
+    SpriteRenderer* r = WorldSprite("MapGround_" + std::to_string(picture), white, Vec3(mapEnd * 0.5f, 1.0f, 3.0f), width, colour,
+                                    grounds->transform());
+    r->transform()->SetLocalScale(
+        Vec3(width / std::max(0.01f, white->size.x / 100.0f), 16.0f / std::max(0.01f, white->size.y / 100.0f), 1.0f));
+    r->gameObject()->SetActive(false);
+    if (picture == nextTheme) {
+      sets.insert(sets.begin(), r->gameObject());
+      first = colour;
+    } else {
+      sets.push_back(r->gameObject());
+    }
+  }
+  grounds->AddComponent<ThemesHandler>()->Themes = sets;
+  return first;
+}
+
+// The stretch of railway from the level the player goes on with to the one after it, picked out in
+// gold: one such path per pair of neighbouring levels, all built switched off; ThemesPathEnable
+// switches on the one listed first, the player's.
+void PlaceNextStretch(Transform* map, int current) {
+  const std::shared_ptr<Sprite> white = Icons::Get("white");
+  GameObject* stretches = GameObject::Create("NextStretches", map);
+  std::vector<GameObject*> paths;
+  for (int n = 1; n < kLevels; ++n) {
+    GameObject* path = GameObject::Create("NextStretch_" + std::to_string(n), stretches->transform());
+    const Vec3 at = ButtonPlace(n), to = ButtonPlace(n + 1);
+    const float angle = glm::degrees(std::atan2(to.y - at.y, to.x - at.x));
+    for (int s = 1; s < 8; ++s) {
+      const Vec3 p = glm::mix(at, to, static_cast<float>(s) / 8.0f);
+      SpriteRenderer* dot = WorldSprite("GoldSleeper", white, Vec3(p.x, p.y, 1.45f), 0.1f, kGold, path->transform());
+      dot->transform()->SetLocalScale(Vec3(0.1f / (white->size.x / 100.0f), 0.42f / (white->size.y / 100.0f), 1.0f));
+      dot->transform()->SetLocalEulerAngles(Vec3(0.0f, 0.0f, angle));
+    }
+    path->SetActive(false);
+    if (n == current) {
+      paths.insert(paths.begin(), path);
+    } else {
+      paths.push_back(path);
+    }
+  }
+  // At the last level there is no stretch ahead: the first path is none.
+  if (current >= kLevels) paths.insert(paths.begin(), nullptr);
+  stretches->AddComponent<ThemesPathEnable>()->Paths = paths;
+}
+
 // The level's stop count and time limit, from its own file; not built when the game has no scene for it
 // (a level scene whose file is bad shows its error page, as every way into it does).
 void FillDetails(LevelDetailsInLevelSelection* details, int level) {
@@ -184,10 +247,8 @@ void BuildLevelSelectionScene(Scene&) {
   const std::vector<std::shared_ptr<Sprite>> themes = PaintThemePictures(GameThemes());
   GameObject* map = GameObject::Create("AllLevels_obj");
   const float mapEnd = static_cast<float>(kLevels - 1) * kLevelMapSpacing;
-  WorldSprite("MapGround", Icons::Get("white"), Vec3(mapEnd * 0.5f, 1.0f, 3.0f), mapEnd + 40.0f, Vec4(0.2f, 0.33f, 0.22f, 1.0f),
-              map->transform())
-      ->transform()
-      ->SetLocalScale(Vec3((mapEnd + 40.0f) / std::max(0.01f, Icons::Get("white")->size.x / 100.0f), 16.0f / std::max(0.01f, Icons::Get("white")->size.y / 100.0f), 1.0f));
+  const int current = std::clamp(LevelSelectionHandler::UnlockedCount(), 1, kLevels);
+  const Vec4 groundColour = PlaceMapGrounds(map->transform(), mapEnd, LevelSelectionHandler::SetThemeBasedOnLevels(current));
   for (int n = 1; n <= kLevels; ++n) {
     const Vec3 at = ButtonPlace(n);
     const int theme = LevelSelectionHandler::SetThemeBasedOnLevels(n);
@@ -246,8 +307,9 @@ void BuildLevelSelectionScene(Scene&) {
   GameObject* ring = WorldSprite("LevelFocus", Icons::Get("map_ring"), ButtonPlace(1), kButtonSize * 1.3f, kWhite)->gameObject();
   ring->SetActive(false);
 
+  PlaceNextStretch(map->transform(), current);
+
   // The camera and its drag handle, opening on the newest open level, where the player goes on.
-  const int current = std::clamp(LevelSelectionHandler::UnlockedCount(), 1, kLevels);
   GameObject* handle = GameObject::Create("LevelMapHandle");
   handle->transform()->SetPosition(Vec3(std::clamp(ButtonPlace(current).x, 0.0f, mapEnd), 1.0f, kCameraZ));
   GameObject* cam = GameObject::Create("Main Camera");
@@ -257,7 +319,7 @@ void BuildLevelSelectionScene(Scene&) {
   camera->orthographic = true;
   camera->orthographicSize = LevelSelectionCamera::kNormalSize;
   camera->clearFlags = CameraClearFlags::SolidColor;
-  camera->backgroundColor = Vec4(0.2f, 0.33f, 0.22f, 1.0f);
+  camera->backgroundColor = groundColour;
   auto* mapCamera = cam->AddComponent<LevelSelectionCamera>();
   mapCamera->camera = camera;
   mapCamera->dragObj = handle;

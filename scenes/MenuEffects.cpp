@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "effects/AutoDestruct.h"
+#include "effects/AutoScale.h"
 #include "effects/MoveEffectHandler.h"
 #include "effects/PingPong.h"
 #include "effects/ScaleEffectHandler.h"
@@ -13,6 +14,9 @@
 #include "effects/pingPongMove.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture.h"
 #include "scenes/MenuWidgets.h"
@@ -62,7 +66,50 @@ void Bob(GameObject* element, float travelX, float travelY) {
   bob->speed = 5.0f;
 }
 
+GameObject* PlaceTitleShade(Camera* camera) {
+  if (!camera) return nullptr;
+  // A quad one unit wide (x -0.5 … 0.5) hanging one unit down from its top edge, dark at the top and
+  // clear at the bottom.
+  static const MeshPtr band = [] {
+    auto m = std::make_shared<Mesh>();
+    m->name = "TitleShade";
+    const Vec4 top(0.0f, 0.02f, 0.05f, 0.5f), bottom(0.0f, 0.02f, 0.05f, 0.0f);
+    for (const auto& [p, c] : {std::pair{Vec3(-0.5f, 0.0f, 0.0f), top}, std::pair{Vec3(0.5f, 0.0f, 0.0f), top},
+                               std::pair{Vec3(-0.5f, -1.0f, 0.0f), bottom}, std::pair{Vec3(0.5f, -1.0f, 0.0f), bottom}}) {
+      Vertex v;
+      v.position = p;
+      v.normal = Vec3(0.0f, 0.0f, -1.0f);
+      v.color = c;
+      m->vertices.push_back(v);
+    }
+    m->indices = {0, 1, 2, 2, 1, 3};
+    m->RecalculateBounds();
+    return m;
+  }();
+  static const MaterialPtr material = [] {
+    auto mat = MakeMaterial(Vec4(1.0f, 1.0f, 1.0f, 0.99f), "TitleShade");
+    mat->unlit = true;
+    mat->doubleSided = true;
+    return mat;
+  }();
+  // Just beyond the near plane, where the view is `height` units high; its top edge on the view's.
+  const float distance = camera->nearClipPlane + 0.2f;
+  const float height = 2.0f * distance * std::tan(camera->fieldOfView * 0.5f * kDeg2Rad);
+  GameObject* go = GameObject::Create("TitleShade", camera->transform());
+  go->transform()->SetLocalPosition(Vec3(0.0f, height * 0.5f, distance));
+  go->transform()->SetLocalScale(Vec3(1.0f, height * kTitleShadeDepth, 1.0f));
+  auto* r = go->AddComponent<MeshRenderer>(band, material);
+  r->castShadows = false;
+  r->receiveShadows = false;
+  // As wide as the view at any screen shape: its width is the height times the aspect ratio.
+  auto* fit = go->AddComponent<AutoScale>();
+  fit->_axis = CURRENT_AXIS::X_AXIS;
+  fit->multiplier = height;
+  return go;
+}
+
 void PlaceMainMenuEffects(GameObject* page) {
+  if (GameObject* cam = GameObject::FindWithTag("MainCamera")) PlaceTitleShade(cam->GetComponent<Camera>());
   Pulse(Child(page, "BTN_PLAY/Icon"));
   PopAndRock(Child(page, "BTN_GIFT/Icon"), 0.35f);
   SlideFrom(Child(page, "Logo/Tagline"), eMOVE_MODE::Left, 900.0f, 0.3f);

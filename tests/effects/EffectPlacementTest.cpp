@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,7 +19,9 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/core/Screen.h"
 #include "scenes/LevelEffects.h"
+#include "scenes/MenuEffects.h"
 #include "scenes/LevelTheme.h"
 #include "tests/support/EngineFixture.h"
 
@@ -170,6 +173,31 @@ TEST_F(EffectPlacementTest, CloudsFollowTheCameraInsideTheFogAndFadeAtTheHorizon
   ASSERT_NE(drift, nullptr);
   Step(1.0f);
   EXPECT_GT(clouds->GetComponent<MeshRenderer>()->material->mainTextureOffset.x, 0.0f);
+}
+
+// The main menu's band across the top of the view: as wide as the view at every screen shape, its top
+// edge on the view's, in front of everything else the camera sees.
+TEST_F(EffectPlacementTest, TitleShadeSpansTheViewAtEveryScreenShape) {
+  for (const auto& [w, h] : {std::pair{1024, 768}, std::pair{1280, 720}, std::pair{2340, 1080}}) {
+    SCOPED_TRACE(testing::Message() << w << "x" << h);
+    Screen::SetSize(w, h);
+    auto* camera = Make("Main Camera")->AddComponent<Camera>();
+    camera->fieldOfView = 50.0f;
+    GameObject* band = nullptr;
+    {
+      BuildScope scope;
+      band = PlaceTitleShade(camera);
+    }
+    StepFrames(1);
+    const Transform* t = band->transform();
+    const float d = t->localPosition().z;
+    const float viewHeight = 2.0f * d * std::tan(25.0f * kDeg2Rad);
+    EXPECT_GT(d, camera->nearClipPlane);
+    EXPECT_NEAR(t->localScale().x, viewHeight * static_cast<float>(w) / static_cast<float>(h), 1e-4f);
+    EXPECT_NEAR(t->localPosition().y, viewHeight * 0.5f, 1e-4f);
+    EXPECT_NEAR(t->localScale().y, viewHeight * kTitleShadeDepth, 1e-4f);
+  }
+  Screen::SetSize(1280, 720);
 }
 
 }  // namespace

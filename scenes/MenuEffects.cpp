@@ -10,15 +10,20 @@
 #include "effects/MoveEffectHandler.h"
 #include "effects/PingPong.h"
 #include "effects/ScaleEffectHandler.h"
+#include "effects/TapToPop.h"
+#include "effects/ballDestroy.h"
 #include "effects/SpriteScaleController.h"
 #include "effects/pingPongMove.h"
+#include "platform/audio/SynthKit.h"
 #include "platform/core/GameObject.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture.h"
+#include "scenes/LevelMeshes.h"
 #include "scenes/MenuWidgets.h"
 
 namespace rx {
@@ -56,6 +61,40 @@ void SlideFrom(GameObject* element, eMOVE_MODE mode, float distance, float delay
   slide->moveDelay = delay;
 }
 
+// A balloon's pop: a short burst of bright noise over a falling thump.
+AudioClipPtr PopClip() {
+  using namespace synth;
+  static const AudioClipPtr clip = [] {
+    Track t(0.16);
+    Noise noise(4242);
+    Biquad band = Biquad::HighPass(1200.0);
+    Fall burst(0.012), body(0.04), chirp(0.03);
+    double phase = 0.0;
+    for (int i = 0; i < t.size(); ++i) {
+      phase += (90.0 + 160.0 * chirp()) / kSynthRate;
+      t[i] = 0.9f * band(noise.White()) * burst() * Attack(Seconds(i), 0.0008) + 0.6f * Sine(phase) * body();
+    }
+    t.FadeOut(0.02);
+    return ToClip("BalloonPop", t, 0.6f, ClipShape::OneShot);
+  }();
+  return clip;
+}
+
+// A balloon on a string, its knot at the origin's top: `colour` all over, its own material (it fades
+// as it bursts).
+GameObject* Balloon(Transform* parent, const std::string& name, const Vec3& at, const Vec4& colour) {
+  MeshBuilder m;
+  m.Add(UnitSphere(), TRS(Vec3(0.0f), QuatIdentity(), Vec3(1.1f, 1.35f, 1.1f)), colour);
+  m.Add(UnitCone(), TRS(Vec3(0.0f, -0.72f, 0.0f), QuatIdentity(), Vec3(0.22f, 0.16f, 0.22f)), Shade(colour, 0.8f));
+  m.Box(Vec3(0.0f, -1.75f, 0.0f), Vec3(0.03f, 1.9f, 0.03f), Vec4(0.92f, 0.92f, 0.9f, 1.0f));
+  GameObject* go = MakeMeshObject(name, parent, m.Build(name), MakeMaterial(Vec4(1.0f), name));
+  go->transform()->SetPosition(at);
+  if (auto* r = go->GetComponent<MeshRenderer>()) r->castShadows = false;
+  // A little larger than the balloon: a fingertip need not be exact.
+  go->AddComponent<SphereCollider>()->radius = 0.9f;
+  return go;
+}
+
 }  // namespace
 
 void Bob(GameObject* element, float travelX, float travelY) {
@@ -73,7 +112,7 @@ GameObject* PlaceTitleShade(Camera* camera) {
   static const MeshPtr band = [] {
     auto m = std::make_shared<Mesh>();
     m->name = "TitleShade";
-    const Vec4 top(0.0f, 0.02f, 0.05f, 0.5f), bottom(0.0f, 0.02f, 0.05f, 0.0f);
+    const Vec4 top(0.0f, 0.03f, 0.08f, 0.3f), bottom(0.0f, 0.03f, 0.08f, 0.0f);
     for (const auto& [p, c] : {std::pair{Vec3(-0.5f, 0.0f, 0.0f), top}, std::pair{Vec3(0.5f, 0.0f, 0.0f), top},
                                std::pair{Vec3(-0.5f, -1.0f, 0.0f), bottom}, std::pair{Vec3(0.5f, -1.0f, 0.0f), bottom}}) {
       Vertex v;
@@ -108,8 +147,51 @@ GameObject* PlaceTitleShade(Camera* camera) {
   return go;
 }
 
+TapToPop* PlaceMenuBalloons(GameObject* page) {
+  // Where the menu's camera comes to rest: the balloons float in the band of its view between the
+  // game's name and the mode tiles (x, y: the view's -1 … 1 at a 16:9 shape, well inside it at 4:3).
+  struct Spec {
+    Vec2 view;
+    float distance;
+    Vec4 colour;
+    int level;  // 2: a gold one, worth double
+    float speed;
+  };
+  static const Spec kBalloons[] = {{{-0.56f, 0.34f}, 15.0f, {0.86f, 0.16f, 0.16f, 1.0f}, 1, 1.1f},
+                                   {{-0.2f, 0.5f}, 19.0f, {0.18f, 0.42f, 0.86f, 1.0f}, 1, 0.9f},
+                                   {{0.26f, 0.42f}, 17.0f, {0.95f, 0.75f, 0.12f, 1.0f}, 2, 1.3f},
+                                   {{0.6f, 0.3f}, 14.0f, {0.2f, 0.7f, 0.3f, 1.0f}, 1, 1.0f}};
+  GameObject* poseGo = GameObject::Find("MenuCameraPose");
+  const Transform* pose = poseGo ? poseGo->transform() : nullptr;
+  const Vec3 eye = pose ? pose->position() : Vec3(0.0f, 10.0f, -34.0f);
+  const Quat turn = pose ? pose->rotation() : QuatIdentity();
+  const float tanHalf = std::tan(25.0f * kDeg2Rad);  // the menu camera's 50 degrees
+  GameObject* root = GameObject::Create("Balloons");
+  int n = 0;
+  for (const Spec& b : kBalloons) {
+    const Vec3 at = eye + turn * Vec3(b.view.x * b.distance * tanHalf * 16.0f / 9.0f, b.view.y * b.distance * tanHalf, b.distance);
+    GameObject* balloon = Balloon(root->transform(), "Balloon_" + std::to_string(++n), at, b.colour);
+    balloon->AddComponent<ballDestroy>()->level = b.level;
+    auto* drift = balloon->AddComponent<pingPongMove>();
+    drift->startPos = Vec3(0.0f);
+    drift->endPos = Vec3(0.0f, 0.7f, 0.0f);
+    drift->speed = b.speed;
+  }
+  auto* popper = root->AddComponent<TapToPop>();
+  popper->popClip = PopClip();
+  if (page) {
+    Text* total = MenuLabel(page, "BalloonScore", UiPlace::At(UiAnchor::TopRight, {-(28.0f + 84.0f + 16.0f), -102.0f}, {230, 28}),
+                            "", 20, MenuLook::kMuted, TextAlign::MiddleRight, false);
+    total->raycastTarget = false;
+    total->gameObject()->SetActive(false);
+    popper->total = total;
+  }
+  return popper;
+}
+
 void PlaceMainMenuEffects(GameObject* page) {
   if (GameObject* cam = GameObject::FindWithTag("MainCamera")) PlaceTitleShade(cam->GetComponent<Camera>());
+  PlaceMenuBalloons(page);
   Pulse(Child(page, "BTN_PLAY/Icon"));
   PopAndRock(Child(page, "BTN_GIFT/Icon"), 0.35f);
   SlideFrom(Child(page, "Logo/Tagline"), eMOVE_MODE::Left, 900.0f, 0.3f);

@@ -528,10 +528,9 @@ void GlSceneRenderer::DrawMesh(const MeshRenderer& r, const Material& mat, const
   if (nearRuns_.empty() && farRuns_.empty()) return;
   // The renderer's baked light map, where it has one of the scene's.
   const std::vector<std::shared_ptr<Texture>>& lightmaps = frameRs_->settings.lightmaps;
+  const auto mapIndex = static_cast<size_t>(r.lightmapIndex);
   const std::shared_ptr<Texture>* lightmap =
-      !mat.unlit && r.lightmapIndex >= 0 && static_cast<size_t>(r.lightmapIndex) < lightmaps.size() && lightmaps[static_cast<size_t>(r.lightmapIndex)]
-          ? &lightmaps[static_cast<size_t>(r.lightmapIndex)]
-          : nullptr;
+      !mat.unlit && r.lightmapIndex >= 0 && mapIndex < lightmaps.size() && lightmaps[mapIndex] ? &lightmaps[mapIndex] : nullptr;
   LitProgram* program = UseLit(mat.mainTexture != nullptr, most, lightmap != nullptr);
   if (!program) return;
   LitProgram& p = *program;

@@ -117,7 +117,8 @@ class GlSceneRenderer {
   void StopCounting();
   void GatherLights(const RenderSystem& rs, const Vec3& eye);
   void DrawSky(const RenderSystem& rs, const Camera& cam, GlPassStats& pass);
-  // The lit program looping over `lights` lights, with or without a texture; null if it cannot build.
+  // The lit program looping over `lights` lights, with or without a texture and a light map; null if
+  // it cannot build.
   LitProgram* UseLit(bool textured, int lights, bool lightmapped = false);
   // The bit set of lights_ whose reach touches `world` (none for unlit materials).
   unsigned LightsReaching(const Bounds& world) const;

@@ -143,6 +143,26 @@ TEST_F(LevelMapTest, FreshInstallOpensLevelOneOnly) {
   EXPECT_EQ(scene(), MenuModes::kLevelSelectionScene);  // nothing starts by itself
 }
 
+// The map is dressed for where the player goes on: the ground of that level's theme, the stretch of
+// line on to the next level in gold (none after the last).
+TEST_F(LevelMapTest, GroundAndGoldStretchFollowTheLevelThePlayerGoesOnIn) {
+  auto shown = [](const char* parent) {
+    std::vector<std::string> names;
+    for (Transform* t : GameObject::Find(parent)->transform()->children()) {
+      if (t->gameObject()->activeSelf()) names.push_back(t->gameObject()->name);
+    }
+    return names;
+  };
+  for (int open : {3, 30}) {
+    SCOPED_TRACE(open);
+    Store(GlobalVariables::sTotalUnlockedLevels, open);
+    OpenMap();
+    EXPECT_EQ(shown("MapGrounds"), std::vector<std::string>{"MapGround_" + std::to_string(Page::SetThemeBasedOnLevels(open))});
+    EXPECT_EQ(shown("NextStretches"), open < 30 ? std::vector<std::string>{"NextStretch_" + std::to_string(open)}
+                                                : std::vector<std::string>{});
+  }
+}
+
 TEST_F(LevelMapTest, StarsFromTheStoredBestAndTheTotalRecomputed) {
   RegisterLevels(5);
   Store(GlobalVariables::sTotalUnlockedLevels, 4);

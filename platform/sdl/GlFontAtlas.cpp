@@ -132,26 +132,98 @@ const GlGlyph& GlFontAtlas::Glyph(const Face* face, char32_t ch) {
         }
       }
     }
-    int page = 0, ax = 0, ay = 0;
     const int w = x1 - x0 + 1, h = y1 - y0 + 1;
-    if (x1 >= 0 && Place(w, h, page, ax, ay)) {
+    if (x1 >= 0) {
       std::vector<std::uint8_t> alpha(static_cast<size_t>(w) * static_cast<size_t>(h));
       for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) alpha[static_cast<size_t>(y * w + x)] = px[(y0 + y) * s->pitch + (x0 + x) * 4 + 3];
       }
-      glBindTexture(GL_TEXTURE_2D, pages_[static_cast<size_t>(page)].texture);
-      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-      glTexSubImage2D(GL_TEXTURE_2D, 0, ax, ay, w, h, GL_RED, GL_UNSIGNED_BYTE, alpha.data());
-      const float inv = 1.0f / static_cast<float>(kPageSize);
-      g.page = page;
-      g.uv = Vec4(static_cast<float>(ax) * inv, static_cast<float>(ay) * inv, static_cast<float>(ax + w) * inv,
-                  static_cast<float>(ay + h) * inv);
-      g.offset = Vec2(static_cast<float>(std::min(minx, 0) + x0), static_cast<float>(y0));
-      g.size = Vec2(static_cast<float>(w), static_cast<float>(h));
+      const GlGlyph stored = Store(alpha, w, h);
+      if (stored.page >= 0) {
+        g.page = stored.page;
+        g.uv = stored.uv;
+        g.offset = Vec2(static_cast<float>(std::min(minx, 0) + x0), static_cast<float>(y0));
+        g.size = Vec2(static_cast<float>(w), static_cast<float>(h));
+        coverage_[key] = std::move(alpha);
+      }
     }
     SDL_FreeSurface(s);
   }
   return glyphs_.emplace(key, g).first->second;
+}
+
+GlGlyph GlFontAtlas::Store(const std::vector<std::uint8_t>& alpha, int w, int h) {
+  GlGlyph g;
+  int page = 0, ax = 0, ay = 0;
+  if (!Place(w, h, page, ax, ay)) return g;
+  glBindTexture(GL_TEXTURE_2D, pages_[static_cast<size_t>(page)].texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, ax, ay, w, h, GL_RED, GL_UNSIGNED_BYTE, alpha.data());
+  const float inv = 1.0f / static_cast<float>(kPageSize);
+  g.page = page;
+  g.uv = Vec4(static_cast<float>(ax) * inv, static_cast<float>(ay) * inv, static_cast<float>(ax + w) * inv,
+              static_cast<float>(ay + h) * inv);
+  g.size = Vec2(static_cast<float>(w), static_cast<float>(h));
+  return g;
+}
+
+const GlGlyph* GlFontAtlas::OutlineGlyph(const Face* face, char32_t ch, float thickness, float alpha) {
+  const GlGlyph& glyph = Glyph(face, ch);
+  if (glyph.page < 0) return nullptr;
+  const int alphaByte = static_cast<int>(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255.0f));
+  const int thick16 = std::clamp(static_cast<int>(std::lround(thickness * 16.0f)), 16, 255 * 16);
+  const std::uint64_t glyphKey = (static_cast<std::uint64_t>(face->index) << 32) | ch;
+  const std::uint64_t key = glyphKey ^ (static_cast<std::uint64_t>(alphaByte) << 56) ^
+                            (static_cast<std::uint64_t>(thick16) << 44);
+  auto it = outlines_.find(key);
+  if (it != outlines_.end()) return it->second.page >= 0 ? &it->second : nullptr;
+  if (std::find(outlineAlphas_.begin(), outlineAlphas_.end(), alphaByte) == outlineAlphas_.end()) {
+    if (outlineAlphas_.size() >= kOutlineAlphas) return nullptr;
+    outlineAlphas_.push_back(alphaByte);
+  }
+  const std::vector<std::uint8_t>& coverage = coverage_.at(glyphKey);
+  const int w = static_cast<int>(glyph.size.x), h = static_cast<int>(glyph.size.y);
+  const float t = static_cast<float>(thick16) / 16.0f;
+  const float a = static_cast<float>(alphaByte) / 255.0f;
+  // The glyph's coverage as a copy drawn with linear filtering would sample it: texel centres at
+  // whole numbers plus a half, nothing beyond its edge (the atlas leaves a blank texel around it).
+  auto texel = [&](int x, int y) {
+    return x < 0 || y < 0 || x >= w || y >= h ? 0.0f : static_cast<float>(coverage[static_cast<size_t>(y * w + x)]) / 255.0f;
+  };
+  auto sample = [&](float x, float y) {
+    const float fx = x - 0.5f, fy = y - 0.5f;
+    const float ix = std::floor(fx), iy = std::floor(fy);
+    const float u = fx - ix, v = fy - iy;
+    const int x0 = static_cast<int>(ix), y0 = static_cast<int>(iy);
+    return (texel(x0, y0) * (1.0f - u) + texel(x0 + 1, y0) * u) * (1.0f - v) +
+           (texel(x0, y0 + 1) * (1.0f - u) + texel(x0 + 1, y0 + 1) * u) * v;
+  };
+  const int pad = static_cast<int>(std::ceil(t)) + 1;
+  const int ow = w + 2 * pad, oh = h + 2 * pad;
+  Vec2 shifts[8];
+  for (int k = 0; k < 8; ++k) {
+    const float angle = static_cast<float>(k) * kPi * 0.25f;
+    shifts[k] = Vec2(std::cos(angle), -std::sin(angle)) * t;  // rows run down, the screen's y up
+  }
+  std::vector<std::uint8_t> out(static_cast<size_t>(ow) * static_cast<size_t>(oh));
+  for (int y = 0; y < oh; ++y) {
+    for (int x = 0; x < ow; ++x) {
+      // This pixel's centre, in the glyph's own texels.
+      const float cx = static_cast<float>(x - pad) + 0.5f, cy = static_cast<float>(y - pad) + 0.5f;
+      float through = 1.0f;  // what shows through all eight copies
+      for (const Vec2& s : shifts) {
+        const float qx = cx - s.x, qy = cy - s.y;
+        if (qx < 0.0f || qy < 0.0f || qx >= static_cast<float>(w) || qy >= static_cast<float>(h)) continue;
+        through *= 1.0f - a * sample(qx, qy);
+      }
+      out[static_cast<size_t>(y * ow + x)] = static_cast<std::uint8_t>(std::lround((1.0f - through) * 255.0f));
+    }
+  }
+  GlGlyph g = Store(out, ow, oh);
+  g.offset = glyph.offset - Vec2(static_cast<float>(pad));
+  g.advance = glyph.advance;
+  const GlGlyph& made = outlines_.emplace(key, g).first->second;
+  return made.page >= 0 ? &made : nullptr;
 }
 
 float GlFontAtlas::Kerning(const Face* face, char32_t previous, char32_t ch) {

@@ -44,6 +44,13 @@ class GlFontAtlas {
   // The face for a font size in pixels (rounded, 4 … 200).
   const Face* FaceFor(float pixels, bool bold);
   const GlGlyph& Glyph(const Face* face, char32_t ch);
+  // The outline of a glyph as one picture: the glyph's coverage moved `thickness` pixels towards each
+  // of the eight compass points and laid over itself with `alpha` each time, which is what drawing it
+  // eight times over in the outline colour would leave (to the colour's last bit), at the cost of one
+  // quad. Drawn in the outline colour at full alpha, its top-left `offset` from the pen like a glyph.
+  // Null when there is nothing to draw, or when more than kOutlineAlphas alphas are asked for (an
+  // outline fading in and out): then the caller draws the eight copies.
+  const GlGlyph* OutlineGlyph(const Face* face, char32_t ch, float thickness, float alpha);
   float Kerning(const Face* face, char32_t previous, char32_t ch);
   GLuint PageTexture(int page) const { return pages_.at(static_cast<size_t>(page)).texture; }
   int pageCount() const { return static_cast<int>(pages_.size()); }
@@ -57,9 +64,15 @@ class GlFontAtlas {
   bool Place(int w, int h, int& page, int& x, int& y);
 
   static constexpr int kPageSize = 1024;
+  static constexpr size_t kOutlineAlphas = 8;
+  // Places `alpha` (w × h, rows from the top) in a page; the glyph's page and uv, or page -1.
+  GlGlyph Store(const std::vector<std::uint8_t>& alpha, int w, int h);
   std::string regularPath_, boldPath_;
   std::map<int, std::unique_ptr<Face>> faces_;  // by size * 2 + bold
   std::unordered_map<std::uint64_t, GlGlyph> glyphs_;
+  std::unordered_map<std::uint64_t, std::vector<std::uint8_t>> coverage_;  // each glyph's, as stored
+  std::unordered_map<std::uint64_t, GlGlyph> outlines_;
+  std::vector<int> outlineAlphas_;  // the alphas (0 … 255) outlines were made with
   std::vector<Page> pages_;
   bool ttfStarted_ = false;
 };

@@ -1,5 +1,6 @@
 #include "platform/sdl/GlResources.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -54,6 +55,18 @@ GLuint GlResources::TextureFor(const std::shared_ptr<Texture>& t) {
   return e.id;
 }
 
+bool GlResources::HasFlatFaces(const Mesh& m) {
+  // Normals a hundredth of a degree apart light a face alike to the colour's last bit.
+  auto same = [](const Vec3& a, const Vec3& b) { return glm::dot(a, b) >= 0.99999f * glm::length(a) * glm::length(b); };
+  for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+    const Vec3& first = m.vertices[m.indices[i]].normal;
+    if (!same(first, m.vertices[m.indices[i + 1]].normal) || !same(first, m.vertices[m.indices[i + 2]].normal)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 void GlResources::Upload(const Mesh& m, GlMesh& gl) {
   if (!gl.vao) {
     glGenVertexArrays(1, &gl.vao);
@@ -72,6 +85,19 @@ void GlResources::Upload(const Mesh& m, GlMesh& gl) {
   glBindVertexArray(0);
   gl.indexCount = static_cast<GLsizei>(clustered.indices.size());
   gl.clusters = std::move(clustered.clusters);
+  gl.flatFaces = HasFlatFaces(m);
+  gl.longestEdge = LongestEdge(m);
+}
+
+float GlResources::LongestEdge(const Mesh& m) {
+  float most = 0.0f;
+  for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+    const Vec3& a = m.vertices[m.indices[i]].position;
+    const Vec3& b = m.vertices[m.indices[i + 1]].position;
+    const Vec3& c = m.vertices[m.indices[i + 2]].position;
+    most = std::max({most, glm::distance(a, b), glm::distance(b, c), glm::distance(c, a)});
+  }
+  return most;
 }
 
 void GlResources::Free(GlMesh& gl) {

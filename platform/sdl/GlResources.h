@@ -23,6 +23,8 @@ struct GlMesh {
   GLuint ibo = 0;
   GLsizei indexCount = 0;
   std::vector<MeshCluster> clusters;  // in the mesh's space, in index order; one for a small mesh
+  bool flatFaces = false;             // every triangle's corners have one normal (lighting them is exact)
+  float longestEdge = 0.0f;           // of any triangle, in the mesh's units
 };
 
 class GlResources {
@@ -59,6 +61,8 @@ class GlResources {
   };
   static void Upload(const Texture& t, GLuint id);
   static void Upload(const Mesh& m, GlMesh& gl);
+  static bool HasFlatFaces(const Mesh& m);
+  static float LongestEdge(const Mesh& m);
   static void Free(GlMesh& gl);
 
   GLuint white_ = 0;

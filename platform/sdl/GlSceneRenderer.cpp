@@ -21,6 +21,12 @@
 namespace rx {
 namespace {
 
+// Meshes with edges longer than this (metres, as drawn) take the fog's distance pixel by pixel: across
+// shorter ones the distance interpolated from the corners is off by well under a colour step of fog.
+constexpr float kVertexFogEdge = 30.0f;
+// Within this distance (metres) curved faces are lit pixel by pixel (see DrawMesh).
+constexpr float kPixelLitReach = 50.0f;
+
 void SetMat4(GLint loc, const Mat4& m) { glUniformMatrix4fv(loc, 1, GL_FALSE, glm::value_ptr(m)); }
 
 GLuint MakeColorTarget(int w, int h) {
@@ -59,7 +65,12 @@ std::unique_ptr<GlSceneRenderer> GlSceneRenderer::Create(GlResources& resources,
 }
 
 bool GlSceneRenderer::Init(std::string& error) {
-  if (!LitVariant(0, false, error) || !LitVariant(0, true, error) ||
+  // The usual builds by day, so that a shader that does not build is told at start-up.
+  LitKey plain;
+  plain.sun = plain.fog = true;
+  LitKey textured = plain;
+  textured.textured = true;
+  if (!LitVariant(plain, error) || !LitVariant(textured, error) ||
       !sky_.Build("sky", glsl::kSkyVertex, glsl::kSkyFragment, error) ||
       !batch_.Build("batch", glsl::kBatchVertex, glsl::kBatchFragment, error) ||
       !blend_.Build("blur", glsl::kFullscreenVertex, glsl::kBlendFragment, error) ||
@@ -174,39 +185,46 @@ void GlSceneRenderer::Draw(const RenderSystem& rs, int width, int height, GlFram
   glViewport(0, 0, width, height);
 }
 
-GlSceneRenderer::LitProgram* GlSceneRenderer::LitVariant(int lights, bool textured, std::string& error, bool lightmapped) {
-  std::unique_ptr<LitProgram>& slot =
-      litPrograms_[static_cast<size_t>(lights) + (textured ? Light::kMaxLocalLights + 1 : 0) +
-                   (lightmapped ? (Light::kMaxLocalLights + 1) * 2 : 0)];
+unsigned GlSceneRenderer::LitKey::Index() const {
+  return static_cast<unsigned>(lights) | (textured ? 1u << 4 : 0u) | (sun ? 1u << 5 : 0u) | (shadowed ? 1u << 6 : 0u) |
+         (fog ? 1u << 7 : 0u) | (unlit ? 1u << 8 : 0u) | (vertexLit ? 1u << 9 : 0u) | (pixelFog ? 1u << 10 : 0u) |
+         (lightmapped ? 1u << 11 : 0u);
+}
+
+GlSceneRenderer::LitProgram* GlSceneRenderer::LitVariant(const LitKey& key, std::string& error) {
+  std::unique_ptr<LitProgram>& slot = litPrograms_[key.Index()];
   if (!slot) {
     auto p = std::make_unique<LitProgram>();
-    const std::string defines = "#define LIGHT_COUNT " + std::to_string(lights) + "\n#define TEXTURED " +
-                                (textured ? "1" : "0") + "\n#define LIGHTMAPPED " + (lightmapped ? "1" : "0") + "\n";
-    if (!p->shader.Build("lit", glsl::kLitVertex, glsl::kLitFragment, error, defines)) return nullptr;
-    p->textured = textured;
-    p->lightmapped = lightmapped;
-    p->lightmapST = p->shader.Loc("uLightmapST");
+    auto define = [](const char* name, int value) { return std::string("#define ") + name + " " + std::to_string(value) + "\n"; };
+    const std::string defines = define("LIGHT_COUNT", key.lights) + define("TEXTURED", key.textured) +
+                                define("SUN", key.sun) + define("SHADOWED", key.shadowed) + define("FOG", key.fog) +
+                                define("UNLIT", key.unlit) + define("VERTEX_LIT", key.vertexLit) +
+                                define("PIXEL_FOG", key.pixelFog) + define("LIGHTMAPPED", key.lightmapped);
+    if (!p->shader.Build("lit", glsl::kLitVertex, glsl::kLitFragment, error, defines)) {
+      litPrograms_.erase(key.Index());
+      return nullptr;
+    }
+    p->key = key;
     p->model = p->shader.Loc("uModel");
     p->normalMatrix = p->shader.Loc("uNormalMatrix");
     p->color = p->shader.Loc("uColor");
     p->emission = p->shader.Loc("uEmission");
     p->uvScale = p->shader.Loc("uUvScale");
     p->uvOffset = p->shader.Loc("uUvOffset");
-    p->unlit = p->shader.Loc("uUnlit");
     p->smoothness = p->shader.Loc("uSmoothness");
-    p->receiveShadows = p->shader.Loc("uReceiveShadows");
     p->lightPosRange = p->shader.Loc("uLightPosRange");
     p->lightColor = p->shader.Loc("uLightColor");
     p->lightDirCos = p->shader.Loc("uLightDirCos");
-    p->lightCount = lights;
+    p->lightmapST = p->shader.Loc("uLightmapST");
     slot = std::move(p);
   }
   return slot.get();
 }
 
-GlSceneRenderer::LitProgram* GlSceneRenderer::UseLit(bool textured, int lights, bool lightmapped) {
+GlSceneRenderer::LitProgram* GlSceneRenderer::UseLit(LitKey key) {
   std::string error;
-  LitProgram* p = LitVariant(std::min(lights, lights_.count), textured, error, lightmapped);
+  key.lights = std::min(key.lights, lights_.count);
+  LitProgram* p = LitVariant(key, error);
   if (!p) {
     // The variants without lights are built at start-up; one with lights should build as well, but
     // never leave a frame black.
@@ -214,8 +232,8 @@ GlSceneRenderer::LitProgram* GlSceneRenderer::UseLit(bool textured, int lights, 
     litFailureLogged_ = true;
     lights_.count = 0;
     litReady_.clear();
-    p = LitVariant(0, textured, error, lightmapped);
-    if (!p) p = LitVariant(0, textured, error);
+    key.lights = 0;
+    p = LitVariant(key, error);
     if (!p) return nullptr;
   }
   p->shader.Use();
@@ -276,7 +294,7 @@ void GlSceneRenderer::DrawCamera(const RenderSystem& rs, const Camera& cam, int 
   const ViewTest view{cam.viewVolume(), eye,
                       settings.fog && settings.fogEndDistance > 0.0f ? settings.fogEndDistance
                                                                      : std::numeric_limits<float>::infinity(),
-                      sun_.shadows, ViewVolume::FromMatrix(shadows_->viewProjection())};
+                      settings.fog, sun_.shadows, ViewVolume::FromMatrix(shadows_->viewProjection())};
   auto masked = [&](int layer) {
     return layer >= 0 && layer < Camera::kLayerCount && !(cam.cullingMask & (1u << layer));
   };
@@ -441,10 +459,8 @@ void GlSceneRenderer::SetLitUniforms(LitProgram& p, const RenderSystem& rs, cons
   SetMat4(sh.Loc("uLightViewProj"), shadows_->viewProjection());
   glUniform1f(sh.Loc("uShadowNormalOffset"), sun_.shadows ? shadows_->normalOffset() : 0.0f);
   glUniform1f(sh.Loc("uShadowBias"), shadows_->depthBias());
-  glUniform1i(sh.Loc("uSunOn"), sun_.on ? 1 : 0);
   glUniform3fv(sh.Loc("uSunDir"), 1, glm::value_ptr(sun_.direction));
   glUniform3fv(sh.Loc("uSunColor"), 1, glm::value_ptr(sun_.color));
-  glUniform1i(sh.Loc("uShadowsOn"), sun_.shadows ? 1 : 0);
   glUniform1f(sh.Loc("uShadowStrength"), sun_.strength);
   glUniform1i(sh.Loc("uTex"), 0);
   glUniform1i(sh.Loc("uShadowMap"), 1);
@@ -457,11 +473,12 @@ void GlSceneRenderer::SetLitUniforms(LitProgram& p, const RenderSystem& rs, cons
   glUniform3fv(sh.Loc("uAmbientSky"), 1, glm::value_ptr(sky));
   glUniform3fv(sh.Loc("uAmbientGround"), 1, glm::value_ptr(ground));
   p.lightSet = -1;
+  p.material = nullptr;
+  p.modelSet = false;
   const Vec3 eye = cam.transform()->position();
   glUniform3fv(sh.Loc("uEye"), 1, glm::value_ptr(eye));
-  glUniform1i(sh.Loc("uFogOn"), s.fog ? 1 : 0);
   glUniform3fv(sh.Loc("uFogColor"), 1, glm::value_ptr(Vec3(s.fogColor)));
-  glUniform2f(sh.Loc("uFogRange"), s.fogStartDistance, s.fogEndDistance);
+  glUniform2f(sh.Loc("uFog"), s.fogStartDistance, 1.0f / std::max(s.fogEndDistance - s.fogStartDistance, 1e-3f));
 }
 
 void GlSceneRenderer::SetBatchUniforms(const RenderSystem& rs, const Camera& cam) {
@@ -485,32 +502,33 @@ unsigned GlSceneRenderer::LightsReaching(const Bounds& world) const {
 }
 
 void GlSceneRenderer::UseLights(LitProgram& p, unsigned set) {
-  if (p.lightCount == 0 || p.lightSet == static_cast<int>(set)) return;
+  if (p.key.lights == 0 || p.lightSet == static_cast<int>(set)) return;
   p.lightSet = static_cast<int>(set);
   Vec4 posRange[Light::kMaxLocalLights], color[Light::kMaxLocalLights], dirCos[Light::kMaxLocalLights];
   int n = 0;
-  for (int i = 0; i < lights_.count && n < p.lightCount; ++i) {
+  for (int i = 0; i < lights_.count && n < p.key.lights; ++i) {
     if (!(set & (1u << i))) continue;
     posRange[n] = lights_.posRange[i];
     color[n] = lights_.color[i];
     dirCos[n] = lights_.dirCos[i];
     ++n;
   }
-  for (; n < p.lightCount; ++n) {
+  for (; n < p.key.lights; ++n) {
     posRange[n] = Vec4(0.0f);  // reaches nothing: the shader passes it by at once
     color[n] = Vec4(0.0f);
     dirCos[n] = Vec4(0.0f, 0.0f, 1.0f, -2.0f);
   }
-  glUniform4fv(p.lightPosRange, p.lightCount, glm::value_ptr(posRange[0]));
-  glUniform4fv(p.lightColor, p.lightCount, glm::value_ptr(color[0]));
-  glUniform4fv(p.lightDirCos, p.lightCount, glm::value_ptr(dirCos[0]));
+  glUniform4fv(p.lightPosRange, p.key.lights, glm::value_ptr(posRange[0]));
+  glUniform4fv(p.lightColor, p.key.lights, glm::value_ptr(color[0]));
+  glUniform4fv(p.lightDirCos, p.key.lights, glm::value_ptr(dirCos[0]));
 }
 
 void GlSceneRenderer::DrawMesh(const MeshRenderer& r, const Material& mat, const GlMesh& gm, const GlMesh* standIn,
                                const Mat4& model, const Bounds& bounds, const ViewTest& view, GlPassStats& pass) {
   // Which clusters, of the mesh or its stand-in; whether each looks its shadow up (the lookup costs
-  // every pixel, so what lies outside the shadowed box goes without) and which lights reach it. A
-  // run's tag holds both: the light set times two, plus one where the shadow is looked up.
+  // every pixel, so what lies outside the shadowed box goes without), which lights reach it and
+  // whether its light is worked out pixel by pixel. A run's tag holds all three: the light set times
+  // four, plus two where it is lit by the pixel, plus one where the shadow is looked up.
   const bool receives = r.receiveShadows && view.shadows && !mat.unlit;
   const bool lit = !mat.unlit && lights_.count > 0;
   nearRuns_.clear();
@@ -518,55 +536,94 @@ void GlSceneRenderer::DrawMesh(const MeshRenderer& r, const Material& mat, const
   int most = 0;  // lights of the set with the most
   const bool split = gm.clusters.size() > 1 || (standIn && standIn->clusters.size() > 1);
   ForEachLodCluster(gm, standIn, r.lodDistance, model, bounds, view.eye, [&](bool far, size_t i, const Bounds& world) {
-    if (split && (world.DistanceTo(view.eye) > view.fogReach || view.volume.Outside(world))) return;
-    const MeshCluster& c = (far ? *standIn : gm).clusters[i];
+    const float distance = world.DistanceTo(view.eye);
+    if (split && (distance > view.fogReach || view.volume.Outside(world))) return;
+    const GlMesh& drawn = far ? *standIn : gm;
+    const MeshCluster& c = drawn.clusters[i];
     const unsigned lights = lit ? LightsReaching(world) : 0u;
     most = std::max(most, std::popcount(lights));
     const int shadowed = receives && !view.shadowVolume.Outside(world) ? 1 : 0;
-    (far ? farRuns_ : nearRuns_).Add(c.firstIndex, c.indexCount, static_cast<int>(lights) * 2 + shadowed);
+    // Curved faces near the eye show their highlight between the corners: those are lit by the pixel.
+    const int byPixel = !drawn.flatFaces && distance < kPixelLitReach ? 2 : 0;
+    (far ? farRuns_ : nearRuns_).Add(c.firstIndex, c.indexCount, static_cast<int>(lights) * 4 + byPixel + shadowed);
   });
   if (nearRuns_.empty() && farRuns_.empty()) return;
+
+  // Each run is drawn by the build of the lit shader that does just what it needs: the shadow lookup
+  // only where it lies in the shadowed box, the lamps only where they reach it, and the lighting at
+  // the corners for flat faces drawn one-sided with no lamp in reach.
+  ++meshDraws_;
+  LitKey key;
+  key.textured = mat.mainTexture != nullptr;
+  key.sun = sun_.on && !mat.unlit;
+  key.fog = view.fog;
+  key.unlit = mat.unlit;
   // The renderer's baked light map, where it has one of the scene's.
   const std::vector<std::shared_ptr<Texture>>& lightmaps = frameRs_->settings.lightmaps;
   const auto mapIndex = static_cast<size_t>(r.lightmapIndex);
   const std::shared_ptr<Texture>* lightmap =
       !mat.unlit && r.lightmapIndex >= 0 && mapIndex < lightmaps.size() && lightmaps[mapIndex] ? &lightmaps[mapIndex] : nullptr;
-  LitProgram* program = UseLit(mat.mainTexture != nullptr, most, lightmap != nullptr);
-  if (!program) return;
-  LitProgram& p = *program;
-  if (p.lightmapped) {
-    glUniform4fv(p.lightmapST, 1, glm::value_ptr(r.lightmapScaleOffset));
+  key.lightmapped = lightmap != nullptr;
+  const GLuint texture = key.textured ? resources_.TextureFor(mat.mainTexture) : 0;
+  const float smoothness = Mathf::Clamp01(mat.smoothness);
+  LitProgram* current = nullptr;
+  const glm::mat3 turn(model);
+  const float scale = std::max({glm::length(turn[0]), glm::length(turn[1]), glm::length(turn[2])});
+  auto use = [&](int tag, const GlMesh& drawn) {
+    const unsigned lights = static_cast<unsigned>(tag) >> 2;
+    LitKey k = key;
+    k.shadowed = (tag & 1) != 0;
+    k.vertexLit = !mat.unlit && !mat.doubleSided && lights == 0 && (tag & 2) == 0;
+    k.pixelFog = k.vertexLit && key.fog && drawn.longestEdge * scale > kVertexFogEdge;
+    k.lights = k.vertexLit ? 0 : std::min(most, lights_.count);
+    if (!current || current->key.Index() != k.Index()) {
+      current = UseLit(k);
+      if (!current) {
+        glUseProgram(0);  // draws nothing rather than with another mesh's uniforms
+        return;
+      }
+      LitProgram& p = *current;
+      if (p.meshDrawn != meshDraws_) {
+        p.meshDrawn = meshDraws_;
+        if (k.lightmapped) glUniform4fv(p.lightmapST, 1, glm::value_ptr(r.lightmapScaleOffset));
+        // Most scenery shares its material and its place (the level's origin) with the mesh before.
+        if (p.model >= 0 && (!p.modelSet || p.lastModel != model)) {
+          p.modelSet = true;
+          p.lastModel = model;
+          SetMat4(p.model, model);
+          const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+          glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        }
+        if (p.material != &mat) {
+          p.material = &mat;
+          glUniform4fv(p.color, 1, glm::value_ptr(mat.color));
+          glUniform3fv(p.emission, 1, glm::value_ptr(mat.emission));
+          glUniform1f(p.smoothness, smoothness);
+          if (k.textured) {
+            glUniform2fv(p.uvScale, 1, glm::value_ptr(mat.mainTextureScale));
+            glUniform2fv(p.uvOffset, 1, glm::value_ptr(mat.mainTextureOffset));
+          }
+        }
+      }
+    }
+    if (current) UseLights(*current, lights);
+  };
+  if (lightmap) {
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, resources_.TextureFor(*lightmap));
     glActiveTexture(GL_TEXTURE0);
   }
-
-  const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-  SetMat4(p.model, model);
-  glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-  glUniform4fv(p.color, 1, glm::value_ptr(mat.color));
-  glUniform3fv(p.emission, 1, glm::value_ptr(mat.emission));
-  glUniform1i(p.unlit, mat.unlit ? 1 : 0);
-  glUniform1f(p.smoothness, Mathf::Clamp01(mat.smoothness));
-  if (p.textured) {
-    glUniform2fv(p.uvScale, 1, glm::value_ptr(mat.mainTextureScale));
-    glUniform2fv(p.uvOffset, 1, glm::value_ptr(mat.mainTextureOffset));
-    glBindTexture(GL_TEXTURE_2D, resources_.TextureFor(mat.mainTexture));
-  }
+  if (texture) glBindTexture(GL_TEXTURE_2D, texture);
   // Seen from the front, faces run clockwise; a mirroring transform turns that round.
-  glFrontFace(glm::determinant(glm::mat3(model)) < 0.0f ? GL_CCW : GL_CW);
+  glFrontFace(glm::determinant(turn) < 0.0f ? GL_CCW : GL_CW);
   if (mat.doubleSided) glDisable(GL_CULL_FACE);
-  auto shadowed = [&](int tag) {
-    glUniform1i(p.receiveShadows, tag & 1);
-    UseLights(p, static_cast<unsigned>(tag) >> 1);
-  };
   if (!nearRuns_.empty()) {
     glBindVertexArray(gm.vao);
-    nearRuns_.Draw(pass, shadowed);
+    nearRuns_.Draw(pass, [&](int tag) { use(tag, gm); });
   }
   if (!farRuns_.empty()) {
     glBindVertexArray(standIn->vao);
-    farRuns_.Draw(pass, shadowed);
+    farRuns_.Draw(pass, [&](int tag) { use(tag, *standIn); });
   }
   glBindVertexArray(0);
   if (mat.doubleSided) glEnable(GL_CULL_FACE);

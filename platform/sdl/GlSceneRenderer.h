@@ -12,6 +12,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/render/Camera.h"
@@ -67,16 +68,31 @@ class GlSceneRenderer {
     Vec4 color[8];
     Vec4 dirCos[8];  // spot direction and the cosine of half its angle; w = -2 for a point light
   };
+  // What a build of the lit shader has compiled in (see kLitVertex).
+  struct LitKey {
+    int lights = 0;  // LIGHT_COUNT
+    bool textured = false;
+    bool sun = false;
+    bool shadowed = false;
+    bool fog = false;
+    bool unlit = false;
+    bool vertexLit = false;
+    bool pixelFog = false;
+    bool lightmapped = false;  // LIGHTMAPPED
+    unsigned Index() const;
+  };
   // One build of the lit shader and the places of the uniforms every mesh sets.
   struct LitProgram {
     GlShader shader;
-    bool textured = false;
-    bool lightmapped = false;  // built with LIGHTMAPPED 1
-    GLint lightmapST = -1;
-    GLint model = -1, normalMatrix = -1, color = -1, emission = -1, uvScale = -1, uvOffset = -1, unlit = -1,
-          smoothness = -1, receiveShadows = -1, lightPosRange = -1, lightColor = -1, lightDirCos = -1;
-    int lightCount = 0;     // LIGHT_COUNT it was built with
-    int lightSet = -1;      // the bit set of lights_ its light uniforms hold this camera (-1: none yet)
+    LitKey key;
+    GLint model = -1, normalMatrix = -1, color = -1, emission = -1, uvScale = -1, uvOffset = -1, smoothness = -1,
+          lightPosRange = -1, lightColor = -1, lightDirCos = -1, lightmapST = -1;
+    int lightSet = -1;       // the bit set of lights_ its light uniforms hold this camera (-1: none yet)
+    unsigned meshDrawn = 0;  // the DrawMesh whose uniforms it holds (0: none)
+    // What its per-mesh uniforms hold, this camera: the last material and model matrix set.
+    const Material* material = nullptr;
+    bool modelSet = false;
+    Mat4 lastModel{1.0f};
   };
   struct Opaque {
     const MeshRenderer* renderer;
@@ -104,6 +120,7 @@ class GlSceneRenderer {
     ViewVolume volume;
     Vec3 eye;
     float fogReach;  // nothing is drawn wholly beyond it
+    bool fog;
     bool shadows;    // the sun casts shadows this frame …
     ViewVolume shadowVolume;  // … into this box: only what lies in it looks its shadow up
   };
@@ -117,9 +134,8 @@ class GlSceneRenderer {
   void StopCounting();
   void GatherLights(const RenderSystem& rs, const Vec3& eye);
   void DrawSky(const RenderSystem& rs, const Camera& cam, GlPassStats& pass);
-  // The lit program looping over `lights` lights, with or without a texture and a light map; null if
-  // it cannot build.
-  LitProgram* UseLit(bool textured, int lights, bool lightmapped = false);
+  // The lit program of `key` in use, its frame uniforms set; null if it cannot build.
+  LitProgram* UseLit(LitKey key);
   // The bit set of lights_ whose reach touches `world` (none for unlit materials).
   unsigned LightsReaching(const Bounds& world) const;
   // Sets p's light uniforms to the lights of `set`, the rest of its LIGHT_COUNT reaching nothing.
@@ -140,10 +156,10 @@ class GlSceneRenderer {
   void ComposeBlur(float amount, int width, int height, GlPassStats& pass);
 
   GlResources& resources_;
-  // The lit shader for 0 … 8 point and spot lights, without and with a texture, without and with a
-  // light map, built when first needed.
-  std::array<std::unique_ptr<LitProgram>, (Light::kMaxLocalLights + 1) * 4> litPrograms_;
-  LitProgram* LitVariant(int lights, bool textured, std::string& error, bool lightmapped = false);
+  // The builds of the lit shader, by LitKey::Index, each built when first needed.
+  std::unordered_map<unsigned, std::unique_ptr<LitProgram>> litPrograms_;
+  LitProgram* LitVariant(const LitKey& key, std::string& error);
+  unsigned meshDraws_ = 0;  // counts DrawMesh calls (LitProgram::meshDrawn)
   bool litFailureLogged_ = false;
   // Per camera: the lit programs whose frame uniforms are set already.
   std::vector<const LitProgram*> litReady_;

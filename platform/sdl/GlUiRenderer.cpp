@@ -317,6 +317,8 @@ void GlUiRenderer::AddText(const DrawCmd2D& cmd) {
     Vec2 p0, p1;
     Vec4 uv;
     int page;
+    char32_t ch;
+    Vec2 pen;  // where its line's pen stood, top of the line
   };
   std::vector<Placed> glyphs;
   for (size_t l = 0; l < lines.size(); ++l) {
@@ -333,7 +335,7 @@ void GlUiRenderer::AddText(const DrawCmd2D& cmd) {
       const GlGlyph& g = fonts_->Glyph(face, text[i]);
       if (g.page >= 0) {
         Vec2 tl(x + g.offset.x, lineTop - g.offset.y);
-        glyphs.push_back({Vec2(tl.x, tl.y - g.size.y), Vec2(tl.x + g.size.x, tl.y), g.uv, g.page});
+        glyphs.push_back({Vec2(tl.x, tl.y - g.size.y), Vec2(tl.x + g.size.x, tl.y), g.uv, g.page, text[i], Vec2(x, lineTop)});
       }
       x += g.advance;
       prev = text[i];
@@ -348,10 +350,29 @@ void GlUiRenderer::AddText(const DrawCmd2D& cmd) {
     }
   };
   if (cmd.outline.a > 0.0f) {
+    // The outline: the text's copies moved a little each way, under the text. Each glyph's eight
+    // copies come made into one picture where the atlas can hold it.
     const float t = std::max(1.0f, cmd.fontSize / 20.0f);
-    for (int k = 0; k < 8; ++k) {
-      const float a = static_cast<float>(k) * kPi * 0.25f;
-      emitAll(Vec2(std::cos(a), std::sin(a)) * t, cmd.outline);
+    std::vector<const GlGlyph*> outlines(glyphs.size(), nullptr);
+    bool whole = true;
+    for (size_t i = 0; i < glyphs.size() && whole; ++i) {
+      outlines[i] = fonts_->OutlineGlyph(face, glyphs[i].ch, t, cmd.outline.a);
+      whole = outlines[i] != nullptr;
+    }
+    if (whole) {
+      const Vec4 color(Vec3(cmd.outline), 1.0f);
+      for (size_t i = 0; i < glyphs.size(); ++i) {
+        const GlGlyph& o = *outlines[i];
+        const Vec2 tl(glyphs[i].pen.x + o.offset.x, glyphs[i].pen.y - o.offset.y);
+        SetBatch(fonts_->PageTexture(o.page), cmd.clip, false);
+        Emit(cmd, Quad{Vec2(tl.x, tl.y - o.size.y), Vec2(tl.x + o.size.x, tl.y), Vec2(o.uv.x, o.uv.w), Vec2(o.uv.z, o.uv.y)},
+             color, noShape);
+      }
+    } else {
+      for (int k = 0; k < 8; ++k) {
+        const float a = static_cast<float>(k) * kPi * 0.25f;
+        emitAll(Vec2(std::cos(a), std::sin(a)) * t, cmd.outline);
+      }
     }
   }
   if (cmd.color.a > 0.0f) emitAll(Vec2(0.0f), cmd.color);

@@ -33,6 +33,9 @@ class GlFontAtlas {
     float height = 0.0f;    // pixels of one line's box
   };
 
+  // The most outline alphas (OutlineGlyph) made into pictures.
+  static constexpr size_t kOutlineAlphas = 8;
+
   // The fonts' folder: $RX_FONT_DIR when set, else the one fonts-dejavu-core installs.
   static std::string FontDirectory();
   // Opens both fonts; null with a message naming the missing file when they cannot be read.
@@ -64,7 +67,6 @@ class GlFontAtlas {
   bool Place(int w, int h, int& page, int& x, int& y);
 
   static constexpr int kPageSize = 1024;
-  static constexpr size_t kOutlineAlphas = 8;
   // Places `alpha` (w × h, rows from the top) in a page; the glyph's page and uv, or page -1.
   GlGlyph Store(const std::vector<std::uint8_t>& alpha, int w, int h);
   std::string regularPath_, boldPath_;

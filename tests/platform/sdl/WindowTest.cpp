@@ -23,6 +23,7 @@
 #include "platform/render/MotionBlur.h"
 #include "platform/render/PngFile.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/sdl/GlFontAtlas.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/Window.h"
 #include "platform/store/PlayerPrefs.h"
@@ -551,6 +552,160 @@ TEST_F(WindowTest, LampsLightTheGroundUnderThemInTheirOwnColourAndNothingElse) {
   EXPECT_LT(redEdge.r, red.r);
   EXPECT_GT(blueEdge.b, blueEdge.r);
   EXPECT_LT(blueEdge.b, blue.b);
+}
+
+// A sunny, foggy yard of flat faces: a wide ground of many cells and a box standing on it, matte, in
+// shadow and fog. `perPixel` draws them two-sided, which the renderer lights pixel by pixel.
+void BuildFlatYard(Scene& s, bool perPixel) {
+  RenderSettings& settings = RenderSettings::Current();
+  settings.fog = true;
+  settings.fogStartDistance = 10.0f;
+  settings.fogEndDistance = 90.0f;
+  settings.fogColor = Vec4(0.7f, 0.75f, 0.8f, 1.0f);
+  GameObject* cam = s.Create("cam");
+  cam->transform()->SetPosition(Vec3(0, 12, -30));
+  cam->transform()->LookAt(Vec3(0, 0, 10));
+  cam->AddComponent<Camera>()->clearFlags = CameraClearFlags::SolidColor;
+  GameObject* sun = s.Create("sun");
+  sun->transform()->SetEulerAngles(Vec3(50, 30, 0));
+  auto* light = sun->AddComponent<Light>();
+  light->type = LightType::Directional;
+  light->shadows = LightShadows::Soft;
+  light->shadowStrength = 0.8f;
+  auto mesh = std::make_shared<Mesh>();
+  constexpr int kCells = 24;
+  constexpr float kSize = 120.0f;
+  for (int iz = 0; iz <= kCells; ++iz) {
+    for (int ix = 0; ix <= kCells; ++ix) {
+      Vertex v;
+      v.position = Vec3(-kSize * 0.5f + kSize * ix / kCells, 0.0f, -kSize * 0.5f + kSize * iz / kCells);
+      v.color = Vec4(0.5f + 0.4f * static_cast<float>((ix + iz) % 2), 0.8f, 0.4f, 1.0f);
+      mesh->vertices.push_back(v);
+    }
+  }
+  auto index = [](int ix, int iz) { return static_cast<std::uint32_t>(iz * (kCells + 1) + ix); };
+  for (int iz = 0; iz < kCells; ++iz) {
+    for (int ix = 0; ix < kCells; ++ix) {
+      const std::uint32_t a = index(ix, iz), b = index(ix, iz + 1), c = index(ix + 1, iz), d = index(ix + 1, iz + 1);
+      mesh->indices.insert(mesh->indices.end(), {a, b, c, c, b, d});
+    }
+  }
+  mesh->RecalculateBounds();
+  ++mesh->version;
+  auto matte = [perPixel](const Vec4& colour) {
+    MaterialPtr m = MakeMaterial(colour);
+    m->smoothness = 0.0f;
+    m->doubleSided = perPixel;
+    return m;
+  };
+  s.Create("ground")->AddComponent<MeshRenderer>(mesh, matte(Vec4(1.0f)))->castShadows = false;
+  GameObject* box = s.Create("box");
+  box->transform()->SetPosition(Vec3(-3, 3, 5));
+  box->transform()->SetEulerAngles(Vec3(0, 30, 0));
+  box->AddComponent<MeshRenderer>(Meshes::Box(Vec3(6.0f)), matte(Vec4(0.8f, 0.3f, 0.2f, 1)));
+}
+
+TEST_F(WindowTest, FlatFacesLitAtTheirCornersLookAsLitPixelByPixel) {
+  ASSERT_TRUE(ready());
+  Texture shots[2];
+  for (bool perPixel : {false, true}) {
+    SceneRegistry::Register("Yard", [perPixel](Scene& s) { BuildFlatYard(s, perPixel); });
+    ASSERT_TRUE(engine->LoadSceneNow("Yard"));
+    shots[perPixel ? 1 : 0] = Render(3);
+  }
+  const Texture& corners = shots[0];
+  const Texture& pixels = shots[1];
+  ASSERT_EQ(corners.rgba.size(), pixels.rgba.size());
+  // The box, its shadow and the fogged far ground are all in the picture.
+  auto at = [&](const Vec3& world) {
+    const Vec3 p = Camera::main()->WorldToScreenPoint(world);
+    return At(pixels, static_cast<int>(p.x), pixels.height - 1 - static_cast<int>(p.y));
+  };
+  const Rgb boxFace = at(Vec3(-3, 4, 2)), farGround = at(Vec3(0, 0, 58)), near = at(Vec3(8, 0, -10));
+  EXPECT_GT(boxFace.r, boxFace.g + 40) << "the box";
+  EXPECT_LT(Diff(farGround, Rgb{178, 191, 204}), 30) << "the fog far off";
+  EXPECT_GT(near.g, near.b + 60) << "the ground near by";
+  long long total = 0;
+  int off = 0;
+  for (size_t i = 0; i < pixels.rgba.size(); i += 4) {
+    int most = 0;
+    for (size_t c = 0; c < 3; ++c) {
+      const int d = std::abs(pixels.rgba[i + c] - corners.rgba[i + c]);
+      total += d;
+      most = std::max(most, d);
+    }
+    off += most > 3;
+  }
+  const double pixelCount = static_cast<double>(pixels.rgba.size() / 4);
+  EXPECT_LT(static_cast<double>(total) / (pixelCount * 3.0), 0.3) << "mean difference per channel";
+  EXPECT_LT(off, static_cast<int>(pixelCount / 500)) << "pixels more than 3 apart";
+}
+
+// Draws `cmds` over the world of `rs` (a camera-less one: nothing) and returns the picture.
+Texture DrawUiOnly(GlRenderer& renderer, Window& window, const RenderSystem& rs, const std::vector<DrawCmd2D>& cmds) {
+  DrawList2D list;
+  list.cmds = cmds;
+  renderer.DrawFrame(rs, &list, window.width(), window.height());
+  Texture t;
+  t.width = window.width();
+  t.height = window.height();
+  t.rgba = renderer.ReadPixels(t.width, t.height);
+  return t;
+}
+
+TEST_F(WindowTest, OutlinedTextLooksAsItsEightCopiesUnderTheTextWould) {
+  ASSERT_TRUE(ready());
+  const RenderSystem& world = engine->System<RenderSystem>();
+  DrawCmd2D back;
+  back.pos = Vec2(0, 0);
+  back.size = Vec2(1280, 720);
+  back.color = Vec4(0.45f, 0.6f, 0.8f, 1.0f);
+  DrawCmd2D text;
+  text.kind = DrawCmd2D::Kind::Text;
+  text.text = "Outlined 03:15 Wg";
+  text.fontSize = 47.0f;  // an outline 2.35 pixels thick: its diagonal copies fall between pixels
+  text.bold = true;
+  text.pos = Vec2(100, 300);
+  text.size = Vec2(1000, 120);
+  text.align = TextAlign::MiddleLeft;
+  text.color = Vec4(1.0f, 0.85f, 0.2f, 1.0f);
+  text.outline = Vec4(0.0f, 0.0f, 0.0f, 0.75f);
+  // Other glyphs of the same face fill the atlas's first row first: a glyph on the page's top edge
+  // reads its own top row again above it (the texture's edge is clamped), one drawn elsewhere blank.
+  DrawCmd2D primer = text;
+  primer.text = "ABCDEFGHIJKLMNPQRSTUVXYZabcfhjkmopqrsvwxyz246789";
+  primer.outline = Vec4(0.0f);
+  primer.pos = Vec2(0, 600);
+  DrawUiOnly(*renderer, *window, world, {primer});
+  const Texture made = DrawUiOnly(*renderer, *window, world, {back, text});
+
+  // A renderer asked for outlines of more alphas than it makes pictures of draws the eight copies.
+  std::string error;
+  std::unique_ptr<GlRenderer> copies = GlRenderer::Create(error);
+  ASSERT_TRUE(copies) << error;
+  std::vector<DrawCmd2D> others{primer};
+  for (size_t i = 0; i < GlFontAtlas::kOutlineAlphas; ++i) {
+    DrawCmd2D other = text;
+    other.text = "x";
+    other.fontSize = 20.0f;
+    other.pos = Vec2(100, 600);
+    other.outline.a = 0.1f + 0.05f * static_cast<float>(i);
+    others.push_back(other);
+  }
+  DrawUiOnly(*copies, *window, world, others);
+  const Texture eight = DrawUiOnly(*copies, *window, world, {back, text});
+
+  int outlined = 0, off = 0, worst = 0;
+  for (size_t i = 0; i < made.rgba.size(); i += 4) {
+    int most = 0;
+    for (size_t c = 0; c < 3; ++c) most = std::max(most, std::abs(made.rgba[i + c] - eight.rgba[i + c]));
+    worst = std::max(worst, most);
+    off += most > 4;
+    outlined += eight.rgba[i] < 40 && eight.rgba[i + 2] < 60;  // dark: the outline
+  }
+  EXPECT_GT(outlined, 2000) << "the outline is there";
+  EXPECT_LT(off, outlined / 50) << "pixels more than 4 apart";
+  EXPECT_LE(worst, 10);
 }
 
 TEST_F(WindowTest, EventsReachInputInSurfacePixelsFromTheBottomLeft) {

@@ -9,8 +9,16 @@ void MeshRenderer::Awake() { RenderSystem::Current().Add(this); }
 void MeshRenderer::OnDestroy() { RenderSystem::Current().Remove(this); }
 
 Bounds MeshRenderer::worldBounds() const {
-  Bounds local = mesh ? mesh->bounds() : Bounds{};
-  return local.Transformed(transform()->localToWorldMatrix());
+  const Mat4& matrix = transform()->localToWorldMatrix();
+  const Bounds local = mesh ? mesh->bounds() : Bounds{};
+  if (!cached_ || local.center != cachedLocal_.center || local.extents != cachedLocal_.extents ||
+      matrix != cachedMatrix_) {
+    cached_ = true;
+    cachedLocal_ = local;
+    cachedMatrix_ = matrix;
+    cachedWorld_ = local.Transformed(matrix);
+  }
+  return cachedWorld_;
 }
 
 }  // namespace rx

@@ -22,7 +22,14 @@ class MeshRenderer final : public Renderer {
 
   void Awake() override;
   void OnDestroy() override;
+  // The mesh's bounds moved by the transform; worked out again only when the mesh's bounds or the
+  // transform have changed since the last call (the renderer asks for it every frame).
   Bounds worldBounds() const override;
+
+ private:
+  mutable bool cached_ = false;
+  mutable Bounds cachedLocal_, cachedWorld_;
+  mutable Mat4 cachedMatrix_{1.0f};
 };
 
 }  // namespace rx

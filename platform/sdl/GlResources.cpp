@@ -85,6 +85,7 @@ void GlResources::Upload(const Mesh& m, GlMesh& gl) {
   glBindVertexArray(0);
   gl.indexCount = static_cast<GLsizei>(clustered.indices.size());
   gl.clusters = std::move(clustered.clusters);
+  gl.worldValid = false;
   gl.flatFaces = HasFlatFaces(m);
   gl.longestEdge = LongestEdge(m);
 }

@@ -25,6 +25,20 @@ struct GlMesh {
   std::vector<MeshCluster> clusters;  // in the mesh's space, in index order; one for a small mesh
   bool flatFaces = false;             // every triangle's corners have one normal (lighting them is exact)
   float longestEdge = 0.0f;           // of any triangle, in the mesh's units
+
+  // The clusters' bounds moved by `model`, kept while the model matrix stays (most meshes never move).
+  const std::vector<Bounds>& WorldBounds(const Mat4& model) const {
+    if (!worldValid || model != worldModel) {
+      worldBounds.resize(clusters.size());
+      for (size_t i = 0; i < clusters.size(); ++i) worldBounds[i] = clusters[i].bounds.Transformed(model);
+      worldModel = model;
+      worldValid = true;
+    }
+    return worldBounds;
+  }
+  mutable std::vector<Bounds> worldBounds;
+  mutable Mat4 worldModel{1.0f};
+  mutable bool worldValid = false;
 };
 
 class GlResources {
@@ -126,15 +140,20 @@ void ForEachLodCluster(const GlMesh& mesh, const GlMesh* far, float lodDistance,
   if (far && !SameCells(mesh, *far)) {
     const bool useFar = wholeBounds.DistanceTo(eye) > lodDistance;
     const GlMesh& chosen = useFar ? *far : mesh;
-    for (size_t i = 0; i < chosen.clusters.size(); ++i) {
-      visit(useFar, i, chosen.clusters.size() == 1 ? wholeBounds : chosen.clusters[i].bounds.Transformed(model));
+    if (chosen.clusters.size() == 1) {
+      visit(useFar, 0, wholeBounds);
+      return;
     }
+    const std::vector<Bounds>& world = chosen.WorldBounds(model);
+    for (size_t i = 0; i < world.size(); ++i) visit(useFar, i, world[i]);
     return;
   }
-  for (size_t i = 0; i < mesh.clusters.size(); ++i) {
-    const Bounds world = mesh.clusters.size() == 1 ? wholeBounds : mesh.clusters[i].bounds.Transformed(model);
-    visit(far && world.DistanceTo(eye) > lodDistance, i, world);
+  if (mesh.clusters.size() == 1) {
+    visit(far && wholeBounds.DistanceTo(eye) > lodDistance, 0, wholeBounds);
+    return;
   }
+  const std::vector<Bounds>& world = mesh.WorldBounds(model);
+  for (size_t i = 0; i < world.size(); ++i) visit(far && world[i].DistanceTo(eye) > lodDistance, i, world[i]);
 }
 
 }  // namespace rx

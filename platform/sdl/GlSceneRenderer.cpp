@@ -381,6 +381,7 @@ void GlSceneRenderer::DrawCamera(const RenderSystem& rs, const Camera& cam, int 
     }
   }
   StopCounting();
+  glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
@@ -541,7 +542,7 @@ void GlSceneRenderer::DrawMesh(const MeshRenderer& r, const Material& mat, const
     const GlMesh& drawn = far ? *standIn : gm;
     const MeshCluster& c = drawn.clusters[i];
     const unsigned lights = lit ? LightsReaching(world) : 0u;
-    most = std::max(most, std::popcount(lights));
+    if (lights) most = std::max(most, std::popcount(lights));
     const int shadowed = receives && !view.shadowVolume.Outside(world) ? 1 : 0;
     // Curved faces near the eye show their highlight between the corners: those are lit by the pixel.
     const int byPixel = !drawn.flatFaces && distance < kPixelLitReach ? 2 : 0;
@@ -625,7 +626,7 @@ void GlSceneRenderer::DrawMesh(const MeshRenderer& r, const Material& mat, const
     glBindVertexArray(standIn->vao);
     farRuns_.Draw(pass, [&](int tag) { use(tag, *standIn); });
   }
-  glBindVertexArray(0);
+  // The vertex array stays bound: the next mesh binds its own (DrawCamera unbinds it at the end).
   if (mat.doubleSided) glEnable(GL_CULL_FACE);
 }
 

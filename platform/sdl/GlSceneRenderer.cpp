@@ -26,6 +26,8 @@ namespace {
 constexpr float kVertexFogEdge = 30.0f;
 // Within this distance (metres) curved faces are lit pixel by pixel (see DrawMesh).
 constexpr float kPixelLitReach = 50.0f;
+// The opaque meshes are handed to the driver in this many parts (see DrawCamera).
+constexpr int kOpaqueParts = 3;
 
 void SetMat4(GLint loc, const Mat4& m) { glUniformMatrix4fv(loc, 1, GL_FALSE, glm::value_ptr(m)); }
 
@@ -331,9 +333,20 @@ void GlSceneRenderer::DrawCamera(const RenderSystem& rs, const Camera& cam, int 
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   CountPixels(stats.opaque);
+  // A software renderer sorts the triangles into tiles on this thread and shades them on its own
+  // threads only once the work is flushed: handed over in parts (by last frame's count of triangles),
+  // the first parts are shaded while the later ones are still being sorted.
+  const long long before = stats.opaque.triangles;
+  int handedOver = 0;
   for (const Opaque& o : opaque) {
     DrawMesh(*o.renderer, *o.material, *o.gl, o.standIn, o.model, o.bounds, view, stats.opaque);
+    const long long drawn = stats.opaque.triangles - before;
+    if (handedOver < kOpaqueParts - 1 && drawn * kOpaqueParts > lastOpaqueTriangles_ * (handedOver + 1)) {
+      glFlush();
+      ++handedOver;
+    }
   }
+  lastOpaqueTriangles_ = stats.opaque.triangles - before;
   StopCounting();
   glDisable(GL_CULL_FACE);
   if (sky) {

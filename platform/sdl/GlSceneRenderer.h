@@ -160,6 +160,7 @@ class GlSceneRenderer {
   std::unordered_map<unsigned, std::unique_ptr<LitProgram>> litPrograms_;
   LitProgram* LitVariant(const LitKey& key, std::string& error);
   unsigned meshDraws_ = 0;  // counts DrawMesh calls (LitProgram::meshDrawn)
+  long long lastOpaqueTriangles_ = 0;  // the opaque pass's triangles in the last camera drawn
   bool litFailureLogged_ = false;
   // Per camera: the lit programs whose frame uniforms are set already.
   std::vector<const LitProgram*> litReady_;

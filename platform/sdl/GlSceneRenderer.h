@@ -7,6 +7,11 @@
 // What is drawn is culled: whole renderers and, for large meshes, their clusters are left out when they
 // lie outside the view, beyond their layer's cull distance or wholly beyond the fog's end (where they
 // would show as nothing but fog); a renderer with a stand-in mesh draws it beyond its lodDistance.
+//
+// Each run of clusters is drawn by a build of the lit shader with only what it needs compiled in (see
+// kLitVertex): a software renderer pays for every line of a shader on every pixel, ifs included. The
+// opaque meshes are handed to the driver in parts, so that its threads shade the first while this
+// thread prepares the rest.
 #include <epoxy/gl.h>
 
 #include <array>

@@ -4,6 +4,9 @@
 //                             counters slowest_ms (and slowest_level) and median_ms (budget 50 ms)
 //   BM_DrivingFrame           one game frame while driving, every component running, headless
 //                             (budget 150 µs; counters mean_us and p99_us)
+//   BM_Level30FirstMinutes    level 30 (the densest woods) from the end of its load through the opening
+//                             views and its first stretch under the autoplay driver, 90 s of game time
+//                             headless: every frame timed, counters worst_ms, p99_us and mean_us
 //   BM_AutoplayLevel1         the autoplay driver plays the level to its result: sim_per_wall is game
 //                             seconds per wall second (budget 100×)
 //   BM_Level1RenderedFrame    one frame while driving drawn at 1280 × 720 in a window (offscreen when
@@ -136,6 +139,36 @@ void BM_DrivingFrame(benchmark::State& state) {
 }
 // 30 s of driving from the first stretch at speed.
 BENCHMARK(BM_DrivingFrame)->UseManualTime()->Iterations(1800)->Unit(benchmark::kMicrosecond);
+
+void BM_Level30FirstMinutes(benchmark::State& state) {
+  constexpr int kLevel = 30;
+  constexpr int kFrames = 90 * 60;
+  std::vector<double> seconds;
+  double worst = 0.0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    LevelRun run;
+    if (!run.Load(kLevel)) {
+      state.SkipWithError("level 30 could not be built");
+      return;
+    }
+    AutoplayDriver driver;
+    state.ResumeTiming();
+    for (int i = 0; i < kFrames; ++i) {
+      Input::NewFrame();
+      driver.Control(*run.engine);
+      const Clock::time_point begin = Clock::now();
+      run.engine->Tick(kFrame);
+      const double s = std::chrono::duration<double>(Clock::now() - begin).count();
+      seconds.push_back(s);
+      worst = std::max(worst, s);
+    }
+  }
+  Percentiles(state, seconds, 1e6, "us");
+  state.counters["worst_ms"] = worst * 1e3;
+  state.counters["peak_MB"] = PeakMegabytes();
+}
+BENCHMARK(BM_Level30FirstMinutes)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_AutoplayLevel1(benchmark::State& state) {
   LevelRun run;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 
 #include "camera/CameraSmoothFollowWithRotation.h"
 #include "camera/TrainStaticCamera.h"
@@ -36,6 +37,7 @@
 #include "scenes/RaceTrack.h"
 #include "scenes/RouteProgressUi.h"
 #include "scenes/Scenery.h"
+#include "scenes/SceneryStreamer.h"
 #include "scenes/SignalHeads.h"
 #include "scenes/SoundControllerTemplate.h"
 #include "state/GlobalVariables.h"
@@ -104,6 +106,8 @@ struct Build {
   std::vector<TrackInfo> switches;  // the junctions the route takes the diverging way at, in order
   std::vector<KeepClearSpot> cameraSpots;  // fixed cameras' lenses, kept clear of scenery
   LevelWorld parts;  // what the track world is made of, for the builders that need it
+  // Where the meshes along the line go to be built as they come into sight; null: built now.
+  SceneryStreamer* later = nullptr;
 };
 
 // ---- Trigger volumes ----
@@ -261,21 +265,46 @@ void AddRailCollider(GameObject* go) {
   rail->center = Vec3(0.0f, -60.0f, 0.0f);
 }
 
+// The box round the stretch of `line` from `from` to `to`, `pad` units wider all round (samples 10
+// units apart: a chord of a curve strays from it by a few centimetres at most).
+Bounds LineBox(const LevelRoute& line, float from, float to, float pad) {
+  Vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+  for (float d = from;; d = std::min(to, d + 10.0f)) {
+    const Vec3 p = line.PoseAt(d).position;
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+    if (d >= to) break;
+  }
+  return Bounds::FromMinMax(lo - Vec3(pad), hi + Vec3(pad));
+}
+
+// About how many vertices the sleepers of a stretch `length` long hold (the most of a track mesh).
+size_t SleeperVertices(float length) {
+  return static_cast<size_t>(length / kSleeperSpacing + 1.0f) * UnitBox().vertices.size();
+}
+
 // Ballast, rails and sleepers along a line that is not the route (a junction's branch, another line).
 void TrackMesh(Build& b, const LevelRoute& line, const std::string& name, Transform* parent) {
-  const Vec2 bed[] = {{-2.6f, -0.6f}, {-1.55f, -0.27f}, {1.55f, -0.27f}, {2.6f, -0.6f}};
-  const float r = kGauge * 0.5f + 0.035f;
-  const Vec2 railL[] = {{-r - 0.035f, -kRailHeight}, {-r - 0.035f, 0.0f}, {-r + 0.035f, 0.0f}, {-r + 0.035f, -kRailHeight}};
-  const Vec2 railR[] = {{r - 0.035f, -kRailHeight}, {r - 0.035f, 0.0f}, {r + 0.035f, 0.0f}, {r + 0.035f, -kRailHeight}};
-  MeshBuilder track;
-  SweepProfile(track, line, 0.0f, line.length(), kSweepStep, bed, b.theme.ballast);
-  SweepProfile(track, line, 0.0f, line.length(), kSweepStep, railL, b.theme.rail);
-  SweepProfile(track, line, 0.0f, line.length(), kSweepStep, railR, b.theme.rail);
-  for (float d = kSleeperSpacing * 0.5f; d < line.length(); d += kSleeperSpacing) {
-    RailPose pose = line.PoseAt(d);
-    track.Box(TRS(pose.position + pose.up * -0.23f, pose.rotation, Vec3(2.5f, 0.14f, 0.24f)), b.theme.sleeper);
+  auto build = [line, name, ballast = b.theme.ballast, rail = b.theme.rail, sleeper = b.theme.sleeper](Transform* under) {
+    const Vec2 bed[] = {{-2.6f, -0.6f}, {-1.55f, -0.27f}, {1.55f, -0.27f}, {2.6f, -0.6f}};
+    const float r = kGauge * 0.5f + 0.035f;
+    const Vec2 railL[] = {{-r - 0.035f, -kRailHeight}, {-r - 0.035f, 0.0f}, {-r + 0.035f, 0.0f}, {-r + 0.035f, -kRailHeight}};
+    const Vec2 railR[] = {{r - 0.035f, -kRailHeight}, {r - 0.035f, 0.0f}, {r + 0.035f, 0.0f}, {r + 0.035f, -kRailHeight}};
+    MeshBuilder track;
+    SweepProfile(track, line, 0.0f, line.length(), kSweepStep, bed, ballast);
+    SweepProfile(track, line, 0.0f, line.length(), kSweepStep, railL, rail);
+    SweepProfile(track, line, 0.0f, line.length(), kSweepStep, railR, rail);
+    for (float d = kSleeperSpacing * 0.5f; d < line.length(); d += kSleeperSpacing) {
+      RailPose pose = line.PoseAt(d);
+      track.Box(TRS(pose.position + pose.up * -0.23f, pose.rotation, Vec3(2.5f, 0.14f, 0.24f)), sleeper);
+    }
+    MakeMeshObject(name, under, track.Build(name));
+  };
+  if (b.later && parent == b.world) {
+    b.later->Add(LineBox(line, 0.0f, line.length(), 4.0f), SleeperVertices(line.length()), std::move(build));
+  } else {
+    build(parent);
   }
-  MakeMeshObject(name, parent, track.Build(name));
 }
 
 // A line starting at a point of the route, level, heading the way the route heads there.
@@ -382,67 +411,82 @@ void BuildRails(Build& b, const std::vector<JunctionParts>& switches) {
     prev = seg;
   }
 
-  const LevelRoute& route = b.route;
-  const float groundY = route.groundY();
-  const Vec4 ballast = b.theme.ballast;
-  const Vec4 bank = Mix(b.theme.ground, ballast, 0.22f);
+  // The route's track in stretches of kTrackChunk: ballast on its embankment, rails and sleepers.
+  struct Look {
+    Vec4 ballast, bank, rail, sleeper;
+    std::vector<BridgeDef> bridges;  // where a bridge carries the line instead of an embankment
+  };
+  auto look = std::make_shared<const Look>(Look{b.theme.ballast, Mix(b.theme.ground, b.theme.ballast, 0.22f), b.theme.rail,
+                                                b.theme.sleeper, b.level.bridges});
+  auto route = std::make_shared<const LevelRoute>(b.route);
   // The embankment stops where a bridge carries the line instead.
-  auto onBridge = [&](float d) {
-    for (const BridgeDef& c : b.level.bridges) {
-      if (d > c.from + 1.0f && d < c.to - 1.0f) return true;
+  auto height = [](const Look& l, const LevelRoute& line, float d) {
+    for (const BridgeDef& c : l.bridges) {
+      if (d > c.from + 1.0f && d < c.to - 1.0f) return 0.0f;
     }
-    return false;
+    return std::max(0.0f, line.PoseAt(d).position.y - LevelRoute::kRailTop - line.groundY());
   };
-  auto height = [&](float d) {
-    if (onBridge(d)) return 0.0f;
-    return std::max(0.0f, route.PoseAt(d).position.y - LevelRoute::kRailTop - groundY);
-  };
-  const Vec2 bed[] = {{-2.6f, -0.6f}, {-1.55f, -0.27f}, {1.55f, -0.27f}, {2.6f, -0.6f}};
-  const float r = kGauge * 0.5f + 0.035f;
-  const Vec2 railL[] = {{-r - 0.035f, -kRailHeight}, {-r - 0.035f, 0.0f}, {-r + 0.035f, 0.0f}, {-r + 0.035f, -kRailHeight}};
-  const Vec2 railR[] = {{r - 0.035f, -kRailHeight}, {r - 0.035f, 0.0f}, {r + 0.035f, 0.0f}, {r + 0.035f, -kRailHeight}};
-  const Vec2 footL[] = {{-r - 0.08f, -kRailHeight}, {-r + 0.08f, -kRailHeight}};
-  const Vec2 footR[] = {{r - 0.08f, -kRailHeight}, {r + 0.08f, -kRailHeight}};
   int k = 0;
-  for (float c0 = 0.0f; c0 < route.length(); c0 += kTrackChunk, ++k) {
-    float c1 = std::min(route.length(), c0 + kTrackChunk);
-    MeshBuilder track;
-    SweepProfile(track, route, c0, c1, kSweepStep, bed, ballast);
-    SweepProfile(
-        track, route, c0, c1, kSweepStep,
-        [&](float d, std::vector<Vec2>& p) {
-          float h = height(d);
-          p = {{-2.6f - 1.6f * h - 0.4f, -0.68f - h}, {-2.6f, -0.6f}};
-        },
-        bank);
-    SweepProfile(
-        track, route, c0, c1, kSweepStep,
-        [&](float d, std::vector<Vec2>& p) {
-          float h = height(d);
-          p = {{2.6f, -0.6f}, {2.6f + 1.6f * h + 0.4f, -0.68f - h}};
-        },
-        bank);
-    SweepProfile(track, route, c0, c1, kSweepStep, railL, b.theme.rail);
-    SweepProfile(track, route, c0, c1, kSweepStep, railR, b.theme.rail);
-    SweepProfile(track, route, c0, c1, kSweepStep, footL, Shade(b.theme.rail, 0.7f));
-    SweepProfile(track, route, c0, c1, kSweepStep, footR, Shade(b.theme.rail, 0.7f));
-    MakeMeshObject("Track_" + std::to_string(k), b.world, track.Build("Track"));
+  for (float c0 = 0.0f; c0 < route->length(); c0 += kTrackChunk, ++k) {
+    const float c1 = std::min(route->length(), c0 + kTrackChunk);
+    auto build = [look, route, height, c0, c1, k](Transform* under) {
+      const Look& l = *look;
+      const Vec2 bed[] = {{-2.6f, -0.6f}, {-1.55f, -0.27f}, {1.55f, -0.27f}, {2.6f, -0.6f}};
+      const float r = kGauge * 0.5f + 0.035f;
+      const Vec2 railL[] = {{-r - 0.035f, -kRailHeight}, {-r - 0.035f, 0.0f}, {-r + 0.035f, 0.0f}, {-r + 0.035f, -kRailHeight}};
+      const Vec2 railR[] = {{r - 0.035f, -kRailHeight}, {r - 0.035f, 0.0f}, {r + 0.035f, 0.0f}, {r + 0.035f, -kRailHeight}};
+      const Vec2 footL[] = {{-r - 0.08f, -kRailHeight}, {-r + 0.08f, -kRailHeight}};
+      const Vec2 footR[] = {{r - 0.08f, -kRailHeight}, {r + 0.08f, -kRailHeight}};
+      MeshBuilder track;
+      SweepProfile(track, *route, c0, c1, kSweepStep, bed, l.ballast);
+      SweepProfile(
+          track, *route, c0, c1, kSweepStep,
+          [&](float d, std::vector<Vec2>& p) {
+            float h = height(l, *route, d);
+            p = {{-2.6f - 1.6f * h - 0.4f, -0.68f - h}, {-2.6f, -0.6f}};
+          },
+          l.bank);
+      SweepProfile(
+          track, *route, c0, c1, kSweepStep,
+          [&](float d, std::vector<Vec2>& p) {
+            float h = height(l, *route, d);
+            p = {{2.6f, -0.6f}, {2.6f + 1.6f * h + 0.4f, -0.68f - h}};
+          },
+          l.bank);
+      SweepProfile(track, *route, c0, c1, kSweepStep, railL, l.rail);
+      SweepProfile(track, *route, c0, c1, kSweepStep, railR, l.rail);
+      SweepProfile(track, *route, c0, c1, kSweepStep, footL, Shade(l.rail, 0.7f));
+      SweepProfile(track, *route, c0, c1, kSweepStep, footR, Shade(l.rail, 0.7f));
+      MakeMeshObject("Track_" + std::to_string(k), under, track.Build("Track"));
 
-    MeshBuilder sleepers;
-    for (float d = c0 + kSleeperSpacing * 0.5f; d < c1; d += kSleeperSpacing) {
-      RailPose pose = route.PoseAt(d);
-      Vec4 c = Shade(b.theme.sleeper, 0.92f + 0.16f * std::fmod(d * 7.31f, 1.0f));
-      sleepers.Box(TRS(pose.position + pose.up * -0.23f, pose.rotation, Vec3(2.5f, 0.14f, 0.24f)), c);
+      MeshBuilder sleepers;
+      sleepers.Reserve(SleeperVertices(c1 - c0), SleeperVertices(c1 - c0) / UnitBox().vertices.size() * UnitBox().indices.size());
+      for (float d = c0 + kSleeperSpacing * 0.5f; d < c1; d += kSleeperSpacing) {
+        RailPose pose = route->PoseAt(d);
+        Vec4 c = Shade(l.sleeper, 0.92f + 0.16f * std::fmod(d * 7.31f, 1.0f));
+        sleepers.Box(TRS(pose.position + pose.up * -0.23f, pose.rotation, Vec3(2.5f, 0.14f, 0.24f)), c);
+      }
+      MakeMeshObject("Sleepers_" + std::to_string(k), under, sleepers.Build("Sleepers"), nullptr, SceneryLayer::kProps);
+    };
+    if (!b.later) {
+      build(b.world);
+      continue;
     }
-    MakeMeshObject("Sleepers_" + std::to_string(k), b.world, sleepers.Build("Sleepers"), nullptr, SceneryLayer::kProps);
+    // The box holds the embankment at its widest and deepest.
+    float highest = 0.0f;
+    for (float d = c0;; d = std::min(c1, d + 10.0f)) {
+      highest = std::max(highest, height(*look, *route, d));
+      if (d >= c1) break;
+    }
+    b.later->Add(LineBox(*route, c0, c1, 4.0f + 1.6f * highest + 0.4f), SleeperVertices(c1 - c0), std::move(build));
   }
 
   // Buffer stop at the end of the line (the rails of an open end run on into the next section).
   if (b.level.openEnd) return;
   MeshBuilder stop;
-  AddBufferStop(stop, TRS(route.PointAt(route.length() - 0.6f, 0.0f, -0.1f), route.UprightAt(route.length())));
+  AddBufferStop(stop, TRS(b.route.PointAt(b.route.length() - 0.6f, 0.0f, -0.1f), b.route.UprightAt(b.route.length())));
   MakeMeshObject("BufferStop", b.world, stop.Build("BufferStop"));
-  b.keepClear.push_back({route.length() - 40.0f, route.length() + 60.0f, 8.0f, 8.0f});
+  b.keepClear.push_back({b.route.length() - 40.0f, b.route.length() + 60.0f, 8.0f, 8.0f});
 }
 
 // ---- Stations ----
@@ -1511,12 +1555,14 @@ const ThemeDef& ThemeLook(const LevelDef& level, const ThemeDef& theme) {
   return level.night && theme.night ? *theme.night : theme;
 }
 
-LevelWorld BuildLevelWorld(const LevelDef& level, const ThemeDef& dayTheme, const TrainCatalog& trains, Transform* parent) {
+LevelWorld BuildLevelWorld(const LevelDef& level, const ThemeDef& dayTheme, const TrainCatalog& trains, Transform* parent,
+                           bool sceneryAsNeeded) {
   const ThemeDef& theme = ThemeLook(level, dayTheme);
   Build b{level, theme, trains, LevelRoute(level.route), {}, nullptr, nullptr,
           SceneryRng(static_cast<std::uint32_t>(level.level * 104729 + level.seed))};
   b.world = GameObject::Create("World", parent)->transform();
   b.volumes = GameObject::Create("TriggerVolumes", parent)->transform();
+  if (sceneryAsNeeded) b.later = b.world->gameObject()->AddComponent<SceneryStreamer>();
 
   std::vector<JunctionParts> switches = BuildSwitches(b);
   BuildRails(b, switches);
@@ -1545,7 +1591,7 @@ LevelWorld BuildLevelWorld(const LevelDef& level, const ThemeDef& dayTheme, cons
         Viewpoint("BridgeView_1", parent, b.route.PointAt(mid, 22.0f, 16.0f), b.route.PointAt(mid + 60.0f, 0.0f, 1.0f));
     b.cameraSpots.push_back({view->transform()->position(), kCameraClearance});
   }
-  BuildScenery(b.route, level, theme, b.keepClear, b.cameraSpots, b.world);
+  BuildScenery(b.route, level, theme, b.keepClear, b.cameraSpots, b.world, b.later);
   for (size_t k = 0; k < level.leaving.size(); ++k) b.parts.leaving.push_back(Leaving(b, level.leaving[k], k));
 
   b.parts.world = b.world;
@@ -1594,8 +1640,17 @@ void BuildLevelScene(const LevelDef& level, const ThemeDef& theme, const TrainCa
   BuildSky(ThemeLook(level, theme));
   // Opening viewpoints around the start platform, then the camera itself.
   CameraSmoothFollowWithRotation* follow = BuildStartViews(level, trains);
-  LevelWorld world = BuildLevelWorld(level, theme, trains, nullptr);
+  LevelWorld world = BuildLevelWorld(level, theme, trains, nullptr, true);
   PlaceSkyClouds(ThemeLook(level, theme));
+  // What the opening views and the start platform show is there from the first frame; the rest of the
+  // scenery is built as the cameras come near it.
+  if (auto* scenery = world.world->gameObject()->GetComponent<SceneryStreamer>()) {
+    std::vector<Vec3> eyes{world.spawn.position};
+    for (const char* view : {"Pos1", "Pos2", "Pos3", "Main Camera"}) {
+      if (GameObject* go = GameObject::Find(view)) eyes.push_back(go->transform()->position());
+    }
+    scenery->BuildInSight(eyes);
+  }
 
   // Route records and the level's reward data.
   auto* manager = GameObject::Create("LevelManager")->AddComponent<LevelManager>();

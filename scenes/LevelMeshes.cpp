@@ -90,7 +90,28 @@ const Mesh& UnitSphereFarthest() {
   return *mesh;
 }
 
+void MeshBuilder::Measure(const Vec3& lo, const Vec3& hi, size_t vertices, size_t indices) {
+  if (vertices == 0) return;
+  lo_ = measuredVertices_ == 0 ? lo : glm::min(lo_, lo);
+  hi_ = measuredVertices_ == 0 ? hi : glm::max(hi_, hi);
+  measuredVertices_ += vertices;
+  measuredIndices_ += indices;
+}
+
+void MeshBuilder::Reserve(size_t vertices, size_t indices) {
+  if (measuring_) return;
+  mesh_.vertices.reserve(mesh_.vertices.size() + vertices);
+  mesh_.indices.reserve(mesh_.indices.size() + indices);
+}
+
+Bounds MeshBuilder::measuredBounds() const { return Bounds::FromMinMax(lo_, hi_); }
+
 void MeshBuilder::Add(const Mesh& part, const Mat4& m, const Vec4& color) {
+  if (measuring_) {
+    const Bounds moved = part.bounds().Transformed(m);
+    Measure(moved.min(), moved.max(), part.vertices.size(), part.indices.size() / 3 * 3);
+    return;
+  }
   const auto base = static_cast<std::uint32_t>(mesh_.vertices.size());
   const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(m)));
   const bool mirrored = glm::determinant(glm::mat3(m)) < 0.0f;
@@ -114,6 +135,10 @@ void MeshBuilder::Add(const Mesh& part, const Mat4& m, const Vec4& color) {
 
 void MeshBuilder::Quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Vec3& outward,
                        const Vec4& color) {
+  if (measuring_) {
+    Measure(glm::min(glm::min(a, b), glm::min(c, d)), glm::max(glm::max(a, b), glm::max(c, d)), 4, 6);
+    return;
+  }
   Vec3 n = glm::cross(b - a, c - a);
   if (glm::length(n) < 1e-10f) n = glm::cross(c - a, d - a);
   bool flip = glm::dot(n, outward) < 0.0f;

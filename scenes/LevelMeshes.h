@@ -42,6 +42,14 @@ const Mesh& UnitSphereFarthest();    // 6 × 4
 
 class MeshBuilder {
  public:
+  // A builder that keeps nothing: it counts the vertices its parts would add and the box round them
+  // (each part's box, moved), for working out what a mesh would hold without building it.
+  static MeshBuilder Measuring() {
+    MeshBuilder b;
+    b.measuring_ = true;
+    return b;
+  }
+
   // Adds `part` moved by `m`, every vertex coloured `color`.
   void Add(const Mesh& part, const Mat4& m, const Vec4& color);
   void Box(const Mat4& m, const Vec4& color) { Add(UnitBox(), m, color); }
@@ -53,16 +61,31 @@ class MeshBuilder {
   // The parts added from now on make one prop standing at `anchor` (Mesh::groups): split by place
   // for drawing, it is kept whole.
   void BeginGroup(const Vec3& anchor) {
+    if (measuring_) return;
     mesh_.groups.push_back({static_cast<std::uint32_t>(mesh_.indices.size()), anchor});
   }
 
-  bool empty() const { return mesh_.vertices.empty(); }
-  size_t vertexCount() const { return mesh_.vertices.size(); }
-  // The finished mesh (bounds computed); the builder is left empty.
+  // Room for this many more vertices and indices, where a measuring builder has told how many a mesh
+  // will hold: the parts then go in without the vectors growing and copying on the way.
+  void Reserve(size_t vertices, size_t indices);
+
+  bool empty() const { return vertexCount() == 0; }
+  size_t vertexCount() const { return measuring_ ? measuredVertices_ : mesh_.vertices.size(); }
+  size_t indexCount() const { return measuring_ ? measuredIndices_ : mesh_.indices.size(); }
+  // A measuring builder's box round everything added (it holds the mesh's bounds); empty at the origin
+  // when nothing was.
+  Bounds measuredBounds() const;
+  // The finished mesh (bounds computed); the builder is left empty. A measuring builder's is empty.
   MeshPtr Build(std::string name);
 
  private:
+  void Measure(const Vec3& lo, const Vec3& hi, size_t vertices, size_t indices);
+
   Mesh mesh_;
+  bool measuring_ = false;
+  size_t measuredVertices_ = 0;
+  size_t measuredIndices_ = 0;
+  Vec3 lo_{0.0f}, hi_{0.0f};
 };
 
 // A cross-section at one distance: points (lateral, height) in the track's frame, listed from left to

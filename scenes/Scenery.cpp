@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
+#include <memory>
 
 #include "platform/core/GameObject.h"
 #include "platform/render/MeshRenderer.h"
@@ -12,6 +14,7 @@
 #include "scenes/LevelMeshes.h"
 #include "scenes/LevelRoute.h"
 #include "scenes/LevelTheme.h"
+#include "scenes/SceneryStreamer.h"
 #include "scenes/SignLettering.h"
 #include "scenes/ThemeProps.h"
 
@@ -732,9 +735,221 @@ void AddBufferStop(MeshBuilder& b, const Mat4& at) {
 
 // ---- Placement ----------------------------------------------------------------------------------------
 
+namespace {
+
+// What the trees, houses and props along a route are placed from, kept so that any stretch of them can
+// be built after the level was.
+struct SceneryPlan {
+  explicit SceneryPlan(const LevelRoute& line) : route(line) {}
+
+  LevelRoute route;
+  ThemeDef theme;
+  std::vector<KeepClear> keepClear;
+  std::vector<KeepClearSpot> spots;
+  std::uint32_t seed = 0;  // of the noise that gathers the trees into woods
+  // The route distances the scenery spans: beyond a closed end, not beyond an open one.
+  float from = 0.0f;
+  float to = 0.0f;
+};
+
+// One chunk of it: the scenery beside kChunk units of route from `from`, merged into a few meshes.
+struct SceneryChunk {
+  float from = 0.0f;
+  int index = 0;  // its objects' names end in it ("Trees_3")
+  std::shared_ptr<const SceneryRng> rng;  // the placement's random numbers as they stand at its start
+  Bounds bounds;        // round everything it holds, in the space of the scenery's parent
+  size_t vertices = 0;  // in its meshes, stand-ins included
+  // What each mesh of it holds, so that its meshes are built without growing on the way.
+  struct Size {
+    size_t vertices = 0;
+    size_t indices = 0;
+  };
+  std::vector<Size> sizes;
+};
+
+// What placing a chunk adds up to when it is only measured: the box round it, and what each of its
+// builders holds.
+struct ChunkMeasure {
+  Vec3 lo{std::numeric_limits<float>::max()};
+  Vec3 hi{std::numeric_limits<float>::lowest()};
+  size_t vertices = 0;
+  std::vector<SceneryChunk::Size> sizes;
+
+  void Take(const MeshBuilder& b) {
+    sizes.push_back({b.vertexCount(), b.indexCount()});
+    if (b.empty()) return;
+    const Bounds box = b.measuredBounds();
+    lo = glm::min(lo, box.min());
+    hi = glm::max(hi, box.max());
+    vertices += b.vertexCount();
+  }
+};
+
+// Places the scenery of the chunk from `c0` (kChunk units of route), drawing from `rng`. Under
+// `parent` it makes the chunk's objects, their names ending in `index`, with room made first for
+// `sizes` when a measuring run has told them; with no parent it only draws the same numbers and
+// measures what the meshes would hold.
+ChunkMeasure PlaceChunk(const SceneryPlan& plan, float c0, int index, SceneryRng& rng, Transform* parent,
+                        const std::vector<SceneryChunk::Size>& sizes = {}) {
+  const LevelRoute& route = plan.route;
+  const ThemeDef& theme = plan.theme;
+  const std::vector<KeepClear>& keepClear = plan.keepClear;
+  const std::vector<KeepClearSpot>& spots = plan.spots;
+  const std::uint32_t seed = plan.seed;
+  const float treeStep = theme.treesPerKm > 0.0f ? 1000.0f / theme.treesPerKm : 1e9f;
+  const float housesStep = theme.housesPerKm > 0.0f ? 1000.0f / theme.housesPerKm : 1e9f;
+  const bool measure = parent == nullptr;
+  auto builder = [&] { return measure ? MeshBuilder::Measuring() : MeshBuilder(); };
+  MeshBuilder trees = builder(), treesFar = builder();
+  MeshBuilder woods = builder(), woodsFar = builder();
+  MeshBuilder houses = builder(), windows = builder();
+  MeshBuilder props = builder();
+  MeshBuilder landmarks = builder();  // cranes and lighthouses, seen from afar
+  MeshBuilder* const all[] = {&trees, &treesFar, &woods, &woodsFar, &houses, &windows, &props, &landmarks};
+  if (sizes.size() == std::size(all)) {
+    for (size_t k = 0; k < sizes.size(); ++k) {
+      SceneryChunk::Size room = sizes[k];
+      // By day the windows join the houses' mesh.
+      if (all[k] == &houses && !theme.isNight) {
+        room.vertices += sizes[5].vertices;
+        room.indices += sizes[5].indices;
+      }
+      all[k]->Reserve(room.vertices, room.indices);
+    }
+  }
+  for (float d = c0; d < c0 + kChunk; d += treeStep * 0.5f) {
+    for (float side : {-1.0f, 1.0f}) {
+      float lateral = side * (kTreeNearest + std::pow(Uniform(rng, 0.0f, 1.0f), 1.6f) * 150.0f);
+      float dd = d + Uniform(rng, -treeStep * 0.25f, treeStep * 0.25f);
+      float density = Noise(dd / 90.0f, lateral / 70.0f, seed + 11u);
+      if (Uniform(rng, 0.0f, 1.0f) > density * 1.5f - 0.1f) continue;
+      float dc = std::clamp(dd, 0.0f, route.length());
+      if (!IsClear(keepClear, dc, lateral, 4.0f) || InWater(theme, lateral, kTreeReach)) continue;
+      Vec3 p = GroundPoint(route, dc, lateral) + glm::normalize(Vec3(route.PoseAt(dc).forward.x, 0.0f,
+                                                                      route.PoseAt(dc).forward.z)) * (dd - dc);
+      if (!ClearOfSpots(spots, p, kTreeReach)) continue;
+      Mat4 at = TRS(p, AngleAxis(Uniform(rng, 0.0f, 360.0f), Vectors::up), Vec3(Uniform(rng, 0.8f, 1.25f)));
+      const std::string& kind = PickFrom(rng, theme.treeKinds);
+      const bool wood = std::fabs(lateral) > kWoodsLateral;
+      AddTree(wood ? woods : trees, kind, at, theme, rng, wood ? &woodsFar : &treesFar, wood);
+    }
+  }
+  for (float d = c0 + Uniform(rng, 0.0f, housesStep); d < c0 + kChunk; d += housesStep) {
+    const std::string& kind = PickFrom(rng, theme.buildingKinds);
+    const float reach = BuildingReach(kind);
+    float side = Uniform(rng, 0.0f, 1.0f) < 0.5f ? -1.0f : 1.0f;
+    float lateral = side * Uniform(rng, 20.0f + reach, 110.0f + reach);
+    float dc = std::clamp(d, 0.0f, route.length());
+    if (!IsClear(keepClear, dc, lateral, reach + 4.0f) || InWater(theme, lateral, reach)) continue;
+    Vec3 p = GroundPoint(route, dc, lateral);
+    if (!ClearOfSpots(spots, p, reach)) continue;
+    // Buildings face the line, give or take.
+    Quat face = route.UprightAt(dc) * AngleAxis(side > 0.0f ? -90.0f : 90.0f, Vectors::up) *
+                AngleAxis(Uniform(rng, -20.0f, 20.0f), Vectors::up);
+    AddBuilding(houses, windows, kind, TRS(p, face), theme, rng);
+    if (kind != "house" && kind != "hut") continue;
+    // A tree or two in the garden.
+    for (int k = 0; k < 2; ++k) {
+      Vec3 q = p + face * Vec3(Uniform(rng, -9.0f, 9.0f), 0.0f, Uniform(rng, -12.0f, -7.0f));
+      if (ClearOfSpots(spots, q, kTreeReach)) AddTree(trees, PickFrom(rng, theme.treeKinds), TRS(q), theme, rng, &treesFar);
+    }
+  }
+  // The theme's props between the buildings: rocks anywhere, containers and cranes along the quay and
+  // lighthouses at the shore of a theme with open water.
+  const float propsStep = theme.propsPerKm > 0.0f && !theme.propKinds.empty() ? 1000.0f / theme.propsPerKm : 1e9f;
+  for (float d = c0 + Uniform(rng, 0.0f, propsStep); d < c0 + kChunk; d += propsStep) {
+    const std::string& kind = PickFrom(rng, theme.propKinds);
+    const float reach = PropReach(kind);
+    const bool byTheWater = kind == "containers" || kind == "crane" || kind == "lighthouse";
+    if (byTheWater && !theme.water) continue;
+    float lateral = 0.0f;
+    if (kind == "lighthouse") {
+      lateral = static_cast<float>(theme.waterSide) * (theme.waterFrom - 17.0f - reach);
+    } else if (byTheWater) {
+      lateral = static_cast<float>(theme.waterSide) * (theme.waterFrom - 17.0f - reach - Uniform(rng, 0.0f, 30.0f));
+    } else {
+      lateral = (Uniform(rng, 0.0f, 1.0f) < 0.5f ? -1.0f : 1.0f) * Uniform(rng, 14.0f + reach, 150.0f);
+    }
+    const float dc = std::clamp(d, 0.0f, route.length());
+    if (!IsClear(keepClear, dc, lateral, reach + 2.0f) || InWater(theme, lateral, reach)) continue;
+    const Vec3 p = GroundPoint(route, dc, lateral);
+    if (!ClearOfSpots(spots, p, reach)) continue;
+    // Cranes reach out over the water; the rest turn as they will.
+    const Quat face = kind == "crane" ? route.UprightAt(dc) * AngleAxis(lateral > 0.0f ? 90.0f : -90.0f, Vectors::up)
+                                      : AngleAxis(Uniform(rng, 0.0f, 360.0f), Vectors::up);
+    const bool landmark = kind == "crane" || kind == "lighthouse";
+    AddProp(landmark ? landmarks : houses, windows, kind, TRS(p, face), theme, rng);
+  }
+  // Telegraph poles along the left of the line.
+  for (float d = std::ceil(c0 / 50.0f) * 50.0f; d < c0 + kChunk; d += 50.0f) {
+    if (d < 0.0f || d > route.length() || !IsClear(keepClear, d, -5.0f, 2.0f)) continue;
+    if (!ClearOfSpots(spots, GroundPoint(route, d, -5.2f), 1.0f)) continue;
+    Mat4 at = TRS(GroundPoint(route, d, -5.2f), route.UprightAt(d));
+    props.Add(UnitCylinder(), at * TRS(Vec3(0, 4.0f, 0), QuatIdentity(), Vec3(0.22f, 8.0f, 0.22f)), Shade(theme.trunk, 0.8f));
+    props.Box(at * TRS(Vec3(0, 7.4f, 0), QuatIdentity(), Vec3(1.8f, 0.12f, 0.12f)), Shade(theme.trunk, 0.8f));
+  }
+  if (measure) {
+    ChunkMeasure m;
+    for (const MeshBuilder* b : all) m.Take(*b);
+    return m;
+  }
+  const std::string suffix = std::to_string(index);
+  if (!trees.empty()) {
+    MakeSceneryObject("Trees_" + suffix, parent, trees.Build("Trees"), treesFar.Build("TreesFar"), kStandInDistance,
+                      SceneryLayer::kTrees, true);
+  }
+  // The woods stand far off the line: their shadows never reach where shadows are seen.
+  if (!woods.empty()) {
+    MakeSceneryObject("Woods_" + suffix, parent, woods.Build("Woods"), woodsFar.Build("WoodsFar"), kStandInDistance,
+                      0, false);
+  }
+  // Windows: lit after dark, glass by day with the walls they are in.
+  if (!windows.empty() && theme.isNight) {
+    MeshBuilder lit;
+    lit.Reserve(windows.vertexCount(), windows.indexCount());
+    lit.Add(*windows.Build("Windows"), Mat4(1.0f), kWindowLit);
+    GameObject* go = MakeMeshObject("Windows_" + suffix, parent, lit.Build("LitWindows"), LitWindowMaterial(), SceneryLayer::kHouses);
+    if (auto* r = go->GetComponent<Renderer>()) r->castShadows = false;
+  } else if (!windows.empty()) {
+    houses.Add(*windows.Build("Windows"), Mat4(1.0f), kWindowGlass);
+  }
+  if (!houses.empty()) MakeMeshObject("Houses_" + suffix, parent, houses.Build("Houses"), nullptr, SceneryLayer::kHouses);
+  if (!landmarks.empty()) MakeMeshObject("Landmarks_" + suffix, parent, landmarks.Build("Landmarks"));
+  if (!props.empty()) MakeMeshObject("Poles_" + suffix, parent, props.Build("Poles"), nullptr, SceneryLayer::kProps);
+  return {};
+}
+
+// Places every chunk of `plan` in turn, drawing from `rng` as building them would, and notes where
+// each one's draws begin and what it holds; chunks that hold nothing are left out.
+std::vector<SceneryChunk> PlanChunks(const SceneryPlan& plan, SceneryRng& rng) {
+  std::vector<SceneryChunk> chunks;
+  int index = 0;
+  for (float c0 = plan.from; c0 < plan.to; c0 += kChunk, ++index) {
+    SceneryChunk chunk;
+    chunk.from = c0;
+    chunk.index = index;
+    chunk.rng = std::make_shared<const SceneryRng>(rng);
+    const ChunkMeasure m = PlaceChunk(plan, c0, index, rng, nullptr);
+    if (m.vertices == 0) continue;
+    chunk.bounds = Bounds::FromMinMax(m.lo, m.hi);
+    chunk.vertices = m.vertices;
+    chunk.sizes = std::move(m.sizes);
+    chunks.push_back(std::move(chunk));
+  }
+  return chunks;
+}
+
+// Builds `chunk` of `plan` under `parent`: the same objects building everything at once makes for it.
+void BuildChunk(const SceneryPlan& plan, const SceneryChunk& chunk, Transform* parent) {
+  SceneryRng rng = *chunk.rng;
+  PlaceChunk(plan, chunk.from, chunk.index, rng, parent, chunk.sizes);
+}
+
+}  // namespace
+
 void BuildScenery(const LevelRoute& route, const LevelDef& level, const ThemeDef& theme,
                   const std::vector<KeepClear>& keepClear, const std::vector<KeepClearSpot>& spots,
-                  Transform* parent) {
+                  Transform* parent, SceneryStreamer* later) {
   SceneryRng rng(static_cast<std::uint32_t>(level.level * 7919 + level.seed));
   const auto seed = static_cast<std::uint32_t>(level.seed * 31 + level.level);
 
@@ -748,112 +963,23 @@ void BuildScenery(const LevelRoute& route, const LevelDef& level, const ThemeDef
   Hills(hills, route, level, theme, rng);
   MakeSceneryObject("Hills", parent, hills.Build("Hills"), nullptr, 0.0f, 0, false);
 
-  // Trees gather in woods: the noise decides how dense each spot is.
-  const float treeStep = theme.treesPerKm > 0.0f ? 1000.0f / theme.treesPerKm : 1e9f;
-  const float housesStep = theme.housesPerKm > 0.0f ? 1000.0f / theme.housesPerKm : 1e9f;
-  int chunkIndex = 0;
+  auto plan = std::make_shared<SceneryPlan>(route);
+  plan->theme = theme;
+  plan->keepClear = keepClear;
+  plan->spots = spots;
+  plan->seed = seed;
   // Trees and houses stand on this section's own ground: not beyond an open end.
-  const float from = level.openStart ? 0.0f : -200.0f;
-  const float to = level.openEnd ? route.length() : route.length() + 200.0f;
-  for (float c0 = from; c0 < to; c0 += kChunk, ++chunkIndex) {
-    MeshBuilder trees, treesFar;
-    MeshBuilder woods, woodsFar;
-    MeshBuilder houses, windows;
-    MeshBuilder props;
-    MeshBuilder landmarks;  // cranes and lighthouses, seen from afar
-    for (float d = c0; d < c0 + kChunk; d += treeStep * 0.5f) {
-      for (float side : {-1.0f, 1.0f}) {
-        float lateral = side * (kTreeNearest + std::pow(Uniform(rng, 0.0f, 1.0f), 1.6f) * 150.0f);
-        float dd = d + Uniform(rng, -treeStep * 0.25f, treeStep * 0.25f);
-        float density = Noise(dd / 90.0f, lateral / 70.0f, seed + 11u);
-        if (Uniform(rng, 0.0f, 1.0f) > density * 1.5f - 0.1f) continue;
-        float dc = std::clamp(dd, 0.0f, route.length());
-        if (!IsClear(keepClear, dc, lateral, 4.0f) || InWater(theme, lateral, kTreeReach)) continue;
-        Vec3 p = GroundPoint(route, dc, lateral) + glm::normalize(Vec3(route.PoseAt(dc).forward.x, 0.0f,
-                                                                        route.PoseAt(dc).forward.z)) * (dd - dc);
-        if (!ClearOfSpots(spots, p, kTreeReach)) continue;
-        Mat4 at = TRS(p, AngleAxis(Uniform(rng, 0.0f, 360.0f), Vectors::up), Vec3(Uniform(rng, 0.8f, 1.25f)));
-        const std::string& kind = PickFrom(rng, theme.treeKinds);
-        const bool wood = std::fabs(lateral) > kWoodsLateral;
-        AddTree(wood ? woods : trees, kind, at, theme, rng, wood ? &woodsFar : &treesFar, wood);
-      }
-    }
-    for (float d = c0 + Uniform(rng, 0.0f, housesStep); d < c0 + kChunk; d += housesStep) {
-      const std::string& kind = PickFrom(rng, theme.buildingKinds);
-      const float reach = BuildingReach(kind);
-      float side = Uniform(rng, 0.0f, 1.0f) < 0.5f ? -1.0f : 1.0f;
-      float lateral = side * Uniform(rng, 20.0f + reach, 110.0f + reach);
-      float dc = std::clamp(d, 0.0f, route.length());
-      if (!IsClear(keepClear, dc, lateral, reach + 4.0f) || InWater(theme, lateral, reach)) continue;
-      Vec3 p = GroundPoint(route, dc, lateral);
-      if (!ClearOfSpots(spots, p, reach)) continue;
-      // Buildings face the line, give or take.
-      Quat face = route.UprightAt(dc) * AngleAxis(side > 0.0f ? -90.0f : 90.0f, Vectors::up) *
-                  AngleAxis(Uniform(rng, -20.0f, 20.0f), Vectors::up);
-      AddBuilding(houses, windows, kind, TRS(p, face), theme, rng);
-      if (kind != "house" && kind != "hut") continue;
-      // A tree or two in the garden.
-      for (int k = 0; k < 2; ++k) {
-        Vec3 q = p + face * Vec3(Uniform(rng, -9.0f, 9.0f), 0.0f, Uniform(rng, -12.0f, -7.0f));
-        if (ClearOfSpots(spots, q, kTreeReach)) AddTree(trees, PickFrom(rng, theme.treeKinds), TRS(q), theme, rng, &treesFar);
-      }
-    }
-    // The theme's props between the buildings: rocks anywhere, containers and cranes along the quay and
-    // lighthouses at the shore of a theme with open water.
-    const float propsStep = theme.propsPerKm > 0.0f && !theme.propKinds.empty() ? 1000.0f / theme.propsPerKm : 1e9f;
-    for (float d = c0 + Uniform(rng, 0.0f, propsStep); d < c0 + kChunk; d += propsStep) {
-      const std::string& kind = PickFrom(rng, theme.propKinds);
-      const float reach = PropReach(kind);
-      const bool byTheWater = kind == "containers" || kind == "crane" || kind == "lighthouse";
-      if (byTheWater && !theme.water) continue;
-      float lateral = 0.0f;
-      if (kind == "lighthouse") {
-        lateral = static_cast<float>(theme.waterSide) * (theme.waterFrom - 17.0f - reach);
-      } else if (byTheWater) {
-        lateral = static_cast<float>(theme.waterSide) * (theme.waterFrom - 17.0f - reach - Uniform(rng, 0.0f, 30.0f));
-      } else {
-        lateral = (Uniform(rng, 0.0f, 1.0f) < 0.5f ? -1.0f : 1.0f) * Uniform(rng, 14.0f + reach, 150.0f);
-      }
-      const float dc = std::clamp(d, 0.0f, route.length());
-      if (!IsClear(keepClear, dc, lateral, reach + 2.0f) || InWater(theme, lateral, reach)) continue;
-      const Vec3 p = GroundPoint(route, dc, lateral);
-      if (!ClearOfSpots(spots, p, reach)) continue;
-      // Cranes reach out over the water; the rest turn as they will.
-      const Quat face = kind == "crane" ? route.UprightAt(dc) * AngleAxis(lateral > 0.0f ? 90.0f : -90.0f, Vectors::up)
-                                        : AngleAxis(Uniform(rng, 0.0f, 360.0f), Vectors::up);
-      const bool landmark = kind == "crane" || kind == "lighthouse";
-      AddProp(landmark ? landmarks : houses, windows, kind, TRS(p, face), theme, rng);
-    }
-    // Telegraph poles along the left of the line.
-    for (float d = std::ceil(c0 / 50.0f) * 50.0f; d < c0 + kChunk; d += 50.0f) {
-      if (d < 0.0f || d > route.length() || !IsClear(keepClear, d, -5.0f, 2.0f)) continue;
-      if (!ClearOfSpots(spots, GroundPoint(route, d, -5.2f), 1.0f)) continue;
-      Mat4 at = TRS(GroundPoint(route, d, -5.2f), route.UprightAt(d));
-      props.Add(UnitCylinder(), at * TRS(Vec3(0, 4.0f, 0), QuatIdentity(), Vec3(0.22f, 8.0f, 0.22f)), Shade(theme.trunk, 0.8f));
-      props.Box(at * TRS(Vec3(0, 7.4f, 0), QuatIdentity(), Vec3(1.8f, 0.12f, 0.12f)), Shade(theme.trunk, 0.8f));
-    }
-    const std::string suffix = std::to_string(chunkIndex);
-    if (!trees.empty()) {
-      MakeSceneryObject("Trees_" + suffix, parent, trees.Build("Trees"), treesFar.Build("TreesFar"), kStandInDistance,
-                        SceneryLayer::kTrees, true);
-    }
-    // The woods stand far off the line: their shadows never reach where shadows are seen.
-    if (!woods.empty()) {
-      MakeSceneryObject("Woods_" + suffix, parent, woods.Build("Woods"), woodsFar.Build("WoodsFar"), kStandInDistance,
-                        0, false);
-    }
-    // Windows: lit after dark, glass by day with the walls they are in.
-    if (!windows.empty() && theme.isNight) {
-      MeshBuilder lit;
-      lit.Add(*windows.Build("Windows"), Mat4(1.0f), kWindowLit);
-      GameObject* go = MakeMeshObject("Windows_" + suffix, parent, lit.Build("LitWindows"), LitWindowMaterial(), SceneryLayer::kHouses);
-      if (auto* r = go->GetComponent<Renderer>()) r->castShadows = false;
-    } else if (!windows.empty()) {
-      houses.Add(*windows.Build("Windows"), Mat4(1.0f), kWindowGlass);
-    }
-    if (!houses.empty()) MakeMeshObject("Houses_" + suffix, parent, houses.Build("Houses"), nullptr, SceneryLayer::kHouses);
-    if (!landmarks.empty()) MakeMeshObject("Landmarks_" + suffix, parent, landmarks.Build("Landmarks"));
-    if (!props.empty()) MakeMeshObject("Poles_" + suffix, parent, props.Build("Poles"), nullptr, SceneryLayer::kProps);
+  plan->from = level.openStart ? 0.0f : -200.0f;
+  plan->to = level.openEnd ? route.length() : route.length() + 200.0f;
+  if (!later) {
+    int index = 0;
+    for (float c0 = plan->from; c0 < plan->to; c0 += kChunk, ++index) PlaceChunk(*plan, c0, index, rng, parent);
+    return;
+  }
+  for (SceneryChunk& chunk : PlanChunks(*plan, rng)) {
+    const Bounds bounds = chunk.bounds;
+    const size_t vertices = chunk.vertices;
+    later->Add(bounds, vertices, [plan, chunk = std::move(chunk)](Transform* under) { BuildChunk(*plan, chunk, under); });
   }
 }
 

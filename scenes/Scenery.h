@@ -11,6 +11,11 @@
 // no shadow (they stand too far off the line for it to be seen). The ground is a texture on a few large
 // squares. Placement is drawn from the level's own seed, so a level looks the same every time and
 // never takes numbers from the game's random source.
+//
+// The trees, houses and props of a level can be built chunk by chunk as the cameras come near
+// (SceneryStreamer): each chunk is placed when the level is built, its numbers drawn in the order
+// building everything at once draws them, and built later from where its draws began, so it comes
+// out the same whenever it is built.
 #include <cstdint>
 #include <random>
 #include <string>
@@ -23,6 +28,7 @@ namespace rx {
 
 class LevelRoute;
 class MeshBuilder;
+class SceneryStreamer;
 class Transform;
 struct LevelDef;
 struct ThemeDef;
@@ -52,10 +58,12 @@ struct KeepClearSpot {
 
 using SceneryRng = std::mt19937;
 
-// Ground, hills, trees, houses and poles along the route, under `parent`.
+// Ground, hills, trees, houses and poles along the route, under `parent`. Given `later`, only the
+// ground and the hills are built now; the trees, houses and props are placed and handed to it chunk by
+// chunk, to be built under `parent` (its object) as they come into sight.
 void BuildScenery(const LevelRoute& route, const LevelDef& level, const ThemeDef& theme,
                   const std::vector<KeepClear>& keepClear, const std::vector<KeepClearSpot>& spots,
-                  Transform* parent);
+                  Transform* parent, SceneryStreamer* later = nullptr);
 
 // ---- Props (local origin on the ground, +Z their front, +Y up) ----
 // A tree; with `standIn`, the same tree with fewer facets goes into it too (MeshRenderer::lodMesh),

@@ -35,6 +35,7 @@
 #include "scenes/LevelBuilder.h"
 #include "scenes/LevelDataDir.h"
 #include "scenes/LevelRoute.h"
+#include "scenes/SceneryStreamer.h"
 #include "scenes/ThemePictures.h"
 #include "state/GlobalVariables.h"
 #include "state/LevelManager.h"
@@ -239,6 +240,8 @@ class LevelSceneTest : public test::GameFixture {
     Debug::ClearCapture();
     ASSERT_TRUE(engine->LoadSceneNow("Level" + std::to_string(level)));
     StepFrames(3);
+    // The checks look at all of the scenery, not only what the cameras have come near.
+    SceneryStreamer::BuildAllInScene();
   }
 
   // Error lines the scene's components wrote while they started (a missing object, a missing template).

@@ -12,6 +12,7 @@
 #include "scenes/LevelBuilder.h"
 #include "scenes/LevelMeshes.h"
 #include "scenes/LevelRoute.h"
+#include "scenes/SceneryStreamer.h"
 #include "scenes/TrainCatalog.h"
 #include "state/GlobalVariables.h"
 #include "tests/support/EngineFixture.h"
@@ -99,6 +100,7 @@ TEST_F(SceneryTest, TreesAndWoodsHaveCheaperStandInsSplitLikeThem) {
   GlobalVariables::ResetToDefaults();
   RegisterLevelScenes();
   ASSERT_TRUE(engine->LoadSceneNow("Level1"));
+  SceneryStreamer::BuildAllInScene();
   int withStandIn = 0;
   for (MeshRenderer* r : engine->FindObjectsOfType<MeshRenderer>(true)) {
     const std::string& name = r->gameObject()->name;

@@ -249,6 +249,12 @@ Vec3 GroundPoint(const LevelRoute& route, float d, float lateral) {
   p.y = route.groundY();
   return p;
 }
+// The same from the route's pose there (LevelRoute::PointAt's sum, without working the pose out again).
+Vec3 GroundPoint(const LevelRoute& route, const RailPose& pose, float lateral) {
+  Vec3 p = pose.position + pose.right * lateral + pose.up * 0.0f;
+  p.y = route.groundY();
+  return p;
+}
 
 }  // namespace
 
@@ -825,8 +831,8 @@ ChunkMeasure PlaceChunk(const SceneryPlan& plan, float c0, int index, SceneryRng
       if (Uniform(rng, 0.0f, 1.0f) > density * 1.5f - 0.1f) continue;
       float dc = std::clamp(dd, 0.0f, route.length());
       if (!IsClear(keepClear, dc, lateral, 4.0f) || InWater(theme, lateral, kTreeReach)) continue;
-      Vec3 p = GroundPoint(route, dc, lateral) + glm::normalize(Vec3(route.PoseAt(dc).forward.x, 0.0f,
-                                                                      route.PoseAt(dc).forward.z)) * (dd - dc);
+      const RailPose pose = route.PoseAt(dc);
+      Vec3 p = GroundPoint(route, pose, lateral) + glm::normalize(Vec3(pose.forward.x, 0.0f, pose.forward.z)) * (dd - dc);
       if (!ClearOfSpots(spots, p, kTreeReach)) continue;
       Mat4 at = TRS(p, AngleAxis(Uniform(rng, 0.0f, 360.0f), Vectors::up), Vec3(Uniform(rng, 0.8f, 1.25f)));
       const std::string& kind = PickFrom(rng, theme.treeKinds);

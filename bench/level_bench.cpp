@@ -4,13 +4,15 @@
 //                             counters slowest_ms (and slowest_level) and median_ms (budget 50 ms)
 //   BM_DrivingFrame           one game frame while driving, every component running, headless
 //                             (budget 150 µs; counters mean_us and p99_us)
-//   BM_Level30FirstMinutes    level 30 (the densest woods) from the end of its load through the opening
-//                             views and its first stretch under the autoplay driver, 90 s of game time
-//                             headless: every frame timed, counters worst_ms, p99_us and mean_us
 //   BM_AutoplayLevel1         the autoplay driver plays the level to its result: sim_per_wall is game
 //                             seconds per wall second (budget 100×)
 //   BM_Level1RenderedFrame    one frame while driving drawn at 1280 × 720 in a window (offscreen when
 //                             there is no display): median_ms and p99_ms
+//   BM_Level30FirstMinutes    level 30 (the densest woods) from the end of its load through the opening
+//                             views and its first stretch under the autoplay driver, 90 s of game time
+//                             headless: every frame timed, counters worst_ms, p99_us and mean_us, and
+//                             level_MB, the resident memory the level added (it runs last: peak_MB
+//                             is the process's, which every later row would report)
 // Every benchmark reports peak_MB, the process's peak resident memory so far (budget 200 MB).
 #include <benchmark/benchmark.h>
 
@@ -19,6 +21,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -59,6 +62,16 @@ bool DriveUntilUnderWay(FrameStepper& frames, AutoplayDriver& driver) {
     if (!frames.Step(kFrame, [&] { driver.Control(frames.engine()); })) return false;
   }
   return false;
+}
+
+// The process's resident memory now, in megabytes.
+double ResidentMegabytes() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 void Percentiles(benchmark::State& state, std::vector<double> samples, double scale, const std::string& unit) {
@@ -140,36 +153,6 @@ void BM_DrivingFrame(benchmark::State& state) {
 // 30 s of driving from the first stretch at speed.
 BENCHMARK(BM_DrivingFrame)->UseManualTime()->Iterations(1800)->Unit(benchmark::kMicrosecond);
 
-void BM_Level30FirstMinutes(benchmark::State& state) {
-  constexpr int kLevel = 30;
-  constexpr int kFrames = 90 * 60;
-  std::vector<double> seconds;
-  double worst = 0.0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    LevelRun run;
-    if (!run.Load(kLevel)) {
-      state.SkipWithError("level 30 could not be built");
-      return;
-    }
-    AutoplayDriver driver;
-    state.ResumeTiming();
-    for (int i = 0; i < kFrames; ++i) {
-      Input::NewFrame();
-      driver.Control(*run.engine);
-      const Clock::time_point begin = Clock::now();
-      run.engine->Tick(kFrame);
-      const double s = std::chrono::duration<double>(Clock::now() - begin).count();
-      seconds.push_back(s);
-      worst = std::max(worst, s);
-    }
-  }
-  Percentiles(state, seconds, 1e6, "us");
-  state.counters["worst_ms"] = worst * 1e3;
-  state.counters["peak_MB"] = PeakMegabytes();
-}
-BENCHMARK(BM_Level30FirstMinutes)->Iterations(1)->Unit(benchmark::kMillisecond);
-
 void BM_AutoplayLevel1(benchmark::State& state) {
   LevelRun run;
   EngineStepper frames(*run.engine);
@@ -232,6 +215,39 @@ void BM_Level1RenderedFrame(benchmark::State& state) {
   std::filesystem::remove_all(saves);
 }
 BENCHMARK(BM_Level1RenderedFrame)->Iterations(300)->Unit(benchmark::kMillisecond);
+
+void BM_Level30FirstMinutes(benchmark::State& state) {
+  constexpr int kLevel = 30;
+  constexpr int kFrames = 90 * 60;
+  std::vector<double> seconds;
+  double worst = 0.0, added = 0.0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const double before = ResidentMegabytes();
+    LevelRun run;
+    if (!run.Load(kLevel)) {
+      state.SkipWithError("level 30 could not be built");
+      return;
+    }
+    AutoplayDriver driver;
+    state.ResumeTiming();
+    for (int i = 0; i < kFrames; ++i) {
+      Input::NewFrame();
+      driver.Control(*run.engine);
+      const Clock::time_point begin = Clock::now();
+      run.engine->Tick(kFrame);
+      const double s = std::chrono::duration<double>(Clock::now() - begin).count();
+      seconds.push_back(s);
+      worst = std::max(worst, s);
+    }
+    added = ResidentMegabytes() - before;
+  }
+  Percentiles(state, seconds, 1e6, "us");
+  state.counters["worst_ms"] = worst * 1e3;
+  state.counters["level_MB"] = added;
+  state.counters["peak_MB"] = PeakMegabytes();
+}
+BENCHMARK(BM_Level30FirstMinutes)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace rx::app

@@ -17,10 +17,7 @@ constexpr float kLevelFarPlane = 1600.0f;
 
 void SceneryStreamer::Add(const Bounds& bounds, size_t vertices, std::function<void(Transform*)> build) {
   pieces_.push_back({bounds, vertices, std::move(build), false});
-}
-
-size_t SceneryStreamer::pendingCount() const {
-  return static_cast<size_t>(std::count_if(pieces_.begin(), pieces_.end(), [](const Piece& p) { return !p.built; }));
+  ++pending_;
 }
 
 Bounds SceneryStreamer::PieceBounds(size_t i) const {
@@ -31,6 +28,7 @@ void SceneryStreamer::Build(size_t i) {
   Piece& p = pieces_[i];
   if (p.built) return;
   p.built = true;
+  --pending_;
   p.build(transform());
   p.build = nullptr;  // what it held (a plan, a line) is not needed again
 }
@@ -55,7 +53,7 @@ void SceneryStreamer::BuildInSight(const std::vector<Vec3>& eyes) {
 }
 
 void SceneryStreamer::LateUpdate() {
-  if (pendingCount() == 0) return;
+  if (pending_ == 0) return;
   struct Eye {
     Vec3 at;
     float reach;

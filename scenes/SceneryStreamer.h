@@ -39,7 +39,7 @@ class SceneryStreamer final : public Behaviour {
   void BuildAll();
 
   size_t pieceCount() const { return pieces_.size(); }
-  size_t pendingCount() const;
+  size_t pendingCount() const { return pending_; }
   bool built(size_t i) const { return pieces_[i].built; }
   // A piece's box in world space.
   Bounds PieceBounds(size_t i) const;
@@ -61,6 +61,7 @@ class SceneryStreamer final : public Behaviour {
   static float Reach(float farPlane);
 
   std::vector<Piece> pieces_;
+  size_t pending_ = 0;  // pieces not built yet
 };
 
 }  // namespace rx

@@ -15,6 +15,7 @@
 #include "scenes/LevelBuilder.h"
 #include "scenes/LevelMeshes.h"
 #include "scenes/LevelRoute.h"
+#include "scenes/Scenery.h"
 #include "scenes/SceneryStreamer.h"
 #include "scenes/TrainCatalog.h"
 #include "state/GlobalVariables.h"
@@ -179,6 +180,19 @@ class StreamedSceneryTest : public test::EngineFixture {
     return BuildLevelWorld(def, *theme, GameTrains(), parent, later).world;
   }
 
+  // Level `n`'s scenery alone under a root of its own, left to a streamer on the root or built now.
+  Transform* BuildSceneryOnly(int n, const std::string& root, bool later) {
+    const LevelDef def = *LoadGameLevel(n).level;
+    const ThemeDef* theme = GameThemes().Find(def.theme);
+    EXPECT_NE(theme, nullptr);
+    if (!theme) return nullptr;
+    GameObject* go = Make(root);
+    BuildScope scope;
+    SceneryStreamer* streamer = later ? go->AddComponent<SceneryStreamer>() : nullptr;
+    BuildScenery(LevelRoute(def.route), def, ThemeLook(def, *theme), {}, {}, go->transform(), streamer);
+    return go->transform();
+  }
+
   // The mesh-showing objects under `world` by name.
   static std::map<std::string, MeshRenderer*> Meshes(Transform* world) {
     std::map<std::string, MeshRenderer*> all;
@@ -205,37 +219,40 @@ void ExpectSameMesh(const Mesh& a, const Mesh& b, const std::string& what) {
 TEST_F(StreamedSceneryTest, BuiltLaterTheLineLooksAsBuiltAtOnce) {
   GlobalVariables::ResetToDefaults();
   // A harbour by day (windows in the houses' walls, cranes, junction branches, a crossing line) and a
-  // city at night (lit windows).
+  // city at night (lit windows); the scenery alone, and the track world.
   for (int n : {6, 9}) {
-    SCOPED_TRACE("level " + std::to_string(n));
-    Transform* now = BuildWorld(n, "Now" + std::to_string(n), false);
-    Transform* later = BuildWorld(n, "Later" + std::to_string(n), true);
-    ASSERT_NE(now, nullptr);
-    ASSERT_NE(later, nullptr);
-    EXPECT_EQ(now->gameObject()->GetComponent<SceneryStreamer>(), nullptr);
-    auto* streamer = later->gameObject()->GetComponent<SceneryStreamer>();
-    ASSERT_NE(streamer, nullptr);
-    EXPECT_GT(streamer->pendingCount(), 20u);
-    // Built in another order than along the line: each piece is its own.
-    for (size_t i = streamer->pieceCount(); i-- > 0;) streamer->Build(i);
-    EXPECT_EQ(streamer->pendingCount(), 0u);
+    for (bool sceneryOnly : {true, false}) {
+      SCOPED_TRACE("level " + std::to_string(n) + (sceneryOnly ? ", the scenery" : ", the track world"));
+      const std::string tag = std::to_string(n) + (sceneryOnly ? "Scenery" : "World");
+      Transform* now = sceneryOnly ? BuildSceneryOnly(n, "Now" + tag, false) : BuildWorld(n, "Now" + tag, false);
+      Transform* later = sceneryOnly ? BuildSceneryOnly(n, "Later" + tag, true) : BuildWorld(n, "Later" + tag, true);
+      ASSERT_NE(now, nullptr);
+      ASSERT_NE(later, nullptr);
+      EXPECT_EQ(now->gameObject()->GetComponent<SceneryStreamer>(), nullptr);
+      auto* streamer = later->gameObject()->GetComponent<SceneryStreamer>();
+      ASSERT_NE(streamer, nullptr);
+      EXPECT_GT(streamer->pendingCount(), 20u);
+      // Built in another order than along the line: each piece is its own.
+      for (size_t i = streamer->pieceCount(); i-- > 0;) streamer->Build(i);
+      EXPECT_EQ(streamer->pendingCount(), 0u);
 
-    const auto a = Meshes(now), b = Meshes(later);
-    ASSERT_EQ(a.size(), b.size());
-    for (const auto& [name, r] : a) {
-      auto it = b.find(name);
-      ASSERT_NE(it, b.end()) << name;
-      const MeshRenderer* o = it->second;
-      EXPECT_EQ(r->gameObject()->layer, o->gameObject()->layer) << name;
-      EXPECT_EQ(r->castShadows, o->castShadows) << name;
-      ASSERT_EQ(r->material == nullptr, o->material == nullptr) << name;
-      if (r->material) {
-        EXPECT_EQ(r->material->name, o->material->name) << name;
+      const auto a = Meshes(now), b = Meshes(later);
+      ASSERT_EQ(a.size(), b.size());
+      for (const auto& [name, r] : a) {
+        auto it = b.find(name);
+        ASSERT_NE(it, b.end()) << name;
+        const MeshRenderer* o = it->second;
+        EXPECT_EQ(r->gameObject()->layer, o->gameObject()->layer) << name;
+        EXPECT_EQ(r->castShadows, o->castShadows) << name;
+        ASSERT_EQ(r->material == nullptr, o->material == nullptr) << name;
+        if (r->material) {
+          EXPECT_EQ(r->material->name, o->material->name) << name;
+        }
+        EXPECT_EQ(r->lodDistance, o->lodDistance) << name;
+        ExpectSameMesh(*r->mesh, *o->mesh, name);
+        ASSERT_EQ(r->lodMesh == nullptr, o->lodMesh == nullptr) << name;
+        if (r->lodMesh) ExpectSameMesh(*r->lodMesh, *o->lodMesh, name + " stand-in");
       }
-      EXPECT_EQ(r->lodDistance, o->lodDistance) << name;
-      ExpectSameMesh(*r->mesh, *o->mesh, name);
-      ASSERT_EQ(r->lodMesh == nullptr, o->lodMesh == nullptr) << name;
-      if (r->lodMesh) ExpectSameMesh(*r->lodMesh, *o->lodMesh, name + " stand-in");
     }
   }
 }
@@ -247,65 +264,72 @@ TEST_F(StreamedSceneryTest, PiecesInSightAreBuiltFirstThenTheNearestFewAFrame) {
   const float reach = 300.0f + SceneryStreamer::kMargin;
   const LevelDef def = *LoadGameLevel(6).level;
   const LevelRoute route(def.route);
-  Transform* world = BuildWorld(6, "Level", true);
-  ASSERT_NE(world, nullptr);
-  auto* streamer = world->gameObject()->GetComponent<SceneryStreamer>();
-  ASSERT_NE(streamer, nullptr);
-  const size_t pieces = streamer->pieceCount();
+  // The scenery alone, and the track world.
+  for (bool sceneryOnly : {true, false}) {
+    SCOPED_TRACE(sceneryOnly ? "the scenery" : "the track world");
+    auto make = [&](const std::string& root) {
+      return sceneryOnly ? BuildSceneryOnly(6, root + "Scenery", true) : BuildWorld(6, root + "World", true);
+    };
+    Transform* world = make("Level");
+    ASSERT_NE(world, nullptr);
+    auto* streamer = world->gameObject()->GetComponent<SceneryStreamer>();
+    ASSERT_NE(streamer, nullptr);
+    const size_t pieces = streamer->pieceCount();
 
-  // Each piece's objects keep within its box.
-  for (size_t i = 0; i < pieces; ++i) {
-    const int made = world->childCount();
-    streamer->Build(i);
-    ASSERT_GT(world->childCount(), made) << "piece " << i << " made nothing";
-    const Bounds box = streamer->PieceBounds(i);
-    for (int c = made; c < world->childCount(); ++c) {
-      auto* r = world->GetChild(c)->gameObject()->GetComponent<MeshRenderer>();
-      ASSERT_NE(r, nullptr);
-      for (const MeshPtr& m : {r->mesh, r->lodMesh}) {
-        if (!m) continue;
-        const Bounds b = m->bounds().Transformed(r->transform()->localToWorldMatrix());
-        EXPECT_TRUE(glm::all(glm::lessThanEqual(box.min(), b.min() + Vec3(1e-3f))) &&
-                    glm::all(glm::greaterThanEqual(box.max(), b.max() - Vec3(1e-3f))))
-            << r->gameObject()->name << " reaches out of piece " << i << "'s box";
-      }
-    }
-  }
-
-  // Afresh: what a point at the start sees is built at once, nothing else.
-  world = BuildWorld(6, "Again", true);
-  streamer = world->gameObject()->GetComponent<SceneryStreamer>();
-  const Vec3 start = route.PointAt(StartDistance(def), 0.0f, 2.0f);
-  streamer->BuildInSight({start});
-  for (size_t i = 0; i < pieces; ++i) {
-    EXPECT_EQ(streamer->built(i), streamer->PieceBounds(i).DistanceTo(start) <= reach) << "piece " << i;
-  }
-  ASSERT_GT(streamer->pendingCount(), 10u);
-
-  // A camera far down the line: in its first frame everything it sees is there; over the next frames
-  // the rest follows, a few pieces a frame, the nearest first.
-  Camera* cam = Make("Camera")->AddComponent<Camera>();
-  const Vec3 eye = route.PointAt(route.length() * 0.8f, 0.0f, 5.0f);
-  cam->transform()->SetPosition(eye);
-  int frames = 0;
-  while (streamer->pendingCount() > 0 && frames < static_cast<int>(pieces)) {
-    std::vector<bool> before(pieces);
-    for (size_t i = 0; i < pieces; ++i) before[i] = streamer->built(i);
-    StepFrames(1);
-    ++frames;
-    float nearestPending = 1e9f, farthestNew = 0.0f;
+    // Each piece's objects keep within its box.
     for (size_t i = 0; i < pieces; ++i) {
-      const float gap = streamer->PieceBounds(i).DistanceTo(eye);
-      if (gap <= reach) {
-        EXPECT_TRUE(streamer->built(i)) << "piece " << i << " in sight in frame " << frames;
+      const int made = world->childCount();
+      streamer->Build(i);
+      ASSERT_GT(world->childCount(), made) << "piece " << i << " made nothing";
+      const Bounds box = streamer->PieceBounds(i);
+      for (int c = made; c < world->childCount(); ++c) {
+        auto* r = world->GetChild(c)->gameObject()->GetComponent<MeshRenderer>();
+        ASSERT_NE(r, nullptr);
+        for (const MeshPtr& m : {r->mesh, r->lodMesh}) {
+          if (!m) continue;
+          const Bounds b = m->bounds().Transformed(r->transform()->localToWorldMatrix());
+          EXPECT_TRUE(glm::all(glm::lessThanEqual(box.min(), b.min() + Vec3(1e-3f))) &&
+                      glm::all(glm::greaterThanEqual(box.max(), b.max() - Vec3(1e-3f))))
+              << r->gameObject()->name << " reaches out of piece " << i << "'s box";
+        }
       }
-      if (!streamer->built(i)) nearestPending = std::min(nearestPending, gap);
-      if (streamer->built(i) && !before[i] && gap > reach) farthestNew = std::max(farthestNew, gap);
     }
-    EXPECT_LE(farthestNew, nearestPending) << "frame " << frames;
+
+    // Afresh: what a point at the start sees is built at once, nothing else.
+    world = make("Again");
+    streamer = world->gameObject()->GetComponent<SceneryStreamer>();
+    const Vec3 start = route.PointAt(StartDistance(def), 0.0f, 2.0f);
+    streamer->BuildInSight({start});
+    for (size_t i = 0; i < pieces; ++i) {
+      EXPECT_EQ(streamer->built(i), streamer->PieceBounds(i).DistanceTo(start) <= reach) << "piece " << i;
+    }
+    ASSERT_GT(streamer->pendingCount(), 10u);
+
+    // A camera far down the line: in its first frame everything it sees is there; over the next frames
+    // the rest follows, a few pieces a frame, the nearest first.
+    Camera* cam = Make(std::string("Camera") + (sceneryOnly ? "1" : "2"))->AddComponent<Camera>();
+    const Vec3 eye = route.PointAt(route.length() * 0.8f, 0.0f, 5.0f);
+    cam->transform()->SetPosition(eye);
+    int frames = 0;
+    while (streamer->pendingCount() > 0 && frames < static_cast<int>(pieces)) {
+      std::vector<bool> before(pieces);
+      for (size_t i = 0; i < pieces; ++i) before[i] = streamer->built(i);
+      StepFrames(1);
+      ++frames;
+      float nearestPending = 1e9f, farthestNew = 0.0f;
+      for (size_t i = 0; i < pieces; ++i) {
+        const float gap = streamer->PieceBounds(i).DistanceTo(eye);
+        if (gap <= reach) {
+          EXPECT_TRUE(streamer->built(i)) << "piece " << i << " in sight in frame " << frames;
+        }
+        if (!streamer->built(i)) nearestPending = std::min(nearestPending, gap);
+        if (streamer->built(i) && !before[i] && gap > reach) farthestNew = std::max(farthestNew, gap);
+      }
+      EXPECT_LE(farthestNew, nearestPending) << "frame " << frames;
+    }
+    EXPECT_GT(frames, 2);
+    EXPECT_EQ(streamer->pendingCount(), 0u);
   }
-  EXPECT_GT(frames, 2);
-  EXPECT_EQ(streamer->pendingCount(), 0u);
 }
 
 }  // namespace

@@ -106,7 +106,7 @@ struct Build {
   std::vector<TrackInfo> switches;  // the junctions the route takes the diverging way at, in order
   std::vector<KeepClearSpot> cameraSpots;  // fixed cameras' lenses, kept clear of scenery
   LevelWorld parts;  // what the track world is made of, for the builders that need it
-  // Where the track's meshes go to be built as they come into sight; null: built now.
+  // Where the meshes along the line go to be built as they come into sight; null: built now.
   SceneryStreamer* later = nullptr;
 };
 
@@ -1556,13 +1556,13 @@ const ThemeDef& ThemeLook(const LevelDef& level, const ThemeDef& theme) {
 }
 
 LevelWorld BuildLevelWorld(const LevelDef& level, const ThemeDef& dayTheme, const TrainCatalog& trains, Transform* parent,
-                           bool trackAsNeeded) {
+                           bool asNeeded) {
   const ThemeDef& theme = ThemeLook(level, dayTheme);
   Build b{level, theme, trains, LevelRoute(level.route), {}, nullptr, nullptr,
           SceneryRng(static_cast<std::uint32_t>(level.level * 104729 + level.seed))};
   b.world = GameObject::Create("World", parent)->transform();
   b.volumes = GameObject::Create("TriggerVolumes", parent)->transform();
-  if (trackAsNeeded) b.later = b.world->gameObject()->AddComponent<SceneryStreamer>();
+  if (asNeeded) b.later = b.world->gameObject()->AddComponent<SceneryStreamer>();
 
   std::vector<JunctionParts> switches = BuildSwitches(b);
   BuildRails(b, switches);
@@ -1591,9 +1591,9 @@ LevelWorld BuildLevelWorld(const LevelDef& level, const ThemeDef& dayTheme, cons
         Viewpoint("BridgeView_1", parent, b.route.PointAt(mid, 22.0f, 16.0f), b.route.PointAt(mid + 60.0f, 0.0f, 1.0f));
     b.cameraSpots.push_back({view->transform()->position(), kCameraClearance});
   }
-  // The ground's baked shade (PlaceGroundLightMap, below) is worked out from the built scenery's meshes,
-  // so the scenery is built now; only the track waits for sight.
-  BuildScenery(b.route, level, theme, b.keepClear, b.cameraSpots, b.world);
+  // The ground's baked shade (below) is worked out from the scenery's casters, those still to come too.
+  std::vector<SceneryCaster> casters;
+  BuildScenery(b.route, level, theme, b.keepClear, b.cameraSpots, b.world, b.later, &casters);
   for (size_t k = 0; k < level.leaving.size(); ++k) b.parts.leaving.push_back(Leaving(b, level.leaving[k], k));
 
   b.parts.world = b.world;
@@ -1602,7 +1602,7 @@ LevelWorld BuildLevelWorld(const LevelDef& level, const ThemeDef& dayTheme, cons
   b.parts.end = b.route.PoseAt(b.route.length());
   b.parts.spawn = b.route.PoseAt(StartDistance(level));
   PlaceWorldEffects(b.world, theme);
-  PlaceGroundLightMap(b.world, b.route.groundY());
+  PlaceGroundLightMap(b.world, b.route.groundY(), b.later ? &casters : nullptr);
   return std::move(b.parts);
 }
 
@@ -1645,7 +1645,7 @@ void BuildLevelScene(const LevelDef& level, const ThemeDef& theme, const TrainCa
   LevelWorld world = BuildLevelWorld(level, theme, trains, nullptr, true);
   PlaceSkyClouds(ThemeLook(level, theme));
   // What the opening views and the start platform show is there from the first frame; the rest of the
-  // track is built as the cameras come near it.
+  // track and the trees are built as the cameras come near them.
   if (auto* scenery = world.world->gameObject()->GetComponent<SceneryStreamer>()) {
     std::vector<Vec3> eyes{world.spawn.position};
     for (const char* view : {"Pos1", "Pos2", "Pos3", "Main Camera"}) {

@@ -86,11 +86,12 @@ struct LevelWorld {
 // driving camera component (disabled until the train stands there) and the weather effects.
 CameraSmoothFollowWithRotation* BuildStartViews(const LevelDef& level, const TrainCatalog& trains);
 // The track of `level` and everything along it, under "World" and "TriggerVolumes" objects below
-// `parent` (scene roots when null), laid out from the parent's origin. With `trackAsNeeded` the meshes
-// of the track (the route's in stretches, branches, crossing lines) are left to a SceneryStreamer on
-// "World", which builds them as the cameras come near; else they are all built now.
+// `parent` (scene roots when null), laid out from the parent's origin. With `asNeeded` the meshes of
+// the track (the route's in stretches, branches, crossing lines) and the scenery's trees, woods and
+// poles are left to a SceneryStreamer on "World", which builds them as the cameras come near; else
+// they are all built now.
 LevelWorld BuildLevelWorld(const LevelDef& level, const ThemeDef& theme, const TrainCatalog& trains, Transform* parent,
-                           bool trackAsNeeded = false);
+                           bool asNeeded = false);
 // The level's run, after its route records: "LevelEnabler", "GamePlayManager", the start station's door
 // component and last "TrainManager", which spawns the chosen train at `spawn`. A `race` run's level
 // controller is a race scene's and its trains are race trains.

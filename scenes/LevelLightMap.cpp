@@ -36,29 +36,54 @@ bool IsCaster(const std::string& name) {
   return false;
 }
 
+// The scenery's own casters (its chunks' meshes).
+bool IsSceneryCaster(const std::string& name) {
+  for (const char* prefix : {"Trees_", "Woods_", "Houses_", "Landmarks_"}) {
+    if (name.rfind(prefix, 0) == 0) return true;
+  }
+  return false;
+}
+
 struct Caster {
-  const Mesh* mesh;
+  const Mesh* mesh;  // null: one to come, its props in `props`
   Mat4 model;
+  const std::vector<MeshBuilder::SampledGroup>* props = nullptr;
 };
 
 }  // namespace
 
-GroundLightMap BakeGroundLightMap(Transform* world, float groundY) {
+GroundLightMap BakeGroundLightMap(Transform* world, float groundY, const std::vector<SceneryCaster>* scenery) {
   GroundLightMap out;
   if (!world) return out;
   // The casters and the ground-plane box they cover (what stands low enough to cast).
   std::vector<Caster> casters;
   Vec2 lo(1e9f), hi(-1e9f);
-  for (Transform* child : world->children()) {
-    GameObject* go = child->gameObject();
-    if (!IsCaster(go->name)) continue;
-    auto* r = go->GetComponent<MeshRenderer>();
-    if (!r || !r->mesh || r->mesh->vertices.empty()) continue;
+  auto take = [&](const MeshRenderer* r) {
+    if (!r || !r->mesh || r->mesh->vertices.empty()) return;
     const Bounds b = r->worldBounds();
-    if (b.min().y > groundY + kReach) continue;
+    if (b.min().y > groundY + kReach) return;
     // A stand-in has the shape with fewer facets: as good for a soft shade, and quicker.
     const Mesh* mesh = r->lodMesh && !r->lodMesh->vertices.empty() ? r->lodMesh.get() : r->mesh.get();
-    casters.push_back({mesh, child->localToWorldMatrix()});
+    casters.push_back({mesh, r->transform()->localToWorldMatrix()});
+    lo = glm::min(lo, Vec2(b.min().x, b.min().z));
+    hi = glm::max(hi, Vec2(b.max().x, b.max().z));
+  };
+  for (Transform* child : world->children()) {
+    GameObject* go = child->gameObject();
+    if (!IsCaster(go->name) || (scenery && IsSceneryCaster(go->name))) continue;
+    take(go->GetComponent<MeshRenderer>());
+  }
+  static const std::vector<SceneryCaster> kNone;
+  for (const SceneryCaster& c : scenery ? *scenery : kNone) {
+    if (c.built) {
+      take(c.built);
+      continue;
+    }
+    // Where it will stand: under the world, placed as the world is.
+    const Mat4& model = world->localToWorldMatrix();
+    const Bounds b = c.bounds.Transformed(model);
+    if (b.min().y > groundY + kReach) continue;
+    casters.push_back({nullptr, model, &c.props});
     lo = glm::min(lo, Vec2(b.min().x, b.min().z));
     hi = glm::max(hi, Vec2(b.max().x, b.max().z));
   }
@@ -99,14 +124,8 @@ GroundLightMap BakeGroundLightMap(Transform* world, float groundY) {
   };
   // A prop of a merged wood or row (a mesh group: a tree, say) covers a disc round its anchor as wide
   // as it spreads, measured from a few of its corners: far quicker than its every face.
-  auto prop = [&](const Caster& c, size_t from, size_t to, const Vec3& anchor) {
-    const Vec3 foot = Vec3(c.model * Vec4(anchor, 1.0f));
-    float reach = 0.0f;
-    const size_t step = std::max<size_t>(1, (to - from) / 3);
-    for (size_t i = from; i < to; i += step) {
-      const Vec3 p = Vec3(c.model * Vec4(c.mesh->vertices[c.mesh->indices[i]].position, 1.0f));
-      reach = std::max(reach, glm::length(Vec2(p.x - foot.x, p.z - foot.z)));
-    }
+  // (A prop to come brings those corners with it: MeshBuilder::SampledGroup.)
+  auto disc = [&](const Vec3& foot, float reach) {
     const float r = reach * 0.85f;
     const float area = 3.14159265f * r * r;
     const int x0 = std::clamp(static_cast<int>((foot.x - r - lo.x) * inv), 0, nx - 1);
@@ -118,7 +137,29 @@ GroundLightMap BakeGroundLightMap(Transform* world, float groundY) {
       for (int ix = x0; ix <= x1; ++ix) at(ix, iz) += share;
     }
   };
+  auto prop = [&](const Caster& c, size_t from, size_t to, const Vec3& anchor) {
+    const Vec3 foot = Vec3(c.model * Vec4(anchor, 1.0f));
+    float reach = 0.0f;
+    const size_t step = std::max<size_t>(1, (to - from) / 3);
+    for (size_t i = from; i < to; i += step) {
+      const Vec3 p = Vec3(c.model * Vec4(c.mesh->vertices[c.mesh->indices[i]].position, 1.0f));
+      reach = std::max(reach, glm::length(Vec2(p.x - foot.x, p.z - foot.z)));
+    }
+    disc(foot, reach);
+  };
   for (const Caster& c : casters) {
+    if (!c.mesh) {
+      for (const MeshBuilder::SampledGroup& g : *c.props) {
+        const Vec3 foot = Vec3(c.model * Vec4(g.anchor, 1.0f));
+        float reach = 0.0f;
+        for (const Vec3& corner : g.corners) {
+          const Vec3 p = Vec3(c.model * Vec4(corner, 1.0f));
+          reach = std::max(reach, glm::length(Vec2(p.x - foot.x, p.z - foot.z)));
+        }
+        disc(foot, reach);
+      }
+      continue;
+    }
     const std::vector<MeshGroup>& groups = c.mesh->groups;
     const size_t count = c.mesh->indices.size();
     faces(c, 0, groups.empty() ? count : groups.front().firstIndex);
@@ -176,12 +217,12 @@ GroundLightMap BakeGroundLightMap(Transform* world, float groundY) {
   return out;
 }
 
-GameObject* PlaceGroundLightMap(Transform* world, float groundY) {
+GameObject* PlaceGroundLightMap(Transform* world, float groundY, const std::vector<SceneryCaster>* scenery) {
   if (!world) return nullptr;
   Transform* ground = world->Find("Ground");
   auto* groundRenderer = ground ? ground->gameObject()->GetComponent<MeshRenderer>() : nullptr;
   if (!groundRenderer) return nullptr;
-  GroundLightMap map = BakeGroundLightMap(world, groundY);
+  GroundLightMap map = BakeGroundLightMap(world, groundY, scenery);
   if (!map.texture) return nullptr;
   // As an editor's bake would leave it: the ground's place in the map on the ground …
   auto* tiling = ground->gameObject()->AddComponent<Tiling>();

@@ -106,10 +106,49 @@ void MeshBuilder::Reserve(size_t vertices, size_t indices) {
 
 Bounds MeshBuilder::measuredBounds() const { return Bounds::FromMinMax(lo_, hi_); }
 
+void MeshBuilder::OpenGroup(const Vec3& anchor) {
+  CloseGroup();
+  sampled_.push_back({anchor, {}});
+  groupOpen_ = true;
+}
+
+void MeshBuilder::CloseGroup() {
+  if (!groupOpen_) return;
+  groupOpen_ = false;
+  size_t count = 0;
+  for (const GroupPart& g : groupParts_) count += g.indices;
+  const size_t step = std::max<size_t>(1, count / 3);
+  std::vector<Vec3>& corners = sampled_.back().corners;
+  size_t first = 0;  // the group's index position where the part below starts
+  size_t k = 0;
+  for (size_t at = 0; at < count; at += step) {
+    while (at >= first + groupParts_[k].indices) first += groupParts_[k++].indices;
+    const GroupPart& g = groupParts_[k];
+    // The index Add writes at this position: a mirrored part's triangles run the other way round.
+    const size_t slot = at - first, corner = slot % 3;
+    const size_t source = slot - corner + (corner == 0 ? 0 : g.mirrored ? 3 - corner : corner);
+    corners.emplace_back(g.m * Vec4(g.part->vertices[g.part->indices[source]].position, 1.0f));
+  }
+  groupParts_.clear();
+}
+
+const std::vector<MeshBuilder::SampledGroup>& MeshBuilder::Sampled() {
+  CloseGroup();
+  return sampled_;
+}
+
 void MeshBuilder::Add(const Mesh& part, const Mat4& m, const Vec4& color) {
   if (measuring_) {
-    const Bounds moved = part.bounds().Transformed(m);
-    Measure(moved.min(), moved.max(), part.vertices.size(), part.indices.size() / 3 * 3);
+    // Each corner moved as below, so that the box is the finished mesh's to the bit.
+    if (part.vertices.empty()) return;
+    Vec3 lo(m * Vec4(part.vertices.front().position, 1.0f)), hi = lo;
+    for (const Vertex& v : part.vertices) {
+      const Vec3 p(m * Vec4(v.position, 1.0f));
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
+    Measure(lo, hi, part.vertices.size(), part.indices.size() / 3 * 3);
+    if (groupOpen_) groupParts_.push_back({&part, m, glm::determinant(glm::mat3(m)) < 0.0f, part.indices.size() / 3 * 3});
     return;
   }
   const auto base = static_cast<std::uint32_t>(mesh_.vertices.size());

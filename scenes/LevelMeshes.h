@@ -43,12 +43,25 @@ const Mesh& UnitSphereFarthest();    // 6 × 4
 class MeshBuilder {
  public:
   // A builder that keeps nothing: it counts the vertices its parts would add and the box round them
-  // (each part's box, moved), for working out what a mesh would hold without building it.
-  static MeshBuilder Measuring() {
+  // (the box the finished mesh would have), for working out what a mesh would hold without building
+  // it. With `sampling`, it also notes a few corners of each group (Sampled), which the parts of a
+  // group must outlive (the shared unit shapes do).
+  static MeshBuilder Measuring(bool sampling = false) {
     MeshBuilder b;
     b.measuring_ = true;
+    b.sampling_ = sampling;
     return b;
   }
+
+  // A group of a sampling builder: its anchor, and the corners the finished mesh would hold at index
+  // positions firstIndex, firstIndex + step, … short of the next group's (step a third of the group's
+  // indices, at least 1), as they would be there.
+  struct SampledGroup {
+    Vec3 anchor{0.0f};
+    std::vector<Vec3> corners;
+  };
+  // The groups a sampling builder has met, in order.
+  const std::vector<SampledGroup>& Sampled();
 
   // Adds `part` moved by `m`, every vertex coloured `color`.
   void Add(const Mesh& part, const Mat4& m, const Vec4& color);
@@ -61,7 +74,10 @@ class MeshBuilder {
   // The parts added from now on make one prop standing at `anchor` (Mesh::groups): split by place
   // for drawing, it is kept whole.
   void BeginGroup(const Vec3& anchor) {
-    if (measuring_) return;
+    if (measuring_) {
+      if (sampling_) OpenGroup(anchor);
+      return;
+    }
     mesh_.groups.push_back({static_cast<std::uint32_t>(mesh_.indices.size()), anchor});
   }
 
@@ -80,9 +96,23 @@ class MeshBuilder {
 
  private:
   void Measure(const Vec3& lo, const Vec3& hi, size_t vertices, size_t indices);
+  void OpenGroup(const Vec3& anchor);
+  void CloseGroup();
+
+  // A part of the open group of a sampling builder.
+  struct GroupPart {
+    const Mesh* part;
+    Mat4 m;
+    bool mirrored;
+    size_t indices;  // it adds
+  };
 
   Mesh mesh_;
   bool measuring_ = false;
+  bool sampling_ = false;
+  bool groupOpen_ = false;
+  std::vector<GroupPart> groupParts_;
+  std::vector<SampledGroup> sampled_;
   size_t measuredVertices_ = 0;
   size_t measuredIndices_ = 0;
   Vec3 lo_{0.0f}, hi_{0.0f};

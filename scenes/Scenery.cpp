@@ -11,6 +11,7 @@
 #include "platform/render/Meshes.h"
 #include "platform/render/Texture.h"
 #include "scenes/LevelFile.h"
+#include "scenes/LevelLightMap.h"
 #include "scenes/LevelMeshes.h"
 #include "scenes/LevelRoute.h"
 #include "scenes/LevelTheme.h"
@@ -781,9 +782,10 @@ struct ChunkMeasure {
   size_t vertices = 0;
   std::vector<SceneryChunk::Size> sizes;
 
-  void Take(const MeshBuilder& b) {
+  // Notes what `b` holds, and when it waits for later (`waits`), its box and vertices.
+  void Take(const MeshBuilder& b, bool waits) {
     sizes.push_back({b.vertexCount(), b.indexCount()});
-    if (b.empty()) return;
+    if (!waits || b.empty()) return;
     const Bounds box = b.measuredBounds();
     lo = glm::min(lo, box.min());
     hi = glm::max(hi, box.max());
@@ -791,12 +793,15 @@ struct ChunkMeasure {
   }
 };
 
-// Places the scenery of the chunk from `c0` (kChunk units of route), drawing from `rng`. Under
-// `parent` it makes the chunk's objects, their names ending in `index`, with room made first for
-// `sizes` when a measuring run has told them; with no parent it only draws the same numbers and
-// measures what the meshes would hold.
-ChunkMeasure PlaceChunk(const SceneryPlan& plan, float c0, int index, SceneryRng& rng, Transform* parent,
-                        const std::vector<SceneryChunk::Size>& sizes = {}) {
+// How a chunk is placed: all of it built now; only what must be there at once (the houses, windows and
+// landmarks, which the ground's baked shade reads) built, the rest measured; or that rest built.
+enum class ChunkPass { Now, Plan, Finish };
+
+// Places the scenery of the chunk from `c0` (kChunk units of route) under `parent`, drawing from `rng`,
+// its objects' names ending in `index`; what the pass leaves for later is measured (with room made
+// first for `sizes` when it is built), and with `casters` the chunk's shade casters are listed there.
+ChunkMeasure PlaceChunk(const SceneryPlan& plan, float c0, int index, SceneryRng& rng, Transform* parent, ChunkPass pass,
+                        const std::vector<SceneryChunk::Size>& sizes = {}, std::vector<SceneryCaster>* casters = nullptr) {
   const LevelRoute& route = plan.route;
   const ThemeDef& theme = plan.theme;
   const std::vector<KeepClear>& keepClear = plan.keepClear;
@@ -804,13 +809,15 @@ ChunkMeasure PlaceChunk(const SceneryPlan& plan, float c0, int index, SceneryRng
   const std::uint32_t seed = plan.seed;
   const float treeStep = theme.treesPerKm > 0.0f ? 1000.0f / theme.treesPerKm : 1e9f;
   const float housesStep = theme.housesPerKm > 0.0f ? 1000.0f / theme.housesPerKm : 1e9f;
-  const bool measure = parent == nullptr;
-  auto builder = [&] { return measure ? MeshBuilder::Measuring() : MeshBuilder(); };
-  MeshBuilder trees = builder(), treesFar = builder();
-  MeshBuilder woods = builder(), woodsFar = builder();
-  MeshBuilder houses = builder(), windows = builder();
-  MeshBuilder props = builder();
-  MeshBuilder landmarks = builder();  // cranes and lighthouses, seen from afar
+  // The trees, woods and poles wait in a plan; the stand-ins' groups are sampled for the baked shade.
+  const bool later = pass == ChunkPass::Plan, first = pass == ChunkPass::Finish;
+  auto waiting = [&](bool sampled = false) { return later ? MeshBuilder::Measuring(sampled) : MeshBuilder(); };
+  auto atOnce = [&] { return first ? MeshBuilder::Measuring() : MeshBuilder(); };
+  MeshBuilder trees = waiting(), treesFar = waiting(true);
+  MeshBuilder woods = waiting(), woodsFar = waiting(true);
+  MeshBuilder houses = atOnce(), windows = atOnce();
+  MeshBuilder props = waiting();
+  MeshBuilder landmarks = atOnce();  // cranes and lighthouses, seen from afar
   MeshBuilder* const all[] = {&trees, &treesFar, &woods, &woodsFar, &houses, &windows, &props, &landmarks};
   if (sizes.size() == std::size(all)) {
     for (size_t k = 0; k < sizes.size(); ++k) {
@@ -894,23 +901,26 @@ ChunkMeasure PlaceChunk(const SceneryPlan& plan, float c0, int index, SceneryRng
     props.Add(UnitCylinder(), at * TRS(Vec3(0, 4.0f, 0), QuatIdentity(), Vec3(0.22f, 8.0f, 0.22f)), Shade(theme.trunk, 0.8f));
     props.Box(at * TRS(Vec3(0, 7.4f, 0), QuatIdentity(), Vec3(1.8f, 0.12f, 0.12f)), Shade(theme.trunk, 0.8f));
   }
-  if (measure) {
-    ChunkMeasure m;
-    for (const MeshBuilder* b : all) m.Take(*b);
-    return m;
+  ChunkMeasure m;
+  for (const MeshBuilder* b : all) m.Take(*b, b == &trees || b == &treesFar || b == &woods || b == &woodsFar || b == &props);
+  if (later && casters) {
+    if (!trees.empty()) casters->push_back({nullptr, trees.measuredBounds(), treesFar.Sampled()});
+    if (!woods.empty()) casters->push_back({nullptr, woods.measuredBounds(), woodsFar.Sampled()});
   }
   const std::string suffix = std::to_string(index);
-  if (!trees.empty()) {
+  if (!later && !trees.empty()) {
     MakeSceneryObject("Trees_" + suffix, parent, trees.Build("Trees"), treesFar.Build("TreesFar"), kStandInDistance,
                       SceneryLayer::kTrees, true);
   }
   // The woods stand far off the line: their shadows never reach where shadows are seen.
-  if (!woods.empty()) {
+  if (!later && !woods.empty()) {
     MakeSceneryObject("Woods_" + suffix, parent, woods.Build("Woods"), woodsFar.Build("WoodsFar"), kStandInDistance,
                       0, false);
   }
   // Windows: lit after dark, glass by day with the walls they are in.
-  if (!windows.empty() && theme.isNight) {
+  if (first) {
+    // Built with the plan.
+  } else if (!windows.empty() && theme.isNight) {
     MeshBuilder lit;
     lit.Reserve(windows.vertexCount(), windows.indexCount());
     lit.Add(*windows.Build("Windows"), Mat4(1.0f), kWindowLit);
@@ -919,15 +929,19 @@ ChunkMeasure PlaceChunk(const SceneryPlan& plan, float c0, int index, SceneryRng
   } else if (!windows.empty()) {
     houses.Add(*windows.Build("Windows"), Mat4(1.0f), kWindowGlass);
   }
-  if (!houses.empty()) MakeMeshObject("Houses_" + suffix, parent, houses.Build("Houses"), nullptr, SceneryLayer::kHouses);
-  if (!landmarks.empty()) MakeMeshObject("Landmarks_" + suffix, parent, landmarks.Build("Landmarks"));
-  if (!props.empty()) MakeMeshObject("Poles_" + suffix, parent, props.Build("Poles"), nullptr, SceneryLayer::kProps);
-  return {};
+  for (auto [b, name] : {std::pair{&houses, "Houses"}, std::pair{&landmarks, "Landmarks"}}) {
+    if (first || b->empty()) continue;
+    GameObject* go = MakeMeshObject(name + ("_" + suffix), parent, b->Build(name), nullptr, b == &houses ? SceneryLayer::kHouses : 0);
+    if (later && casters) casters->push_back({go->GetComponent<MeshRenderer>(), {}, {}});
+  }
+  if (!later && !props.empty()) MakeMeshObject("Poles_" + suffix, parent, props.Build("Poles"), nullptr, SceneryLayer::kProps);
+  return m;
 }
 
 // Places every chunk of `plan` in turn, drawing from `rng` as building them would, and notes where
 // each one's draws begin and what it holds; chunks that hold nothing are left out.
-std::vector<SceneryChunk> PlanChunks(const SceneryPlan& plan, SceneryRng& rng) {
+std::vector<SceneryChunk> PlanChunks(const SceneryPlan& plan, SceneryRng& rng, Transform* parent,
+                                     std::vector<SceneryCaster>* casters) {
   std::vector<SceneryChunk> chunks;
   int index = 0;
   for (float c0 = plan.from; c0 < plan.to; c0 += kChunk, ++index) {
@@ -935,7 +949,7 @@ std::vector<SceneryChunk> PlanChunks(const SceneryPlan& plan, SceneryRng& rng) {
     chunk.from = c0;
     chunk.index = index;
     chunk.rng = std::make_shared<const SceneryRng>(rng);
-    const ChunkMeasure m = PlaceChunk(plan, c0, index, rng, nullptr);
+    const ChunkMeasure m = PlaceChunk(plan, c0, index, rng, parent, ChunkPass::Plan, {}, casters);
     if (m.vertices == 0) continue;
     chunk.bounds = Bounds::FromMinMax(m.lo, m.hi);
     chunk.vertices = m.vertices;
@@ -948,14 +962,14 @@ std::vector<SceneryChunk> PlanChunks(const SceneryPlan& plan, SceneryRng& rng) {
 // Builds `chunk` of `plan` under `parent`: the same objects building everything at once makes for it.
 void BuildChunk(const SceneryPlan& plan, const SceneryChunk& chunk, Transform* parent) {
   SceneryRng rng = *chunk.rng;
-  PlaceChunk(plan, chunk.from, chunk.index, rng, parent, chunk.sizes);
+  PlaceChunk(plan, chunk.from, chunk.index, rng, parent, ChunkPass::Finish, chunk.sizes);
 }
 
 }  // namespace
 
 void BuildScenery(const LevelRoute& route, const LevelDef& level, const ThemeDef& theme,
                   const std::vector<KeepClear>& keepClear, const std::vector<KeepClearSpot>& spots,
-                  Transform* parent, SceneryStreamer* later) {
+                  Transform* parent, SceneryStreamer* later, std::vector<SceneryCaster>* casters) {
   SceneryRng rng(static_cast<std::uint32_t>(level.level * 7919 + level.seed));
   const auto seed = static_cast<std::uint32_t>(level.seed * 31 + level.level);
 
@@ -979,10 +993,10 @@ void BuildScenery(const LevelRoute& route, const LevelDef& level, const ThemeDef
   plan->to = level.openEnd ? route.length() : route.length() + 200.0f;
   if (!later) {
     int index = 0;
-    for (float c0 = plan->from; c0 < plan->to; c0 += kChunk, ++index) PlaceChunk(*plan, c0, index, rng, parent);
+    for (float c0 = plan->from; c0 < plan->to; c0 += kChunk, ++index) PlaceChunk(*plan, c0, index, rng, parent, ChunkPass::Now);
     return;
   }
-  for (SceneryChunk& chunk : PlanChunks(*plan, rng)) {
+  for (SceneryChunk& chunk : PlanChunks(*plan, rng, parent, casters)) {
     const Bounds bounds = chunk.bounds;
     const size_t vertices = chunk.vertices;
     later->Add(bounds, vertices, [plan, chunk = std::move(chunk)](Transform* under) { BuildChunk(*plan, chunk, under); });

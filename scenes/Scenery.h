@@ -12,7 +12,7 @@
 // squares. Placement is drawn from the level's own seed, so a level looks the same every time and
 // never takes numbers from the game's random source.
 //
-// The trees, houses and props of a level can be built chunk by chunk as the cameras come near
+// The trees, woods and poles of a level can be built chunk by chunk as the cameras come near
 // (SceneryStreamer): each chunk is placed when the level is built, its numbers drawn in the order
 // building everything at once draws them, and built later from where its draws began, so it comes
 // out the same whenever it is built.
@@ -29,6 +29,7 @@ namespace rx {
 class LevelRoute;
 class MeshBuilder;
 class SceneryStreamer;
+struct SceneryCaster;
 class Transform;
 struct LevelDef;
 struct ThemeDef;
@@ -58,12 +59,14 @@ struct KeepClearSpot {
 
 using SceneryRng = std::mt19937;
 
-// Ground, hills, trees, houses and poles along the route, under `parent`. Given `later`, only the
-// ground and the hills are built now; the trees, houses and props are placed and handed to it chunk by
-// chunk, to be built under `parent` (its object) as they come into sight.
+// Ground, hills, trees, houses and poles along the route, under `parent`. Given `later`, the trees,
+// woods and poles are placed and handed to it chunk by chunk, to be built under `parent` (its object)
+// as they come into sight; the rest is built now. With `casters`, the shade casters among them (trees
+// and woods still to come, houses and landmarks built) are listed there in the order they were placed,
+// for the ground's baked shade (BakeGroundLightMap).
 void BuildScenery(const LevelRoute& route, const LevelDef& level, const ThemeDef& theme,
                   const std::vector<KeepClear>& keepClear, const std::vector<KeepClearSpot>& spots,
-                  Transform* parent, SceneryStreamer* later = nullptr);
+                  Transform* parent, SceneryStreamer* later = nullptr, std::vector<SceneryCaster>* casters = nullptr);
 
 // ---- Props (local origin on the ground, +Z their front, +Y up) ----
 // A tree; with `standIn`, the same tree with fewer facets goes into it too (MeshRenderer::lodMesh),

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "effects/LightMapScript.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshClusters.h"
 #include "platform/render/MeshRenderer.h"
@@ -235,6 +236,24 @@ TEST_F(StreamedSceneryTest, BuiltLaterTheLineLooksAsBuiltAtOnce) {
       // Built in another order than along the line: each piece is its own.
       for (size_t i = streamer->pieceCount(); i-- > 0;) streamer->Build(i);
       EXPECT_EQ(streamer->pendingCount(), 0u);
+
+      // The ground's baked shade, worked out before the trees were built, is the same to the texel.
+      if (!sceneryOnly) {
+        auto shade = [](Transform* world) -> const LightMapScript* {
+          Transform* t = world->Find("GroundLightMap");
+          return t ? t->gameObject()->GetComponent<LightMapScript>() : nullptr;
+        };
+        const LightMapScript *x = shade(now), *y = shade(later);
+        ASSERT_NE(x, nullptr);
+        ASSERT_NE(y, nullptr);
+        ASSERT_EQ(x->J_Lightmap.size(), 1u);
+        ASSERT_EQ(y->J_Lightmap.size(), 1u);
+        EXPECT_EQ(x->J_Lightmap[0]->width, y->J_Lightmap[0]->width);
+        EXPECT_EQ(x->J_Lightmap[0]->rgba, y->J_Lightmap[0]->rgba);
+        ASSERT_EQ(x->records.size(), 1u);
+        ASSERT_EQ(y->records.size(), 1u);
+        EXPECT_EQ(x->records[0].lightmapScaleOffset, y->records[0].lightmapScaleOffset);
+      }
 
       const auto a = Meshes(now), b = Meshes(later);
       ASSERT_EQ(a.size(), b.size());

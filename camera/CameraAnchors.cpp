@@ -28,10 +28,13 @@ bool CameraAnchors::AddTo(GameObject* engine, const Layout& layout) {
             Vec3(layout.driverEyeSide, rail + layout.driverEyeHeight, nose - layout.driverEyeBack + 1.0f),
             QuatIdentity());
 
-  // The orbit stands 10 m back and 3.5 … 10 m up, so with any engine longer than 10 m it stands over
-  // the engine. Aimed at the top of the cab's front, it looks down past the cab roof: the cab sits in
-  // the middle of the picture, the hood only along the bottom, the track ahead runs out above.
-  AddAnchor(engine, "FreeHandDriverView", Vec3(0.0f, rail + kFreeHandAnchorHeight, nose - 0.5f), QuatIdentity());
+  // The orbit stands 10 m back and 3.5 … 10 m up. The anchor sits over the engine's rear half, so at
+  // rest the camera stands just behind the engine's tail and looks along the whole engine at the
+  // track ahead; 5 m up, the camera clears the coach roof under it by about 4 m, so that roof stays
+  // a band along the bottom of the picture and the wires of an overhead line pass well below it.
+  AddAnchor(engine, "FreeHandDriverView",
+            Vec3(0.0f, rail + kFreeHandAnchorHeight, -layout.engineLength * 0.5f + kFreeHandBehindTail),
+            QuatIdentity());
 
   // The free-door view eases to 50° to the right of the anchor's back (its yaw offset is -310);
   // turning the anchor by 100° moves that spot to the left side.

@@ -7,8 +7,8 @@
 // the right, +Y up; positions in world units (metres).
 //   "DriverView"          1 m ahead of the driver's eye (the driver view sits 1 m behind its anchor),
 //                         looking straight ahead
-//   "FreeHandDriverView"  at the top of the cab front; the free-hand orbit circles it at 10 m, so the
-//                         camera looks over the engine's roof at the track ahead
+//   "FreeHandDriverView"  high over the engine's rear half; the free-hand orbit circles it at 10 m, so
+//                         at rest the camera stands just behind the engine and looks along it
 //   "FreeDoorView"        at the first coach's doors; turned so the start-station camera stands 50°
 //                         off the train's tail on the platform side
 //   "TrainFullView"       ahead of the nose, off to the left and high, looking back along the train
@@ -36,8 +36,10 @@ class CameraAnchors {
   // Creates the five anchors under `engine`. Returns false (and adds nothing) without an engine.
   static bool AddTo(GameObject* engine, const Layout& layout);
 
-  // Height of the free-hand anchor above the rail tops.
-  static constexpr float kFreeHandAnchorHeight = 4.0f;
+  // Height of the free-hand anchor above the rail tops, and how far ahead of the engine's tail it
+  // stands (the orbit's 10 m less the camera's distance behind the tail at rest).
+  static constexpr float kFreeHandAnchorHeight = 5.0f;
+  static constexpr float kFreeHandBehindTail = 8.5f;
 };
 
 }  // namespace rx

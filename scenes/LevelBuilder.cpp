@@ -1296,8 +1296,10 @@ void BuildTunnels(Build& b) {
   // Cross-section of the hill over the tunnel (left to right over the top) and of the bore.
   std::vector<Vec2> hill = {{-26.0f, -3.0f}, {-18.0f, 6.0f}, {-9.0f, 11.5f}, {0.0f, 12.8f},
                             {9.0f, 11.5f},   {18.0f, 6.0f},  {26.0f, -3.0f}};
-  std::vector<Vec2> bore;  // right to left over the top: its inside faces the track
-  const float half = 3.5f, wall = 5.0f;
+  // Right to left over the top: its inside faces the track. Roomy enough that the chase view's
+  // camera (8.5 above the rails and about 1.7 off the centre line at rest) stays inside it.
+  std::vector<Vec2> bore;
+  const float half = 4.2f, wall = 5.5f;
   bore.emplace_back(half, -0.7f);
   for (int i = 0; i <= 10; ++i) {
     float a = kPi * static_cast<float>(i) / 10.0f;

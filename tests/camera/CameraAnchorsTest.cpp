@@ -59,16 +59,19 @@ INSTANTIATE_TEST_SUITE_P(Layouts, DriverEyeTest,
 
 using CameraAnchorsBasicsTest = CameraFixture;
 
-TEST_F(CameraAnchorsBasicsTest, FreeHandOrbitStartsBehindTheNoseClearOfEveryRoof) {
+TEST_F(CameraAnchorsBasicsTest, FreeHandOrbitRestsJustBehindTheEngineHighOverTheRoofs) {
   Load();
   Show(e_CAMERA_MODE::FreeHandView);
   Frames(600);
   const CameraAnchors::Layout layout;
   const Vec3 local = engineObject->transform()->InverseTransformPoint(camTransform()->position());
-  // Above the highest roof fitting (a pantograph head about 5.7 above the rails), and back from
-  // the nose by most of the 10 m orbit, just right of the centre line.
-  EXPECT_GT(local.y + 0.5f, 6.5f);
-  EXPECT_LT(local.z, layout.engineLength * 0.5f - 9.0f);
+  // About 4 m over the coach roofs (4.4 above the rails), so the roof under the camera stays a band
+  // along the bottom of the picture; just behind the engine's tail, so all of it is in view; just
+  // right of the centre line. The fixture's engine origin stands 0.5 above the rail tops.
+  const float tail = -layout.engineLength * 0.5f;
+  EXPECT_GT(local.y + 0.5f, 8.0f);
+  EXPECT_LT(local.z, tail);
+  EXPECT_GT(local.z, tail - 3.0f);
   EXPECT_GT(local.x, 1.0f);
   EXPECT_LT(local.x, 3.0f);
 }

@@ -51,8 +51,8 @@ bool CameraAnchors::AddTo(GameObject* engine, const Layout& layout) {
 
   // Just ahead of the nose at the cab roof's height, looking ahead down the track: nothing of the
   // engine in the picture (its nose, a band of body colour along the bottom edge, would be all of it).
-  const Vec3 frontFrom(0.0f, rail + 4.6f, nose + 0.8f);
-  AddAnchor(engine, "TrainFrontView", frontFrom, Facing(frontFrom, frontFrom + Vec3(0.0f, -0.18f, 1.0f)));
+  const Vec3 frontFrom(0.0f, rail + 3.4f, nose + 0.8f);
+  AddAnchor(engine, "TrainFrontView", frontFrom, Facing(frontFrom, frontFrom + Vec3(0.0f, -0.2f, 1.0f)));
   return true;
 }
 

@@ -76,6 +76,23 @@ TEST_F(CameraAnchorsBasicsTest, FreeHandOrbitRestsJustBehindTheEngineHighOverThe
   EXPECT_LT(local.x, 3.0f);
 }
 
+// The front view looks ahead from just in front of the nose, about the cab windows' height: low
+// enough under an overhead line's contact wire (5.6 above the rails) that the wire shows as a thin
+// line running away up the middle, not a bar down from the top edge.
+TEST_F(CameraAnchorsBasicsTest, FrontViewLooksAheadFromTheNoseWellUnderTheContactWire) {
+  Load();
+  Show(e_CAMERA_MODE::FrontView);
+  Frames(2);
+  const CameraAnchors::Layout layout;
+  const Vec3 local = engineObject->transform()->InverseTransformPoint(camTransform()->position());
+  const Vec3 look = engineObject->transform()->InverseTransformDirection(camTransform()->forward());
+  EXPECT_GT(local.z, layout.engineLength * 0.5f);
+  EXPECT_LT(local.y + 0.5f, 5.6f - 2.0f);
+  EXPECT_GT(local.y + 0.5f, 3.0f);
+  EXPECT_GT(look.z, 0.95f);
+  EXPECT_LT(look.y, 0.0f);
+}
+
 TEST_F(CameraAnchorsBasicsTest, NoEngineNoAnchors) { EXPECT_FALSE(CameraAnchors::AddTo(nullptr, {})); }
 
 }  // namespace

@@ -81,7 +81,11 @@ constexpr float kCrowdStartLead = 140.0f; // the last platform's walkers set off
 constexpr float kFootpathStartLead = 420.0f;
 constexpr float kFootpathReach = 60.0f;   // how far the path runs out to each side
 constexpr float kCameraClearance = 25.0f; // no scenery this near a fixed camera's lens
-constexpr float kSignalHeadHeight = 5.4f;  // the centre of a signal's head, above the rail tops
+// A signal stands on the right, its post this far from the centre line, clear of the widest train by
+// more than 2 m; the head's centre this high above the rail tops, a little over the driver's eye,
+// so the chase view's camera passes well over it wherever the player turns it.
+constexpr float kSignalLateral = 3.8f;
+constexpr float kSignalHeadHeight = 4.4f;
 constexpr float kComputerTrainLength = 54.0f;  // the computer train from nose to tail, at most
 
 const Vec4 kYellowLine{0.98f, 0.82f, 0.12f, 1.0f};
@@ -1137,11 +1141,13 @@ void BuildSignals(Build& b) {
     // The signal: a post beside the track at the exit volume with a position-light head.
     const float signalAt = d.at - kSignalExitLead;
     MeshBuilder post;
-    Mat4 m = Upright(b.route, signalAt, 3.0f, -0.6f);
-    post.Box(m * TRS(Vec3(0.0f, 2.6f, 0.0f), QuatIdentity(), Vec3(0.22f, 5.2f, 0.22f)), Vec4(0.3f, 0.3f, 0.32f, 1));
-    AddSignalHeadPlate(post, m * TRS(Vec3(0.0f, kSignalHeadHeight, 0.1f)));
+    constexpr float kFoot = -0.6f;  // the post's foot, below the rail tops
+    const float headY = kSignalHeadHeight - kFoot;
+    Mat4 m = Upright(b.route, signalAt, kSignalLateral, kFoot);
+    post.Box(m * TRS(Vec3(0.0f, headY * 0.5f, 0.0f), QuatIdentity(), Vec3(0.22f, headY, 0.22f)), Vec4(0.3f, 0.3f, 0.32f, 1));
+    AddSignalHeadPlate(post, m * TRS(Vec3(0.0f, headY, 0.1f)));
     MakeMeshObject("Signal_" + tag, b.world, post.Build("Signal"));
-    const Vec3 head = Vec3(m * Vec4(0.0f, kSignalHeadHeight, 0.1f, 1.0f));
+    const Vec3 head = Vec3(m * Vec4(0.0f, headY, 0.1f, 1.0f));
     const Quat facing = b.route.UprightAt(signalAt);
     const SignalPalette& palette = SignalPalette::Current();
     auto lamps = [&](const std::string& name, e_TRAIN_SIGNAL aspect) {

@@ -85,6 +85,13 @@ constexpr float kCameraClearance = 25.0f; // no scenery this near a fixed camera
 // more than 2 m; the head's centre this high above the rail tops, a little over the driver's eye,
 // so the chase view's camera passes well over it wherever the player turns it.
 constexpr float kSignalLateral = 3.8f;
+// A station's approach board: this far before the platform (behind the station view's camera), its
+// middle this far off the centre line and this high above the rail tops, this many times the size
+// of a platform's name board (letters about 0.75 tall).
+constexpr float kApproachBoardLead = 22.0f;
+constexpr float kApproachBoardLateral = 8.2f;
+constexpr float kApproachBoardHeight = 3.4f;
+constexpr float kApproachBoardSize = 1.8f;
 constexpr float kSignalHeadHeight = 4.4f;
 constexpr float kComputerTrainLength = 54.0f;  // the computer train from nose to tail, at most
 
@@ -530,6 +537,28 @@ GameObject* Passenger(const std::string& name, const std::string& look, int vari
   return go;
 }
 
+// Whether the approach board at `d` on `side` stands clear of roads, branches, tunnels, bridges
+// and the computer train's line.
+bool ApproachBoardFits(const LevelDef& level, float d, PlatformSide side) {
+  constexpr float kReach = 12.0f;
+  for (const CrossingDef& c : level.crossings) {
+    if (std::fabs(d - c.at) < c.roadWidth * 0.5f + kReach) return false;
+  }
+  for (const JunctionDef& j : level.junctions) {
+    if (j.side == side && d > j.at - kReach && d < j.at + j.BranchLength() + kReach) return false;
+  }
+  for (const TunnelDef& t : level.tunnels) {
+    if (d > t.from - kReach * 2.0f && d < t.to + kReach) return false;
+  }
+  for (const BridgeDef& c : level.bridges) {
+    if (d > c.from - kReach && d < c.to + kReach) return false;
+  }
+  for (const SignalDef& c : level.signals) {
+    if (std::fabs(d - c.at) < kReach * 3.0f) return false;
+  }
+  return true;
+}
+
 LevelStationParts BuildStation(Build& b, size_t index) {
   const StationDef& s = b.level.stations[index];
   const LevelRoute& route = b.route;
@@ -585,6 +614,15 @@ LevelStationParts BuildStation(Build& b, size_t index) {
   for (float d : {shelterAt - shelterLen * 0.5f - 6.0f, shelterAt + shelterLen * 0.5f + 6.0f, s.PlatformEnd() - 14.0f}) {
     AddNameBoard(platform, Upright(route, d, side * (outer - 1.2f), kPlatformTop, side < 0.0f ? 90.0f : -90.0f), s.name, b.theme);
   }
+  // A large board before the platform, across the line's side, greets an arriving train with the
+  // name: read face on from the driving views as the train runs in (not at the start station, which
+  // the train only leaves). Its legs reach down to the ground where the line runs on a bank.
+  const float approach = s.PlatformStart() - kApproachBoardLead;
+  if (!(index == 0 && b.level.hasStartStation) && ApproachBoardFits(b.level, approach, s.side)) {
+    const float foot = std::min(-0.6f, groundY - route.PoseAt(approach).position.y);
+    AddNameBoard(platform, Upright(route, approach, side * kApproachBoardLateral, foot), s.name, b.theme, kApproachBoardSize,
+                 kApproachBoardHeight - foot);
+  }
   if (s.building) {
     Mat4 at = TRS(route.PointAt(s.at - s.platformLength * 0.15f, side * (outer + 7.0f)) * Vec3(1, 0, 1) + Vec3(0, groundY, 0),
                   route.UprightAt(s.at) * AngleAxis(side < 0.0f ? 90.0f : -90.0f, Vectors::up));
@@ -604,7 +642,8 @@ LevelStationParts BuildStation(Build& b, size_t index) {
                                        b.world));
   }
 
-  b.keepClear.push_back({s.PlatformStart() - 10.0f, s.PlatformEnd() + 10.0f, side < 0.0f ? 40.0f : 6.0f,
+  // From before the approach board to past the platform's end.
+  b.keepClear.push_back({s.PlatformStart() - kApproachBoardLead - 10.0f, s.PlatformEnd() + 10.0f, side < 0.0f ? 40.0f : 6.0f,
                          side < 0.0f ? 6.0f : 40.0f});
   if (index == 0 && b.level.hasStartStation) return out;
 
@@ -661,7 +700,7 @@ void BuildSpeedLimits(Build& b) {
     const SpeedLimitDef& d = b.level.speedLimits[i];
     auto* v = Volume(b, "SpeedLimit_" + std::to_string(i + 1), d.at, d.at + 3.0f, eTRIGGER_STATE::SpeedLimiter);
     v->SpeedLimit = d.limit;
-    AddLimitSign(signs, Upright(b.route, d.at - kSpeedSignLead, 3.3f, -0.6f), d.limit);
+    AddLimitSign(signs, Upright(b.route, d.at - kSpeedSignLead, 3.5f, -0.6f), d.limit);
   }
   if (!signs.empty()) MakeMeshObject("LimitSigns", b.world, signs.Build("LimitSigns"));
 }

@@ -452,20 +452,22 @@ const Vec4 kSignPanel{0.1f, 0.17f, 0.36f, 1.0f};
 
 }  // namespace
 
-void AddNameBoard(MeshBuilder& b, const Mat4& at, const std::string& name, const ThemeDef& theme) {
-  float letters = 0.42f;
-  float width = std::max(2.4f, LetteringWidth(name, letters) + 0.6f);
-  if (width > 5.0f) {
-    letters = 4.4f / LetteringWidth(name, 1.0f);
-    width = 5.0f;
+void AddNameBoard(MeshBuilder& b, const Mat4& at, const std::string& name, const ThemeDef& theme, float size, float middle) {
+  const float k = size;
+  float letters = 0.42f * k;
+  float width = std::max(2.4f * k, LetteringWidth(name, letters) + 0.6f * k);
+  if (width > 5.0f * k) {
+    letters = 4.4f * k / LetteringWidth(name, 1.0f);
+    width = 5.0f * k;
   }
-  for (float x : {-width * 0.5f + 0.25f, width * 0.5f - 0.25f}) {
-    b.Box(at * TRS(Vec3(x, 1.1f, 0), QuatIdentity(), Vec3(0.1f, 2.2f, 0.1f)), Vec4(0.25f, 0.25f, 0.28f, 1));
+  const float legs = middle - 0.25f * k;
+  for (float x : {-width * 0.5f + 0.25f * k, width * 0.5f - 0.25f * k}) {
+    b.Box(at * TRS(Vec3(x, legs * 0.5f, 0), QuatIdentity(), Vec3(0.1f * k, legs, 0.1f * k)), Vec4(0.25f, 0.25f, 0.28f, 1));
   }
-  b.Box(at * TRS(Vec3(0, 2.45f, 0), QuatIdentity(), Vec3(width + 0.12f, 0.82f, 0.08f)), theme.shelter);
-  b.Box(at * TRS(Vec3(0, 2.45f, 0), QuatIdentity(), Vec3(width - 0.04f, 0.68f, 0.1f)), kSignPanel);
-  AddLettering(b, at * TRS(Vec3(0, 2.45f, -0.055f)), name, letters, kWhite);
-  AddLettering(b, at * TRS(Vec3(0, 2.45f, 0.055f), AngleAxis(180.0f, Vectors::up)), name, letters, kWhite);
+  b.Box(at * TRS(Vec3(0, middle, 0), QuatIdentity(), Vec3(width + 0.12f * k, 0.82f * k, 0.08f * k)), theme.shelter);
+  b.Box(at * TRS(Vec3(0, middle, 0), QuatIdentity(), Vec3(width - 0.04f * k, 0.68f * k, 0.1f * k)), kSignPanel);
+  AddLettering(b, at * TRS(Vec3(0, middle, -0.055f * k)), name, letters, kWhite);
+  AddLettering(b, at * TRS(Vec3(0, middle, 0.055f * k), AngleAxis(180.0f, Vectors::up)), name, letters, kWhite);
 }
 
 void AddStationBuilding(MeshBuilder& b, const Mat4& at, const ThemeDef& theme, const std::string& name, float width) {
@@ -649,13 +651,14 @@ void AddLampPost(MeshBuilder& b, const Mat4& at) {
 }
 
 void AddLimitSign(MeshBuilder& b, const Mat4& at, int limit) {
-  Post(b, at, 3.2f);
+  Post(b, at, 3.2f, kGrey, 0.14f);
   Mat4 face = at * TRS(Vec3(0, 3.2f, 0), AngleAxis(90.0f, Vectors::right));
-  b.Add(UnitCylinder(), face * TRS(Vec3(0), QuatIdentity(), Vec3(1.3f, 0.06f, 1.3f)), kRed);
-  b.Add(UnitCylinder(), face * TRS(Vec3(0, -0.02f, 0), QuatIdentity(), Vec3(1.0f, 0.06f, 1.0f)), kWhite);
+  // A large disc (as a game's board must be, to be read from the driving views at a distance).
+  b.Add(UnitCylinder(), face * TRS(Vec3(0), QuatIdentity(), Vec3(1.8f, 0.06f, 1.8f)), kRed);
+  b.Add(UnitCylinder(), face * TRS(Vec3(0, -0.02f, 0), QuatIdentity(), Vec3(1.42f, 0.06f, 1.42f)), kWhite);
   // The figures on the face towards the train (-Z), as large as the white disc holds.
   const std::string text = std::to_string(std::clamp(limit, 0, 999));
-  const float letters = std::min(0.5f, 0.8f / LetteringWidth(text, 1.0f));
+  const float letters = std::min(0.72f, 1.15f / LetteringWidth(text, 1.0f));
   AddLettering(b, at * TRS(Vec3(0, 3.2f, -0.07f)), text, letters, kBlack);
 }
 

@@ -81,9 +81,11 @@ void AddHouse(MeshBuilder& b, const Mat4& at, const ThemeDef& theme, SceneryRng&
 // station's `name` over the entrance.
 void AddStationBuilding(MeshBuilder& b, const Mat4& at, const ThemeDef& theme, const std::string& name = "",
                         float width = 18.0f);
-// A station's name board on two legs, the name on both faces (+Z and -Z), the board's middle 2.45
-// units up; the board grows with the name up to 5 units and the letters shrink beyond that.
-void AddNameBoard(MeshBuilder& b, const Mat4& at, const std::string& name, const ThemeDef& theme);
+// A station's name board on two legs, the name on both faces (+Z and -Z), the board's middle
+// `middle` units up; the board grows with the name up to 5 units and the letters (0.42 tall) shrink
+// beyond that. `size` scales the board, its letters and legs' thickness (not the legs' length).
+void AddNameBoard(MeshBuilder& b, const Mat4& at, const std::string& name, const ThemeDef& theme, float size = 1.0f,
+                  float middle = 2.45f);
 // A platform shelter open towards +Z (the track), `length` long.
 void AddShelter(MeshBuilder& b, const Mat4& at, float length, const ThemeDef& theme);
 void AddLampPost(MeshBuilder& b, const Mat4& at);

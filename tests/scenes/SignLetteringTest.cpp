@@ -76,5 +76,22 @@ TEST(SignLetteringTest, NameBoardsGrowWithTheNameUpToTheirLargestSize) {
   EXPECT_TRUE(HasGlyph('q'));
 }
 
+// The approach board before a platform is a name board made larger and set on longer legs: its
+// face and letters grow by the size, its legs still stand on its foot and hold the board's middle
+// where asked.
+TEST(SignLetteringTest, ALargerBoardGrowsItsFaceAndItsLegsReachDownToItsFoot) {
+  ThemeDef theme;
+  auto bounds = [&](float size, float middle) {
+    MeshBuilder b;
+    AddNameBoard(b, Mat4(1.0f), "Brookfield", theme, size, middle);
+    return b.Build("Board")->bounds();
+  };
+  const Bounds platform = bounds(1.0f, 2.45f), approach = bounds(1.8f, 5.0f);
+  EXPECT_NEAR(approach.size().x, platform.size().x * 1.8f, 1e-3f);
+  EXPECT_NEAR(approach.min().y, 0.0f, 1e-3f);
+  EXPECT_NEAR(platform.min().y, 0.0f, 1e-3f);
+  EXPECT_NEAR(approach.max().y, 5.0f + 0.41f * 1.8f, 1e-3f);
+}
+
 }  // namespace
 }  // namespace rx

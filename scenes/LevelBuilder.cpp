@@ -1468,6 +1468,7 @@ void BuildWater(Build& b) {
   constexpr float kOut = 1500.0f;   // how far the water reaches from the line
   constexpr float kBeyond = 700.0f; // and past the route's ends
   constexpr float kShore = 14.0f;
+  constexpr float kWaterLift = 0.3f;
   // The route with a straight run added at each end, so that the water runs on past them.
   RouteDef extended = b.level.route;
   const RailPose first = b.route.PoseAt(0.0f);
@@ -1481,22 +1482,36 @@ void BuildWater(Build& b) {
   const LevelRoute line(extended);
   const float side = static_cast<float>(t.waterSide);
   const float groundY = b.route.groundY();
-  auto band = [&](float inner, float outer, float lift) {
-    return [&line, side, inner, outer, lift, groundY](float d, std::vector<Vec2>& p) {
-      const float h = groundY + lift - line.PoseAt(d).position.y;
-      if (side > 0.0f) {
-        p = {{inner, h}, {outer, h}};
-      } else {
-        p = {{-outer, h}, {-inner, h}};
-      }
+  // A band `inner` … `outer` beside the line, `liftIn` … `liftOut` over the ground plane. On the inside of a
+  // curve tighter than the band is wide, the cross-sections cross beyond the curve's centre; each
+  // triangle is laid facing up whichever way its corners run, so the folded part is still covered.
+  auto band = [&](MeshBuilder& m, float d0, float d1, float inner, float outer, float liftIn, float liftOut, const Vec4& color) {
+    const int steps = std::max(1, static_cast<int>(std::ceil((d1 - d0) / 20.0f)));
+    auto at = [&](float d, float lateral, float lift) {
+      const RailPose pose = line.PoseAt(d);
+      const Vec3 flatRight = glm::normalize(Vec3(pose.right.x, 0.0f, pose.right.z));
+      Vec3 p = pose.position + flatRight * (side * lateral);
+      p.y = groundY + lift;
+      return p;
     };
+    Vec3 in0 = at(d0, inner, liftIn), out0 = at(d0, outer, liftOut);
+    for (int i = 1; i <= steps; ++i) {
+      const float d = d0 + (d1 - d0) * static_cast<float>(i) / static_cast<float>(steps);
+      const Vec3 in1 = at(d, inner, liftIn), out1 = at(d, outer, liftOut);
+      m.Quad(in0, out0, in1, in1, Vectors::up, color);
+      m.Quad(out0, out1, in1, in1, Vectors::up, color);
+      in0 = in1;
+      out0 = out1;
+    }
   };
   int k = 0;
   for (float d0 = 0.0f; d0 < line.length(); d0 += 500.0f, ++k) {
     const float d1 = std::min(line.length(), d0 + 500.0f);
     MeshBuilder m;
-    SweepProfile(m, line, d0, d1, 20.0f, band(t.waterFrom - kShore, t.waterFrom, 0.07f), t.shore);
-    SweepProfile(m, line, d0, d1, 20.0f, band(t.waterFrom, t.waterFrom + kOut, 0.09f), t.waterColor);
+    // The beach rises gently to the water, which lies high enough over the ground plane (sunk far
+    // under it) that the two never fight for the same pixels in the distance.
+    band(m, d0, d1, t.waterFrom - kShore, t.waterFrom, 0.07f, kWaterLift, t.shore);
+    band(m, d0, d1, t.waterFrom, t.waterFrom + kOut, kWaterLift, kWaterLift, t.waterColor);
     GameObject* go = MakeMeshObject("Water_" + std::to_string(k + 1), b.world, m.Build("Water"));
     if (auto* r = go->GetComponent<Renderer>()) r->castShadows = false;
   }

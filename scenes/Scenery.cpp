@@ -86,6 +86,37 @@ struct Ground {
   Vec3 centre;
 };
 
+// How far the ground lies under a theme's open water `p` (a point on the ground plane): 0 on land,
+// on the shore and for the first stretch under the water, then deep enough that the water's surface
+// (a few centimetres over the ground plane) never fights the ground for the same pixels, however far
+// off it is seen. The ground's squares are up to about 140 units across their diagonal, so the dip
+// starts well out from the water's edge: a square that slopes down lies wholly under the water.
+// The water runs on 700 units past both ends of the route; the dip stops short of that.
+float SeaFloorDepth(const LevelRoute& route, const ThemeDef& theme, const Vec3& p) {
+  if (!theme.water) return 0.0f;
+  constexpr float kDipFrom = 160.0f;  // beyond the water's edge
+  constexpr float kDepth = 8.0f;
+  constexpr float kPastEnds = 600.0f;
+  constexpr float kStep = 20.0f;
+  float best = 1e30f, lateral = 0.0f;
+  for (float d = -kPastEnds; d <= route.length() + kPastEnds; d += kStep) {
+    const float dd = std::clamp(d, 0.0f, route.length());
+    const RailPose pose = route.PoseAt(dd);
+    const Vec3 flatFwd = glm::normalize(Vec3(pose.forward.x, 0.0f, pose.forward.z));
+    const Vec3 q = pose.position + flatFwd * (d - dd);
+    const Vec2 gap(p.x - q.x, p.z - q.z);
+    const float dist = glm::dot(gap, gap);
+    if (dist < best) {
+      best = dist;
+      // Off the ends the nearest point may lie before or after the water: only beside it counts.
+      const float along = gap.x * flatFwd.x + gap.y * flatFwd.z;
+      const bool beside = std::fabs(d - dd) < kPastEnds - kStep || std::fabs(along) < kStep;
+      lateral = beside ? gap.x * flatFwd.z - gap.y * flatFwd.x : 0.0f;
+    }
+  }
+  return lateral * static_cast<float>(theme.waterSide) > theme.waterFrom + kDipFrom ? kDepth : 0.0f;
+}
+
 Ground GroundMesh(const LevelRoute& route, const LevelDef& level, const ThemeDef& theme, std::uint32_t seed) {
   Vec3 lo(1e9f), hi(-1e9f);
   for (float d = 0.0f; d <= route.length(); d += 50.0f) {
@@ -142,6 +173,7 @@ Ground GroundMesh(const LevelRoute& route, const LevelDef& level, const ThemeDef
       const float fz = static_cast<float>(iz) / static_cast<float>(gz);
       Vertex v;
       v.position = Vec3(-sizeX * 0.5f + sizeX * fx, 0.0f, -sizeZ * 0.5f + sizeZ * fz);
+      v.position.y = -SeaFloorDepth(route, theme, v.position + centre);
       v.normal = Vectors::up;
       // Texel centres on the grid points; the lit shader reads v from the top (1 - v).
       v.uv = Vec2((fx * static_cast<float>(nx) + 0.5f) / static_cast<float>(nx + 1),

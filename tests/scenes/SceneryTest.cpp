@@ -16,6 +16,7 @@
 #include "scenes/LevelBuilder.h"
 #include "scenes/LevelMeshes.h"
 #include "scenes/LevelRoute.h"
+#include "scenes/LevelTheme.h"
 #include "scenes/Scenery.h"
 #include "scenes/SceneryStreamer.h"
 #include "scenes/TrainCatalog.h"
@@ -348,6 +349,66 @@ TEST_F(StreamedSceneryTest, PiecesInSightAreBuiltFirstThenTheNearestFewAFrame) {
     }
     EXPECT_GT(frames, 2);
     EXPECT_EQ(streamer->pendingCount(), 0u);
+  }
+}
+
+// The open water of a coast seen from above: the sea covers every spot beside the line from its
+// edge out (the inside of a curve too, where the water's cross-sections cross), and the ground lies
+// well under the far water, so the two never show through each other in the distance.
+TEST_F(SceneryTest, TheSeaCoversTheWaterSideAndTheGroundLiesWellUnderIt) {
+  GlobalVariables::ResetToDefaults();
+  RegisterLevelScenes();
+  const LevelLoad load = LoadGameLevel(4);
+  ASSERT_TRUE(load.ok());
+  const ThemeDef* theme = GameThemes().Find(load.level->theme);
+  ASSERT_NE(theme, nullptr);
+  ASSERT_TRUE(theme->water);
+  ASSERT_TRUE(engine->LoadSceneNow("Level4"));
+  struct Triangle {
+    Vec3 a, b, c;
+  };
+  auto triangles = [&](const std::string& prefix) {
+    std::vector<Triangle> out;
+    for (MeshRenderer* r : engine->FindObjectsOfType<MeshRenderer>(true)) {
+      if (r->gameObject()->name.rfind(prefix, 0) != 0) continue;
+      const Mesh& m = *r->mesh;
+      auto at = [&](size_t i) { return r->transform()->TransformPoint(m.vertices[m.indices[i]].position); };
+      for (size_t t = 0; t + 2 < m.indices.size(); t += 3) out.push_back({at(t), at(t + 1), at(t + 2)});
+    }
+    return out;
+  };
+  // The height of the first triangle over `p` (seen from above, so facing up), if any.
+  auto heightOver = [](const std::vector<Triangle>& tris, const Vec3& p, float& y) {
+    for (const Triangle& t : tris) {
+      const float area = glm::cross(t.b - t.a, t.c - t.a).y;
+      if (area <= 1e-6f) continue;
+      const float u = glm::cross(t.c - t.b, p - t.b).y / area, v = glm::cross(t.a - t.c, p - t.c).y / area;
+      const float w = 1.0f - u - v;
+      if (u < -1e-4f || v < -1e-4f || w < -1e-4f) continue;
+      y = u * t.a.y + v * t.b.y + w * t.c.y;
+      return true;
+    }
+    return false;
+  };
+  // The sea's pieces and their rippling surfaces.
+  const std::vector<Triangle> water = triangles("Water"), ground = triangles("Ground");
+  ASSERT_FALSE(water.empty());
+  const LevelRoute route(load.level->route);
+  const float side = static_cast<float>(theme->waterSide);
+  // Between the places the water's cross-sections are laid (every 20 units along the line).
+  for (float d = 10.0f; d <= route.length(); d += 40.0f) {
+    const RailPose pose = route.PoseAt(d);
+    const Vec3 flatRight = glm::normalize(Vec3(pose.right.x, 0.0f, pose.right.z));
+    for (float out : {5.0f, 150.0f, 400.0f, 800.0f, 1300.0f}) {
+      const Vec3 p = pose.position + flatRight * (side * (theme->waterFrom + out));
+      float sea = 0.0f, land = 0.0f;
+      ASSERT_TRUE(heightOver(water, p, sea)) << "no water at " << d << ", " << out << " out";
+      ASSERT_TRUE(heightOver(ground, p, land)) << d << ", " << out;
+      EXPECT_GT(sea, land) << d << ", " << out;
+      if (out >= 400.0f) {
+        EXPECT_GT(sea - land, 2.0f) << d << ", " << out;
+      }
+    }
   }
 }
 

@@ -610,9 +610,11 @@ LevelStationParts BuildStation(Build& b, size_t index) {
     AddLampPost(platform, post);
     if (b.theme.isNight) NightLamp(b, "PlatformLamp_" + tag + "_" + std::to_string(++lamp), Vec3(post * Vec4(0.85f, 3.87f, 0.0f, 1.0f)));
   }
-  // Name boards at both ends of the shelter and near the platform's ends, the name on both faces.
+  // Name boards at both ends of the shelter and near the platform's ends, the name on both faces, a
+  // quarter larger than the smallest board so the name reads from the train standing by it.
   for (float d : {shelterAt - shelterLen * 0.5f - 6.0f, shelterAt + shelterLen * 0.5f + 6.0f, s.PlatformEnd() - 14.0f}) {
-    AddNameBoard(platform, Upright(route, d, side * (outer - 1.2f), kPlatformTop, side < 0.0f ? 90.0f : -90.0f), s.name, b.theme);
+    AddNameBoard(platform, Upright(route, d, side * (outer - 1.2f), kPlatformTop, side < 0.0f ? 90.0f : -90.0f), s.name, b.theme,
+                 1.25f);
   }
   // A large board before the platform, across the line's side, greets an arriving train with the
   // name: read face on from the driving views as the train runs in (not at the start station, which

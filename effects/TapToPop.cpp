@@ -4,17 +4,14 @@
 #include <string>
 
 #include "effects/ballDestroy.h"
+#include "frontend/WorldPress.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
-#include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/Physics.h"
-#include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/store/PlayerPrefs.h"
-#include "platform/ui/EventSystem.h"
 #include "platform/ui/Text.h"
 
 namespace rx {
@@ -64,19 +61,10 @@ void TapToPop::Update() {
     ++it;
   }
 
-  const bool pressed = Input::GetMouseButtonDown(0) ||
-                       std::any_of(Input::touches().begin(), Input::touches().end(), [](const Touch& t) {
-                         return t.phase == TouchPhase::Began && t.fingerId != Input::kMouseFinger;
-                       });
-  if (!pressed) return;
-  const Vec2 pointer = Input::primaryPointerPosition();
   // A press on the page's own buttons and panels is theirs.
-  if (EventSystem::Current().Raycast(pointer)) return;
-  Camera* camera = Camera::main();
-  if (!camera) return;
-  RaycastHit hit;
-  if (!Physics::Raycast(camera->ScreenPointToRay(pointer), hit) || !hit.collider) return;
-  if (auto* target = hit.collider->GetComponent<ballDestroy>()) Pop(target);
+  Collider* hit = WorldColliderPressed();
+  if (!hit) return;
+  if (auto* target = hit->GetComponent<ballDestroy>()) Pop(target);
 }
 
 bool TapToPop::Pop(ballDestroy* target) {

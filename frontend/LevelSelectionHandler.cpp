@@ -10,11 +10,10 @@
 #include "frontend/MenuPageBase.h"
 #include "frontend/MenuPopUp.h"
 #include "frontend/UIHandler.h"
+#include "frontend/WorldPress.h"
 #include "platform/core/Debug.h"
 #include "platform/core/SceneManager.h"
-#include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/services/Application.h"
@@ -175,18 +174,11 @@ void LevelSelectionHandler::OnDestroy() { BindKeys(false); }
 
 void LevelSelectionHandler::Update() {
   // The ray test: a press on the map reaches the level button under it.
-  const bool pressed = Input::GetMouseButtonDown(0) ||
-                       std::any_of(Input::touches().begin(), Input::touches().end(),
-                                   [](const Touch& t) { return t.phase == TouchPhase::Began && t.fingerId != Input::kMouseFinger; });
-  if (!pressed || mPopUpState == P::LevelDetails || mPopUpState == P::Shop) return;
-  const Vec2 pointer = Input::primaryPointerPosition();
   // A press on the page's own buttons and panels is theirs, not the map's.
-  if (EventSystem::Current().Raycast(pointer)) return;
-  Camera* camera = Camera::main();
-  if (!camera) return;
-  RaycastHit hit;
-  if (!Physics::Raycast(camera->ScreenPointToRay(pointer), hit) || !hit.collider) return;
-  _currentLevelName = hit.collider->gameObject()->name;
+  if (mPopUpState == P::LevelDetails || mPopUpState == P::Shop) return;
+  Collider* hit = WorldColliderPressed();
+  if (!hit) return;
+  _currentLevelName = hit->gameObject()->name;
   if (!inRatePop && _currentLevelName.find("Level") != std::string::npos) OnButtonClick(_currentLevelName);
 }
 

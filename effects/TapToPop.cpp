@@ -8,6 +8,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -61,6 +62,11 @@ void TapToPop::Update() {
     ++it;
   }
 
+  // By keyboard or controller: Space or pad X pops the next balloon still afloat.
+  if (Input::GetKeyDown(Key::Space) || Input::GetPadButtonDown(PadButton::X)) {
+    PopNext();
+    return;
+  }
   // A press on the page's own buttons and panels is theirs.
   Collider* hit = WorldColliderPressed();
   if (!hit) return;
@@ -82,6 +88,13 @@ bool TapToPop::Pop(ballDestroy* target) {
   if (source_ && popClip) source_->PlayOneShot(popClip);
   ShowTotal();
   return true;
+}
+
+bool TapToPop::PopNext() {
+  for (ballDestroy* target : gameObject()->GetComponentsInChildren<ballDestroy>()) {
+    if (Pop(target)) return true;
+  }
+  return false;
 }
 
 void TapToPop::ShowTotal() {

@@ -3,6 +3,7 @@
 // the page takes: the target scores once (ScoreOnDestroy), bursts (grows and fades over `burstTime`
 // seconds, with `popClip`), goes, and floats back `returnTime` seconds later. `total` shows the stored
 // "Score" once there is one. Nothing else hears the tap: the page's own elements take theirs first.
+// Space or the pad's X pops the next of its own targets (those under its object) still afloat.
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
@@ -28,6 +29,8 @@ class TapToPop : public Behaviour {
   void Update() override;
   // Pops `target` when it is afloat (not bursting, not gone); returns whether it scored.
   bool Pop(ballDestroy* target);
+  // Pops the first of its own targets still afloat (Space, pad X); false when none is.
+  bool PopNext();
 
  private:
   struct Burst {

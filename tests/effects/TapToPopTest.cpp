@@ -72,5 +72,27 @@ TEST_F(TapToPopTest, APressOnThePageOrBesideTheBalloonPopsNothing) {
   EXPECT_TRUE(balloon->activeSelf());
 }
 
+// Without a pointer: Space or the pad's X pops the popper's own balloons one a press, in turn, and a
+// held key pops no more.
+TEST_F(TapToPopTest, SpaceOrPadXPopsItsOwnBalloonsOneAPress) {
+  for (const char* name : {"Own_1", "Own_2"}) {
+    GameObject* own = Make(name);
+    own->transform()->SetParent(popper->transform());
+    own->AddComponent<ballDestroy>();
+  }
+  Frame([] { Input::FeedKey(Key::Space, true); });
+  EXPECT_EQ(ScoreManager::score, 10);
+  Frames(5);  // still held
+  EXPECT_EQ(ScoreManager::score, 10);
+  Frame([] { Input::FeedKey(Key::Space, false); });
+  Frame([] { Input::FeedPadButton(PadButton::X, true); });
+  Frame([] { Input::FeedPadButton(PadButton::X, false); });
+  EXPECT_EQ(ScoreManager::score, 20);
+  Frame([] { Input::FeedKey(Key::Space, true); });  // both bursting or gone: nothing left afloat
+  Frame([] { Input::FeedKey(Key::Space, false); });
+  EXPECT_EQ(ScoreManager::score, 20);
+  EXPECT_TRUE(balloon->activeSelf()) << "the balloon that is not its own stays";
+}
+
 }  // namespace
 }  // namespace rx::test

@@ -12,6 +12,7 @@
 #include "platform/render/Icons.h"
 #include "level/HudCover.h"
 #include "level/JunctionCue.h"
+#include "level/LightsCue.h"
 #include "level/StarGoals.h"
 #include "level/TimerWarning.h"
 #include "platform/ui/UiBuild.h"
@@ -130,7 +131,7 @@ RectTransform* PopUp(const std::string& name, int order, Vec2 size, const std::s
 // controls to the bottom corners; only the direction slider, the door buttons and the short-lived
 // messages use the bottom middle, under the band.
 
-void BuildControls(LevelUiObjects& out) {
+void BuildControls(LevelUiObjects& out, const LevelDef& level) {
   Canvas* canvas = MakeCanvas("GamePlayUICanvas", kControls);
   canvas->SetEnabled(false);
   out.gamePlayCanvas = canvas->gameObject();
@@ -169,7 +170,13 @@ void BuildControls(LevelUiObjects& out) {
   // Horn and lights at the left thumb.
   Button* horn = RoundButton(root, "Horn", UiPlace::At(UiAnchor::BottomLeft, {30, 36}, {160, 160}), "horn", kHorn, "HORN");
   horn->gameObject()->AddComponent<HornCheckScript>();
-  RoundButton(root, "Light", UiPlace::At(UiAnchor::BottomLeft, {50, 214}, {120, 120}), "light", kLight, "LIGHTS");
+  Button* lights = RoundButton(root, "Light", UiPlace::At(UiAnchor::BottomLeft, {50, 214}, {120, 120}), "light", kLight, "LIGHTS");
+  // On a night run the button calls for the head lights while they are off.
+  auto* lightsCue = lights->gameObject()->AddComponent<LightsCue>();
+  lightsCue->dark = level.night;
+  lightsCue->plate = lights->GetComponent<Image>();
+  lightsCue->idleColor = kLight;
+  lightsCue->callColor = kGold;
 
   // Direction slider along the bottom, springing back to the middle.
   Slider* direction = MakeSlider(root, "DirectionChangeSlider", UiPlace::At(UiAnchor::Bottom, {0, 30}, {430, 70}),
@@ -414,7 +421,7 @@ void BuildTutorial(LevelUiObjects& out) {
 
 LevelUiObjects BuildLevelUi(const LevelDef& level) {
   LevelUiObjects out;
-  BuildControls(out);
+  BuildControls(out, level);
   BuildHud(out, level);
   BuildDriverAids(out.hud, level);
   BuildDoorButtons(out);

@@ -9,6 +9,7 @@
 #include "level/GameStatics.h"
 #include "level/GameTimerHandler.h"
 #include "level/JunctionCue.h"
+#include "level/LightsCue.h"
 #include "level/TimerWarning.h"
 #include "platform/core/GameObject.h"
 #include "platform/store/PlayerPrefs.h"
@@ -34,9 +35,9 @@ class HudCuesTest : public EngineFixture {
     PlayerPrefs::SetInt(std::string(ProgressKeys::kKivraTutorialDone), 1);
   }
 
-  // Level 1, boarded at its start station and driving for a second.
-  GamePlayManager* Drive() {
-    EXPECT_TRUE(engine->LoadSceneNow("Level1"));
+  // Level `number`, boarded at its start station and driving for a second.
+  GamePlayManager* Drive(int number = 1) {
+    EXPECT_TRUE(engine->LoadSceneNow("Level" + std::to_string(number)));
     StepFrames(2);
     GamePlayManager* level = GamePlayManager::Instance();
     if (!level) return nullptr;
@@ -125,6 +126,39 @@ TEST_F(HudCuesTest, TheCountdownPanelWarnsAndBeatsInTheLastTenSecondsOnly) {
   EXPECT_EQ(stopped.first, warning->alarmColor);
   EXPECT_FLOAT_EQ(stopped.second, 1.0f);
   EXPECT_FLOAT_EQ(panel->transform()->localScale().x, 1.0f);
+}
+
+// On a night run (level 9) the lights button beats while the lights are off, and a few seconds in the
+// floating message asks for them, once; lights on, the button is itself again. By day (level 1) it
+// never calls.
+TEST_F(HudCuesTest, ANightRunCallsForTheHeadLightsUntilTheyAreOn) {
+  GamePlayManager* level = Drive(9);
+  ASSERT_NE(level, nullptr);
+  ASSERT_EQ(GlobalVariables::mGameState, eGAME_STATE::GamePlay);
+  GameObject* button = GameObject::Find("Light");
+  const LightsCue* cue = button->GetComponent<LightsCue>();
+  ASSERT_NE(cue, nullptr);
+  EXPECT_TRUE(cue->calling());
+  Step(0.4f);  // a third of a beat: the plate is on its way to gold and larger
+  EXPECT_NE(button->GetComponent<Image>()->color, cue->idleColor);
+  EXPECT_GT(button->transform()->localScale().x, 1.0f);
+  Step(LightsCue::kHintAfter);
+  EXPECT_TRUE(cue->hinted());
+  EXPECT_EQ(level->_WarningText->text, LightsCue::kHint);
+
+  level->OnButtonClick("Light");
+  StepFrames(1);
+  EXPECT_TRUE(level->isLightsOn);
+  EXPECT_FALSE(cue->calling());
+  EXPECT_EQ(button->GetComponent<Image>()->color, cue->idleColor);
+  EXPECT_EQ(button->transform()->localScale(), Vec3(1.0f));
+
+  GamePlayManager* day = Drive(1);
+  ASSERT_NE(day, nullptr);
+  Step(LightsCue::kHintAfter + 1.0f);
+  const LightsCue* dayCue = GameObject::Find("Light")->GetComponent<LightsCue>();
+  EXPECT_FALSE(dayCue->calling());
+  EXPECT_FALSE(dayCue->hinted());
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "level/GamePlayManager.h"
 #include "level/GameStatics.h"
 #include "level/InstructionHandler.h"
+#include "level/LightsCue.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Screen.h"
 #include "platform/store/PlayerPrefs.h"
@@ -281,7 +282,7 @@ class LevelLayoutTest : public EngineFixture {
     }
     const Text* text = message->GetComponent<Text>();
     for (const char* words : {"Station Reached", "+500 Coins", "Go Ahead for Next Station", "250XP", "- 100XP",
-                              "Signal broke.", "Signal broke -100xp"}) {
+                              "Signal broke.", "Signal broke -100xp", LightsCue::kHint}) {
       CheckFits(where, *text, words);
     }
     // The speed read-outs at their widest: three digits (the fastest train runs at 250).

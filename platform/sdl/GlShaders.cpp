@@ -174,12 +174,6 @@ void main() {
   light += uSunColor * (vLight.y * shadow);
   highlight = uSunColor * (vLight.z * shadow);
 #endif
-#if LIGHTMAPPED
-  // Baked shade (what stands over the surface) dims the sky's and the sun's light.
-  float baked = texture(uLightmap, vLightmapUv).r;
-  light *= baked;
-  highlight *= baked;
-#endif
 #else
   vec3 surface = normalize(vNormal);
   vec3 n = gl_FrontFacing ? surface : -surface;
@@ -203,12 +197,14 @@ void main() {
     highlight += uSunColor * exp2(power * 1.442695 * (max(dot(n, h), 0.0) - 1.0)) * uSmoothness * 0.6 * shadow;
   }
 #endif
+#endif
 #if LIGHTMAPPED
   // Baked shade (what stands over the surface) dims the sky's and the sun's light, not the lamps'.
   float baked = texture(uLightmap, vLightmapUv).r;
   light *= baked;
   highlight *= baked;
 #endif
+#if !VERTEX_LIT
   for (int i = 0; i < LIGHT_COUNT; ++i) {
     vec3 d = uLightPosRange[i].xyz - vWorld;
     float reach = uLightPosRange[i].w;

@@ -86,36 +86,54 @@ struct Ground {
   Vec3 centre;
 };
 
-// How far the ground lies under a theme's open water `p` (a point on the ground plane): 0 on land,
-// on the shore and for the first stretch under the water, then deep enough that the water's surface
-// (a few centimetres over the ground plane) never fights the ground for the same pixels, however far
-// off it is seen. The ground's squares are up to about 140 units across their diagonal, so the dip
-// starts well out from the water's edge: a square that slopes down lies wholly under the water.
-// The water runs on 700 units past both ends of the route; the dip stops short of that.
-float SeaFloorDepth(const LevelRoute& route, const ThemeDef& theme, const Vec3& p) {
-  if (!theme.water) return 0.0f;
-  constexpr float kDipFrom = 160.0f;  // beyond the water's edge
-  constexpr float kDepth = 8.0f;
-  constexpr float kPastEnds = 600.0f;
-  constexpr float kStep = 20.0f;
-  float best = 1e30f, lateral = 0.0f;
-  for (float d = -kPastEnds; d <= route.length() + kPastEnds; d += kStep) {
-    const float dd = std::clamp(d, 0.0f, route.length());
-    const RailPose pose = route.PoseAt(dd);
-    const Vec3 flatFwd = glm::normalize(Vec3(pose.forward.x, 0.0f, pose.forward.z));
-    const Vec3 q = pose.position + flatFwd * (d - dd);
-    const Vec2 gap(p.x - q.x, p.z - q.z);
-    const float dist = glm::dot(gap, gap);
-    if (dist < best) {
-      best = dist;
-      // Off the ends the nearest point may lie before or after the water: only beside it counts.
-      const float along = gap.x * flatFwd.x + gap.y * flatFwd.z;
-      const bool beside = std::fabs(d - dd) < kPastEnds - kStep || std::fabs(along) < kStep;
-      lateral = beside ? gap.x * flatFwd.z - gap.y * flatFwd.x : 0.0f;
+// How far the ground lies under a theme's open water: 0 on land, on the shore and for the first
+// stretch under the water, then deep enough that the water's surface (a few centimetres over the
+// ground plane) never fights the ground for the same pixels, however far off it is seen. The ground's
+// squares are up to about 140 units across their diagonal, so the dip starts well out from the
+// water's edge: a square that slopes down lies wholly under the water. The water runs on 700 units
+// past both ends of the route; the dip stops short of that. The route is sampled once, every 20 units
+// (and straight on past its ends), for all the ground's points.
+class SeaFloor {
+ public:
+  SeaFloor(const LevelRoute& route, const ThemeDef& theme) : theme_(theme) {
+    if (!theme.water) return;
+    for (float d = -kPastEnds; d <= route.length() + kPastEnds; d += kStep) {
+      const float dd = std::clamp(d, 0.0f, route.length());
+      const RailPose pose = route.PoseAt(dd);
+      const Vec3 flatFwd = glm::normalize(Vec3(pose.forward.x, 0.0f, pose.forward.z));
+      samples_.push_back({pose.position + flatFwd * (d - dd), flatFwd, std::fabs(d - dd)});
     }
   }
-  return lateral * static_cast<float>(theme.waterSide) > theme.waterFrom + kDipFrom ? kDepth : 0.0f;
-}
+
+  // The depth under the ground plane at `p` (a point on it).
+  float Depth(const Vec3& p) const {
+    float best = 1e30f, lateral = 0.0f;
+    for (const Sample& s : samples_) {
+      const Vec2 gap(p.x - s.at.x, p.z - s.at.z);
+      const float dist = glm::dot(gap, gap);
+      if (dist >= best) continue;
+      best = dist;
+      // Off the ends the nearest point may lie before or after the water: only beside it counts.
+      const float along = gap.x * s.forward.x + gap.y * s.forward.z;
+      const bool beside = s.pastEnd < kPastEnds - kStep || std::fabs(along) < kStep;
+      lateral = beside ? gap.x * s.forward.z - gap.y * s.forward.x : 0.0f;
+    }
+    return lateral * static_cast<float>(theme_.waterSide) > theme_.waterFrom + kDipFrom ? kDepth : 0.0f;
+  }
+
+ private:
+  static constexpr float kDipFrom = 160.0f;  // beyond the water's edge
+  static constexpr float kDepth = 8.0f;
+  static constexpr float kPastEnds = 600.0f;
+  static constexpr float kStep = 20.0f;
+  struct Sample {
+    Vec3 at;
+    Vec3 forward;   // level
+    float pastEnd;  // how far beyond an end of the route, 0 along it
+  };
+  const ThemeDef& theme_;
+  std::vector<Sample> samples_;
+};
 
 Ground GroundMesh(const LevelRoute& route, const LevelDef& level, const ThemeDef& theme, std::uint32_t seed) {
   Vec3 lo(1e9f), hi(-1e9f);
@@ -167,13 +185,14 @@ Ground GroundMesh(const LevelRoute& route, const LevelDef& level, const ThemeDef
   const int gz = std::max(1, static_cast<int>(std::ceil(sizeZ / 100.0f)));
   auto mesh = std::make_shared<Mesh>();
   mesh->name = "Ground";
+  const SeaFloor seaFloor(route, theme);
   for (int iz = 0; iz <= gz; ++iz) {
     for (int ix = 0; ix <= gx; ++ix) {
       const float fx = static_cast<float>(ix) / static_cast<float>(gx);
       const float fz = static_cast<float>(iz) / static_cast<float>(gz);
       Vertex v;
       v.position = Vec3(-sizeX * 0.5f + sizeX * fx, 0.0f, -sizeZ * 0.5f + sizeZ * fz);
-      v.position.y = -SeaFloorDepth(route, theme, v.position + centre);
+      v.position.y = -seaFloor.Depth(v.position + centre);
       v.normal = Vectors::up;
       // Texel centres on the grid points; the lit shader reads v from the top (1 - v).
       v.uv = Vec2((fx * static_cast<float>(nx) + 0.5f) / static_cast<float>(nx + 1),

@@ -243,8 +243,8 @@ void BuildLevelSelectionScene(Scene&) {
   SoundControllerTemplate(ClipNames::kMenuBG)();
   ButtonAnims* fade = BuildFade();
 
-  // The map.
-  const std::vector<std::shared_ptr<Sprite>> themes = PaintThemePictures(GameThemes());
+  // The map. The theme files do not change while the game runs: its pictures are painted once.
+  static const std::vector<std::shared_ptr<Sprite>> themes = PaintThemePictures(GameThemes());
   GameObject* map = GameObject::Create("AllLevels_obj");
   const float mapEnd = static_cast<float>(kLevels - 1) * kLevelMapSpacing;
   const int current = std::clamp(LevelSelectionHandler::UnlockedCount(), 1, kLevels);

@@ -221,8 +221,13 @@ void ExpectSameMesh(const Mesh& a, const Mesh& b, const std::string& what) {
 TEST_F(StreamedSceneryTest, BuiltLaterTheLineLooksAsBuiltAtOnce) {
   GlobalVariables::ResetToDefaults();
   // A harbour by day (windows in the houses' walls, cranes, junction branches, a crossing line) and a
-  // city at night (lit windows); the scenery alone, and the track world.
+  // city at night (lit windows); the scenery alone, and the track world. Under the sanitizers, the
+  // harbour only.
+#ifdef RX_LEVEL_SAMPLE
+  for (int n : {6}) {
+#else
   for (int n : {6, 9}) {
+#endif
     for (bool sceneryOnly : {true, false}) {
       SCOPED_TRACE("level " + std::to_string(n) + (sceneryOnly ? ", the scenery" : ", the track world"));
       const std::string tag = std::to_string(n) + (sceneryOnly ? "Scenery" : "World");

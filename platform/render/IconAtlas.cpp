@@ -15,6 +15,7 @@ void IconAtlas::Register(std::string name, IconDrawing drawing) {
     entries_.emplace(std::move(name), Entry{std::move(drawing), std::move(sprite)});
   } else {
     it->second.drawing = std::move(drawing);
+    it->second.drawn = false;
   }
   drawn_ = false;
 }
@@ -37,15 +38,19 @@ void IconAtlas::DrawIfChanged() {
   const int rows = std::max(1, (static_cast<int>(names_.size()) + kColumns - 1) / kColumns);
   Texture& t = *texture_;
   t.name = "Icons";
+  // New rows go below the old ones: the pixels drawn already keep their place (the width never
+  // changes), and only the sprites' texture coordinates follow the new height.
+  const bool grown = t.width != cell * kColumns || t.height != cell * rows;
   t.width = cell * kColumns;
   t.height = cell * rows;
-  t.rgba.assign(static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4, 0);
+  t.rgba.resize(static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4, 0);
   const float w = static_cast<float>(t.width), h = static_cast<float>(t.height);
   for (size_t i = 0; i < names_.size(); ++i) {
     Entry& e = entries_.find(names_[i])->second;
+    if (e.drawn && !grown) continue;
     const int cx = static_cast<int>(i % kColumns) * cell;
     const int cy = static_cast<int>(i / kColumns) * cell;  // top row of the cell in the texture
-    for (int y = 0; y < cell; ++y) {
+    for (int y = 0; !e.drawn && y < cell; ++y) {
       for (int x = 0; x < cell; ++x) {
         // Pixel centres, y up within the cell.
         IconPoint p{static_cast<float>(x) + 0.5f, static_cast<float>(cell - 1 - y) + 0.5f};
@@ -56,6 +61,7 @@ void IconAtlas::DrawIfChanged() {
         px[3] = static_cast<std::uint8_t>(std::lround(cover * 255.0f));
       }
     }
+    e.drawn = true;
     Sprite& s = *e.sprite;
     const float inset = e.drawing.inset;
     s.texture = texture_;

@@ -1,8 +1,9 @@
 #pragma once
 // Named icons drawn by code into one texture (CPU pixels, so headless code can hold sprites by name as
 // well). Icons sit in registration order in cells of kIconCellSize pixels, eight a row; the atlas draws
-// them all when a sprite or the texture is first asked for, and again on the next ask after a
-// registration. Icons are white on transparent, to be tinted by the colour of whatever shows them.
+// an icon when a sprite or the texture is first asked for after the icon was registered (added or
+// given a new drawing); the others keep their pixels. Icons are white on transparent, to be tinted by
+// the colour of whatever shows them.
 #include <functional>
 #include <map>
 #include <memory>
@@ -45,6 +46,7 @@ class IconAtlas {
   struct Entry {
     IconDrawing drawing;
     std::shared_ptr<Sprite> sprite;
+    bool drawn = false;  // its cell holds its present drawing
   };
   void DrawIfChanged();
 

@@ -86,7 +86,15 @@ TEST(IconAtlasTest, RowsAreAddedAsIconsAreRegisteredAndARedrawReachesSpritesHand
   IconAtlas atlas;
   auto disc = [](float r) { return IconDrawing{[r](IconPoint p) { return icon::Circle(p, {64, 64}, r); }}; };
   for (int i = 0; i < IconAtlas::kColumns; ++i) atlas.Register("icon" + std::to_string(i), disc(20.0f + i));
+  // One icon counts how often it is drawn: a registration elsewhere leaves its pixels as they are.
+  int drawnPixels = 0;
+  atlas.Register("icon1", IconDrawing{[&drawnPixels](IconPoint p) {
+                   ++drawnPixels;
+                   return icon::Circle(p, {64, 64}, 30.0f);
+                 }});
   std::shared_ptr<Texture> texture = atlas.texture();
+  const int onePicture = drawnPixels;
+  const Coverage second = Measure(*atlas.Get("icon1"));
   EXPECT_EQ(texture->width, IconAtlas::kColumns * kIconCellSize);
   EXPECT_EQ(texture->height, kIconCellSize);
   std::shared_ptr<Sprite> first = atlas.Get("icon0");
@@ -110,6 +118,8 @@ TEST(IconAtlasTest, RowsAreAddedAsIconsAreRegisteredAndARedrawReachesSpritesHand
   EXPECT_EQ(extra->border, Vec4(8.0f));
   EXPECT_EQ(extra->size, Vec2(static_cast<float>(kIconCellSize - 32)));
   EXPECT_EQ(Measure(*extra).filled, 1.0f);  // the inset keeps the sprite inside the drawn square
+  EXPECT_EQ(drawnPixels, onePicture) << "an icon registered once is drawn once";
+  EXPECT_EQ(Measure(*atlas.Get("icon1")).alpha, second.alpha) << "and keeps its pixels as rows are added";
 }
 
 }  // namespace

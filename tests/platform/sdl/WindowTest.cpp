@@ -499,25 +499,7 @@ void BuildLampYard(Scene& s) {
   Camera* c = cam->AddComponent<Camera>();
   c->clearFlags = CameraClearFlags::SolidColor;
   c->farClipPlane = 200.0f;
-  auto mesh = std::make_shared<Mesh>();
-  constexpr int kCells = 16;
-  constexpr float kSize = 120.0f;
-  for (int iz = 0; iz <= kCells; ++iz) {
-    for (int ix = 0; ix <= kCells; ++ix) {
-      Vertex v;
-      v.position = Vec3(-kSize * 0.5f + kSize * ix / kCells, 0.0f, -kSize * 0.5f + kSize * iz / kCells);
-      mesh->vertices.push_back(v);
-    }
-  }
-  auto index = [](int ix, int iz) { return static_cast<std::uint32_t>(iz * (kCells + 1) + ix); };
-  for (int iz = 0; iz < kCells; ++iz) {
-    for (int ix = 0; ix < kCells; ++ix) {
-      const std::uint32_t a = index(ix, iz), b = index(ix, iz + 1), cc = index(ix + 1, iz), d = index(ix + 1, iz + 1);
-      mesh->indices.insert(mesh->indices.end(), {a, b, cc, cc, b, d});
-    }
-  }
-  mesh->RecalculateBounds();
-  ++mesh->version;
+  MeshPtr mesh = Meshes::Plane(Vec2(120.0f), 16);
   s.Create("ground")->AddComponent<MeshRenderer>(mesh, MakeMaterial(Vec4(0.9f, 0.9f, 0.9f, 1)));
   const std::pair<Vec3, Vec4> lamps[] = {{Vec3(-35, 4, 0), Vec4(1, 0.1f, 0.1f, 1)}, {Vec3(35, 4, 0), Vec4(0.1f, 0.1f, 1, 1)}};
   for (const auto& [at, colour] : lamps) {
@@ -572,25 +554,13 @@ void BuildFlatYard(Scene& s, bool perPixel) {
   light->type = LightType::Directional;
   light->shadows = LightShadows::Soft;
   light->shadowStrength = 0.8f;
-  auto mesh = std::make_shared<Mesh>();
   constexpr int kCells = 24;
-  constexpr float kSize = 120.0f;
-  for (int iz = 0; iz <= kCells; ++iz) {
-    for (int ix = 0; ix <= kCells; ++ix) {
-      Vertex v;
-      v.position = Vec3(-kSize * 0.5f + kSize * ix / kCells, 0.0f, -kSize * 0.5f + kSize * iz / kCells);
-      v.color = Vec4(0.5f + 0.4f * static_cast<float>((ix + iz) % 2), 0.8f, 0.4f, 1.0f);
-      mesh->vertices.push_back(v);
-    }
+  MeshPtr mesh = Meshes::Plane(Vec2(120.0f), kCells);
+  // A checker of two greens, a colour a grid point.
+  for (size_t k = 0; k < mesh->vertices.size(); ++k) {
+    const int ix = static_cast<int>(k % (kCells + 1)), iz = static_cast<int>(k / (kCells + 1));
+    mesh->vertices[k].color = Vec4(0.5f + 0.4f * static_cast<float>((ix + iz) % 2), 0.8f, 0.4f, 1.0f);
   }
-  auto index = [](int ix, int iz) { return static_cast<std::uint32_t>(iz * (kCells + 1) + ix); };
-  for (int iz = 0; iz < kCells; ++iz) {
-    for (int ix = 0; ix < kCells; ++ix) {
-      const std::uint32_t a = index(ix, iz), b = index(ix, iz + 1), c = index(ix + 1, iz), d = index(ix + 1, iz + 1);
-      mesh->indices.insert(mesh->indices.end(), {a, b, c, c, b, d});
-    }
-  }
-  mesh->RecalculateBounds();
   ++mesh->version;
   auto matte = [perPixel](const Vec4& colour) {
     MaterialPtr m = MakeMaterial(colour);

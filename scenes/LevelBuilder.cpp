@@ -100,7 +100,19 @@ const Vec4 kCoping{0.88f, 0.87f, 0.84f, 1.0f};
 const Vec4 kAsphalt{0.24f, 0.24f, 0.26f, 1.0f};
 const Vec4 kPlanks{0.36f, 0.3f, 0.24f, 1.0f};
 const Vec4 kStone{0.46f, 0.43f, 0.4f, 1.0f};
-const Vec4 kTunnelInside{0.16f, 0.15f, 0.14f, 1.0f};
+const Vec4 kTunnelInside{0.3f, 0.28f, 0.26f, 1.0f};
+const Vec4 kTunnelLamp{1.0f, 0.86f, 0.55f, 1.0f};
+constexpr float kTunnelLampSpacing = 18.0f;
+
+// The tunnel lamps glow in their vertex colour whatever the light.
+MaterialPtr TunnelLampMaterial() {
+  static const MaterialPtr material = [] {
+    MaterialPtr m = MakeMaterial(Vec4(1.0f), "TunnelLamps");
+    m->unlit = true;
+    return m;
+  }();
+  return material;
+}
 
 float SideSign(PlatformSide side) { return side == PlatformSide::Left ? -1.0f : 1.0f; }
 
@@ -1345,14 +1357,18 @@ void BuildTunnels(Build& b) {
                             {9.0f, 11.5f},   {18.0f, 6.0f},  {26.0f, -3.0f}};
   // Right to left over the top: its inside faces the track. Roomy enough that the chase view's
   // camera (8.5 above the rails and about 1.7 off the centre line at rest) stays inside it.
+  // Its floor runs from the walls in under the ballast's edges, so the ground outside (grass, snow,
+  // sand) does not show on the floor inside.
   std::vector<Vec2> bore;
   const float half = 4.2f, wall = 5.5f;
+  bore.emplace_back(2.5f, -0.62f);
   bore.emplace_back(half, -0.7f);
   for (int i = 0; i <= 10; ++i) {
     float a = kPi * static_cast<float>(i) / 10.0f;
     bore.emplace_back(std::cos(a) * half, wall + std::sin(a) * half);
   }
   bore.emplace_back(-half, -0.7f);
+  bore.emplace_back(-2.5f, -0.62f);
   // The portal: the hill's outline with the bore cut out of its bottom, as one outline.
   std::vector<Vec2> portal = {{-half, -3.0f}, {-26.0f, -3.0f}};
   for (size_t i = 1; i + 1 < hill.size(); ++i) portal.push_back(hill[i]);
@@ -1373,6 +1389,21 @@ void BuildTunnels(Build& b) {
       m.Add(*portalMesh, TRS(route.PointAt(d, 0.0f), route.UprightAt(d)), kStone);
     }
     MakeMeshObject("Tunnel_" + tag, b.world, m.Build("Tunnel"));
+    // Lamps along both walls, lit day and night: the bore reads as a tunnel, not a black hole, and
+    // their passing shows the train's speed in there.
+    MeshBuilder lamps;
+    const float length = t.to - t.from;
+    const int count = std::max(1, static_cast<int>(length / kTunnelLampSpacing));
+    for (int k = 0; k < count; ++k) {
+      const float d = t.from + length * (static_cast<float>(k) + 0.5f) / static_cast<float>(count);
+      for (float side : {-1.0f, 1.0f}) {
+        lamps.Box(TRS(route.PointAt(d, side * (half - 0.08f), 3.4f), route.UprightAt(d), Vec3(0.1f, 0.2f, 1.2f)),
+                  kTunnelLamp);
+      }
+    }
+    GameObject* lampsGo = MakeMeshObject("TunnelLamps_" + tag, b.world, lamps.Build("TunnelLamps"), TunnelLampMaterial(),
+                                         SceneryLayer::kProps);
+    if (auto* r = lampsGo->GetComponent<Renderer>()) r->castShadows = false;
     Volume(b, "TunnelEntry_" + tag, t.from - 3.0f, t.from, eTRIGGER_STATE::TunnelStaticCameraEntry);
     Volume(b, "TunnelExit_" + tag, t.to, t.to + 3.0f, eTRIGGER_STATE::TunnelStaticCameraExit);
     b.keepClear.push_back({t.from - 12.0f, t.to + 12.0f, 34.0f, 34.0f});

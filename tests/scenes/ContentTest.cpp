@@ -289,6 +289,54 @@ class LevelSceneTest : public test::GameFixture {
     return rails;
   }
 
+  // Inside every tunnel: lamps that glow along its walls, and a floor of its own from the walls to
+  // the ballast (the ground outside, grass or snow, showed on the floor).
+  static void CheckTunnelInsides(const LevelDef& def) {
+    const LevelRoute route(def.route);
+    for (size_t i = 0; i < def.tunnels.size(); ++i) {
+      const TunnelDef& t = def.tunnels[i];
+      const std::string tag = std::to_string(i + 1);
+      SCOPED_TRACE("tunnel " + tag);
+      auto* bore = On<MeshRenderer>("Tunnel_" + tag);
+      auto* lamps = On<MeshRenderer>("TunnelLamps_" + tag);
+      ASSERT_NE(bore, nullptr);
+      ASSERT_NE(lamps, nullptr);
+      ASSERT_TRUE(lamps->mesh && !lamps->mesh->vertices.empty());
+      EXPECT_TRUE(lamps->material && lamps->material->unlit);
+      EXPECT_FALSE(lamps->castShadows);
+      const Bounds inside = bore->mesh->bounds().Transformed(bore->transform()->localToWorldMatrix());
+      for (const Vertex& v : lamps->mesh->vertices) {
+        ASSERT_TRUE(inside.Contains(Vec3(lamps->transform()->localToWorldMatrix() * Vec4(v.position, 1.0f))));
+      }
+      // Halfway through, between the ballast's edge and the wall on each side, an upward face of the
+      // tunnel lies just under the rails.
+      const float mid = (t.from + t.to) * 0.5f;
+      const Mat4& m = bore->transform()->localToWorldMatrix();
+      for (float side : {-1.0f, 1.0f}) {
+        const Vec3 p = route.PointAt(mid, side * 3.3f);
+        bool floored = false;
+        const auto& vs = bore->mesh->vertices;
+        const auto& is = bore->mesh->indices;
+        for (size_t k = 0; k + 2 < is.size() && !floored; k += 3) {
+          const Vec3 a(m * Vec4(vs[is[k]].position, 1.0f)), b(m * Vec4(vs[is[k + 1]].position, 1.0f)),
+              c(m * Vec4(vs[is[k + 2]].position, 1.0f));
+          const Vec3 n = glm::cross(b - a, c - a);
+          if (n.y <= 0.9f * glm::length(n)) continue;  // faces up
+          // The point's x/z inside the triangle's, and the face there within a metre under the rail tops.
+          auto edge = [&](const Vec3& u, const Vec3& w) {
+            return (w.x - u.x) * (p.z - u.z) - (w.z - u.z) * (p.x - u.x);
+          };
+          const float e0 = edge(a, b), e1 = edge(b, c), e2 = edge(c, a);
+          const bool within = (e0 >= 0 && e1 >= 0 && e2 >= 0) || (e0 <= 0 && e1 <= 0 && e2 <= 0);
+          if (!within) continue;
+          const float y = (a.y * e1 + b.y * e2 + c.y * e0) / (e0 + e1 + e2);
+          floored = y < p.y && y > p.y - 1.0f;
+        }
+        EXPECT_TRUE(floored) << "no floor " << side * 3.3f << " beside the rails";
+      }
+    }
+  }
+
   static GameObject* Named(const std::string& name) { return GameObject::Find(name); }
   template <class T>
   static T* On(const std::string& name) {
@@ -422,6 +470,7 @@ TEST_F(LevelSceneTest, EveryVolumeTheFileAsksForIsBuiltWithItsCompanion) {
     EXPECT_EQ(kinds[eTRIGGER_STATE::TunnelStaticCameraExit], static_cast<int>(def.tunnels.size()));
     EXPECT_EQ(kinds[eTRIGGER_STATE::StaticCameraEntry], static_cast<int>(def.staticCameras.size()));
     EXPECT_EQ(kinds[eTRIGGER_STATE::StaticCameraExit], static_cast<int>(def.staticCameras.size()));
+    CheckTunnelInsides(def);
   });
 }
 

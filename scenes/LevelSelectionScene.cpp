@@ -60,6 +60,12 @@ float Digit(IconPoint p, IconPoint o, int d) {
   const IconPoint a{o.x, o.y + 44}, b{o.x + 24, o.y + 44}, c{o.x, o.y + 22}, e{o.x + 24, o.y + 22}, f{o.x, o.y},
       g{o.x + 24, o.y};
   const IconPoint ends[7][2] = {{a, b}, {b, e}, {e, g}, {f, g}, {c, f}, {a, c}, {c, e}};
+  // A one as two segments of the right-hand column read as a bar: it stands in the middle of its
+  // place, with a flag at the top.
+  if (d == 1) {
+    const IconPoint top{o.x + 15, o.y + 44}, foot{o.x + 15, o.y};
+    return std::min(Segment(p, foot, top, 9.0f), Segment(p, top, {o.x + 2, o.y + 33}, 9.0f));
+  }
   float dist = 1e9f;
   for (int s = 0; s < 7; ++s) {
     if (kSegments[d] & (1u << s)) dist = std::min(dist, Segment(p, ends[s][0], ends[s][1], 9.0f));

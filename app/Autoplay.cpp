@@ -872,7 +872,7 @@ bool SaveDrawnMoment(Program& program) {
 }  // namespace
 
 int RunAutoplay(Program& program, const std::string& which) {
-  if (which == "endless") return RunEndlessAutoplay(program, program.options().minutes);
+  if (which == "endless") return RunEndlessAutoplay(program);
   if (which == "race" || which.rfind("race:", 0) == 0) {
     // race, race:I or race:I:T
     int numbers[2] = {0, 0};

@@ -92,7 +92,7 @@ void WriteMinute(std::ostream& out, int minute, const Tally& t, Engine& engine) 
 
 }  // namespace
 
-EndlessRunResult DriveEndless(FrameStepper& frames, int minutes, std::ostream& out,
+EndlessRunResult DriveEndless(FrameStepper& frames, std::int64_t total, std::ostream& out,
                               const std::function<void(int)>& inSection) {
   EndlessRunResult r;
   Engine& engine = frames.engine();
@@ -116,7 +116,6 @@ EndlessRunResult DriveEndless(FrameStepper& frames, int minutes, std::ostream& o
   AutoplayDriver driver;
   Tally t;
   std::int64_t pictureAt = -1;
-  const std::int64_t total = static_cast<std::int64_t>(minutes) * kFramesPerMinute;
   for (std::int64_t i = 1; i <= total; ++i) {
     if (!frames.Step(kFrame, [&] { driver.Control(engine); })) {
       r.result = "error";
@@ -156,7 +155,7 @@ EndlessRunResult DriveEndless(FrameStepper& frames, int minutes, std::ostream& o
   return r;
 }
 
-int RunEndlessAutoplay(Program& program, int minutes) {
+int RunEndlessAutoplay(Program& program) {
   ProgramStepper frames(program);
   std::function<void(int)> picture;
   const std::string shot = program.options().screenshot;
@@ -170,7 +169,11 @@ int RunEndlessAutoplay(Program& program, int minutes) {
       if (program.CaptureNow()) program.SaveScreenshot(name);
     };
   }
-  EndlessRunResult r = DriveEndless(frames, minutes, std::cout, picture);
+  // --frames, when given, ends the run as it ends a level's; else --minutes does.
+  const AppOptions& options = program.options();
+  const std::int64_t total = options.frames > 0 ? static_cast<std::int64_t>(options.frames)
+                                                : static_cast<std::int64_t>(options.minutes) * kFramesPerMinute;
+  EndlessRunResult r = DriveEndless(frames, total, std::cout, picture);
   std::string line = "{\"result\":" + Json(r.result).dump() + ",\"sections\":" + std::to_string(r.sections) +
                      ",\"stations\":" + std::to_string(r.stations) + ",\"missed\":" + std::to_string(r.missed) +
                      ",\"distance\":" + std::to_string(r.distance) + ",\"simSeconds\":" +

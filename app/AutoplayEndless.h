@@ -13,6 +13,7 @@
 // the scene; scheduled: pending delayed calls, running routines and tweens; rssMB: the process's
 // resident memory.
 // A last line {"result":"running"|"failed"|"error", …} sums the run up.
+#include <cstdint>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -32,15 +33,15 @@ struct EndlessRunResult {
   std::string error;
 };
 
-// Drives the endless run for `minutes` simulated minutes, writing the minute lines to `out`.
+// Drives the endless run for `total` frames of 1/60 s, writing the minute lines to `out`.
 // `inSection`, when given, is called a few seconds into every section the train enters, with the
 // number of sections entered so far (for pictures of the way).
-EndlessRunResult DriveEndless(FrameStepper& frames, int minutes, std::ostream& out,
+EndlessRunResult DriveEndless(FrameStepper& frames, std::int64_t total, std::ostream& out,
                               const std::function<void(int)>& inSection = {});
 
-// The whole of --autoplay endless: exit code 0 when the run was still going at the end and every
+// The whole of --autoplay endless, for --minutes simulated minutes or --frames frames: exit code 0 when the run was still going at the end and every
 // station it met was served, 1 otherwise. With a window and --screenshot FILE nothing is drawn but a
 // picture a few seconds into each of the first sections, FILE with "-sN" before its extension.
-int RunEndlessAutoplay(Program& program, int minutes);
+int RunEndlessAutoplay(Program& program);
 
 }  // namespace rx::app

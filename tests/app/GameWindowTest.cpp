@@ -218,6 +218,35 @@ TEST_F(GameWindowTest, AScriptRecordsWhatThePlayerSees) {
   }
 }
 
+// A picture of an autoplayed race or endless run is taken at the frame --frames names, as a level's
+// is: the run stops there (the endless mode drove its ten minutes, the race to its end) and the
+// picture shows that moment.
+TEST_F(GameWindowTest, AutoplayPicturesOfRaceAndEndlessStopAtTheirFrame) {
+  program.reset();
+  for (const char* which : {"race", "endless"}) {
+    SCOPED_TRACE(which);
+    const std::filesystem::path picture = dir / (std::string(which) + ".png");
+    AppOptions options;
+    options.mute = true;
+    options.seed = 5;
+    options.width = 320;
+    options.height = 180;
+    options.saveDir = (dir / ("saves-" + std::string(which))).string();
+    options.autoplay = which;
+    options.frames = 300;
+    options.screenshot = picture.string();
+    testing::internal::CaptureStdout();
+    RunGame(options);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("\"result\":\"running\""), std::string::npos) << out;
+    EXPECT_NE(out.find("\"simSeconds\":5"), std::string::npos) << out;
+    std::string error;
+    std::optional<Texture> png = PngFile::Read(picture, &error);
+    ASSERT_TRUE(png) << error;
+    EXPECT_EQ(png->width, 320);
+  }
+}
+
 // Paused and left alone, the game runs on at a few frames a second and shows nothing new: its world
 // stands still and its UI does not change. Back in the game, frames are drawn again.
 TEST_F(GameWindowTest, APausedGameLeftAloneIsNotDrawnAgain) {

@@ -402,6 +402,7 @@ class GamePlayManager : public Behaviour, public EngineSoundFlags {
   // The endless mode's time for one leg (s): the countdown the scene starts with, given afresh at
   // every station.
   int endlessLegSeconds_ = 0;
+  int limitFontSize_ = 0;  // the limit read-out's size as built, for two figures
 
   // The level state last seen and the count of changes (situation()).
   eGAME_STATE seenState_ = eGAME_STATE::None;

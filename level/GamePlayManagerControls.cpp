@@ -131,7 +131,12 @@ void GamePlayManager::RequestToResetDirectionChangeValue() {
 
 void GamePlayManager::SetSpeedLimit(int limit) {
   _SpeedLimitText = FindComponentOn<Text>("MaxSpeedText");
-  if (_SpeedLimitText) _SpeedLimitText->text = std::to_string(limit);
+  if (!_SpeedLimitText) return;
+  // The roundel's white face is sized for two figures; a three-figure limit is set smaller, as on a
+  // road sign, so it keeps clear of the red ring.
+  if (limitFontSize_ == 0) limitFontSize_ = _SpeedLimitText->fontSize;
+  _SpeedLimitText->text = std::to_string(limit);
+  _SpeedLimitText->fontSize = limit >= 100 ? limitFontSize_ * 5 / 6 : limitFontSize_;
 }
 
 void GamePlayManager::OnHornClick() {

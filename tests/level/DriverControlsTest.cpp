@@ -87,9 +87,17 @@ TEST_F(DriverControlsTest, ReadOutTurnsToTheWarningColourOnlyAboveTheLimit) {
 }
 
 TEST_F(DriverControlsTest, SpeedLimitIsShownOnTheLimitText) {
+  const int built = s.limit->fontSize;
   s.manager->SetSpeedLimit(40);
   EXPECT_EQ(s.limit->text, "40");
   EXPECT_EQ(s.manager->_SpeedLimitText.get(), s.limit);
+  EXPECT_EQ(s.limit->fontSize, built);
+  // Three figures are set smaller inside the roundel, and two again at the size it was built with.
+  s.manager->SetSpeedLimit(120);
+  EXPECT_EQ(s.limit->text, "120");
+  EXPECT_LT(s.limit->fontSize, built);
+  s.manager->SetSpeedLimit(90);
+  EXPECT_EQ(s.limit->fontSize, built);
 }
 
 // ---- Accelerator ----

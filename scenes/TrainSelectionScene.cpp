@@ -83,8 +83,16 @@ void BuildYard(const ThemeDef& t, int trains) {
     yard.Box(Vec3(x, -0.08f, (from + to) * 0.5f), Vec3(4.0f, 0.16f, to - from), t.ballast);
     for (float z = from; z <= to; z += 1.5f) yard.Box(Vec3(x, 0.02f, z), Vec3(2.6f, 0.1f, 0.3f), t.sleeper);
     for (float side : {-0.75f, 0.75f}) yard.Box(Vec3(x + side, 0.1f, (from + to) * 0.5f), Vec3(0.08f, 0.14f, to - from), t.rail);
-    // Buffer stops at the front of each track.
+    // Buffer stops at the front of each track: a red beam on two posts, braced from behind, with two
+    // buffers facing the train.
+    const Vec4 steel{0.22f, 0.22f, 0.24f, 1.0f};
     yard.Box(Vec3(x, 0.7f, to - 0.4f), Vec3(3.0f, 0.5f, 0.5f), Vec4(0.75f, 0.12f, 0.1f, 1.0f));
+    for (float side : {-1.1f, 1.1f}) {
+      yard.Box(Vec3(x + side, 0.45f, to - 0.4f), Vec3(0.22f, 0.9f, 0.22f), steel);
+      yard.Box(Vec3(x + side, 0.45f, to + 0.35f), Vec3(0.18f, 0.18f, 1.5f), steel,
+               glm::angleAxis(glm::radians(30.0f), Vec3(1.0f, 0.0f, 0.0f)));
+      yard.Box(Vec3(x + side * 0.68f, 0.7f, to - 0.8f), Vec3(0.34f, 0.34f, 0.3f), steel);
+    }
   }
   MakeMeshObject("YardTracks", nullptr, yard.Build("YardTracks"));
 

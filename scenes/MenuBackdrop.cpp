@@ -114,6 +114,24 @@ void BuildCountryside(const ThemeDef& t) {
     hills.Add(UnitSphere(), TRS(Vec3(x, -r * 0.55f, 420.0f + 80.0f * u(rng)), QuatIdentity(), Vec3(r * 2.2f, r * 1.4f, r * 1.6f)),
               hillColours[static_cast<size_t>(i) % hillColours.size()]);
   }
+  // The title's low view looks along the line to the right: a wood on the camera's side of the line
+  // and hills on that horizon keep the empty field out of its picture. Drawn from a generator of its
+  // own, so the rest of the countryside stays as it was.
+  std::mt19937 alongRng(20261225u);
+  for (int i = 0; i < 80; ++i) {
+    const bool farOff = i % 3 != 0;  // two in three far along the line, small on the horizon
+    const float x = farOff ? 90.0f + 330.0f * u(alongRng) : 30.0f + 60.0f * u(alongRng);
+    const float z = farOff ? -6.0f - 40.0f * u(alongRng) : -24.0f - 30.0f * u(alongRng);
+    const float s = 0.85f + 0.6f * u(alongRng);
+    const std::string& kind = kinds[static_cast<size_t>(u(alongRng) * static_cast<float>(kinds.size())) % kinds.size()];
+    AddTree(trees, kind, TRS(Vec3(x, 0.0f, z), AngleAxis(360.0f * u(alongRng), Vectors::up), Vec3(s)), t, alongRng);
+  }
+  for (int i = 0; i < 7; ++i) {
+    const float z = -200.0f + 70.0f * static_cast<float>(i) + 25.0f * u(alongRng);
+    const float r = 60.0f + 50.0f * u(alongRng);
+    hills.Add(UnitSphere(), TRS(Vec3(470.0f + 60.0f * u(alongRng), -r * 0.3f, z), QuatIdentity(), Vec3(r * 1.6f, r * 1.2f, r * 2.4f)),
+              hillColours[static_cast<size_t>(i + 1) % hillColours.size()]);
+  }
   // Only the line, the station and the train cast shadows: the countryside's would cost the software
   // renderer a frame's worth of time and fall where the pages cover them anyway.
   for (GameObject* go : {MakeMeshObject("Trees", nullptr, trees.Build("MenuTrees"), nullptr, SceneryLayer::kTrees),

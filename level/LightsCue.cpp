@@ -19,7 +19,8 @@ constexpr float kBeatGrowth = 0.08f;
 void LightsCue::Update() {
   GamePlayManager* level = GamePlayManager::Instance();
   const bool was = calling_;
-  calling_ = dark && level && !level->isLightsOn && GlobalVariables::mGameState == eGAME_STATE::GamePlay;
+  const bool isDark = darkNow ? darkNow() : dark;
+  calling_ = isDark && level && !level->isLightsOn && GlobalVariables::mGameState == eGAME_STATE::GamePlay;
   const float dt = Time::unscaledDeltaTime();
   clock_ = calling_ ? clock_ + dt : 0.0f;
   if (calling_ && !hinted_) {

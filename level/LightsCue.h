@@ -3,6 +3,10 @@
 // train is being driven (GamePlay) and its lights are off, the lights button beats in `callColor`;
 // a few seconds into the first drive with the lights still off, the floating message says so once
 // (kHint). Lights on, or any other state, and the button is as it was. Runs on unscaled time.
+// Where the dark comes and goes along the way (the endless mode's sections), `darkNow`, when set,
+// says each frame whether it is dark, in place of `dark`.
+#include <functional>
+
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
@@ -18,6 +22,7 @@ class LightsCue : public Behaviour {
   static constexpr float kHintAfter = 4.0f;
 
   bool dark = false;
+  std::function<bool()> darkNow;
   Ref<Image> plate;
   Vec4 idleColor{1.0f, 1.0f, 1.0f, 1.0f};
   Vec4 callColor{1.0f, 0.82f, 0.2f, 1.0f};

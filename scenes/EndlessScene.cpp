@@ -8,6 +8,7 @@
 
 #include "camera/CameraSmoothFollowWithRotation.h"
 #include "level/LevelData.h"
+#include "level/LightsCue.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
@@ -225,6 +226,16 @@ void BuildEndlessScene(const EndlessTrackDef& track, const TrainCatalog& trains)
   manager->Patterns = patterns;
   manager->skyboxes = skies;
   manager->lights = rigs;
+  for (const ThemeDef* theme : themes) manager->darkSections.push_back(theme->Dark());
+  // The lights button calls for the head lights in the dark sections, as on a night level.
+  if (GameObject* button = GameObject::Find("Light")) {
+    if (auto* cue = button->GetComponent<LightsCue>()) {
+      cue->darkNow = [] {
+        const PatternManager* sections = PatternManager::Instance();
+        return sections && sections->ShownSectionIsDark();
+      };
+    }
+  }
   manager->particles = weather;
   manager->startTrack = startRoot;
 

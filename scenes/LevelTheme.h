@@ -83,6 +83,12 @@ struct ThemeDef {
   Vec4 shelter{0.18f, 0.42f, 0.56f, 1.0f};
   // The night look (isNight set), when the theme has one.
   std::shared_ptr<const ThemeDef> night;
+
+  // Dark enough that a driver wants the head lights: a night look, or a sun no brighter than the
+  // moon of the night looks and the moonlit endless section (their suns are 0.42 at most; the
+  // dimmest day, a drizzle, is 0.55).
+  static constexpr float kMoonlight = 0.45f;
+  bool Dark() const { return isNight || sunIntensity <= kMoonlight; }
 };
 
 struct ThemeLoad {

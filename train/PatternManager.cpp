@@ -56,6 +56,7 @@ void PatternManager::Start() {
 }
 
 void PatternManager::ShowSkyAndLights(int id) {
+  shown_ = id;
   if (id >= 0 && id < static_cast<int>(skyboxes.size()) && skyboxes[static_cast<size_t>(id)]) {
     RenderSettings::Current().skybox = skyboxes[static_cast<size_t>(id)];
   }
@@ -65,6 +66,10 @@ void PatternManager::ShowSkyAndLights(int id) {
   if (id >= 0 && id < static_cast<int>(lights.size())) {
     if (GameObject* go = lights[static_cast<size_t>(id)]) go->SetActive(true);
   }
+}
+
+bool PatternManager::ShownSectionIsDark() const {
+  return shown_ >= 0 && shown_ < static_cast<int>(darkSections.size()) && darkSections[static_cast<size_t>(shown_)];
 }
 
 void PatternManager::SetToNextPattern() {

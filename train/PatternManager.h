@@ -42,6 +42,8 @@ class PatternManager : public Behaviour {
   std::vector<SkyMaterialPtr> skyboxes;
   // The light rig of each section, by section id; only one is active.
   std::vector<Ref<GameObject>> lights;
+  // Whether each section is dark (moonlit: the head lights are wanted), by section id.
+  std::vector<bool> darkSections;
   // Weather effects: element 0 and element 1 are used (see RequestToEnableEffect).
   std::vector<Ref<GameObject>> particles;
   // The piece of track the run starts on, before the first section; switched off once the train has
@@ -80,6 +82,8 @@ class PatternManager : public Behaviour {
 
   // The sky and light rig of section `id` (used by the boundary volume's level-controller call).
   void ShowSkyAndLights(int id);
+  // Whether the section whose sky and lights show is a dark one.
+  bool ShownSectionIsDark() const;
   // Section `id`, or null when there is none.
   PatternScript* PatternAt(int id) const;
 
@@ -98,6 +102,7 @@ class PatternManager : public Behaviour {
   std::vector<int> inPlace_;
   int sectionsPlaced_ = 0;
   int recentreCount_ = 0;
+  int shown_ = -1;  // the section whose sky and lights show
 
   static inline InstanceCache<PatternManager> _instance;
 };

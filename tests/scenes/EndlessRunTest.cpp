@@ -9,6 +9,7 @@
 #include "app/Autoplay.h"
 #include "level/GamePlayManager.h"
 #include "level/GameTimerHandler.h"
+#include "level/LightsCue.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/physics/RailTrain.h"
@@ -87,6 +88,32 @@ TEST_F(EndlessRunTest, ThreeSectionsInARow) {
   // The run goes on.
   EXPECT_EQ(GlobalVariables::mGameState, eGAME_STATE::GamePlay);
   driver.ReleaseAll();
+}
+
+// The moonlit section is the dark one: while its sky shows and the head lights are off, the lights
+// button calls for them; in a day section it does not.
+TEST_F(EndlessRunTest, TheLightsButtonCallsInTheDarkSectionOnly) {
+  ASSERT_TRUE(engine->LoadSceneNow(kEndlessSceneName));
+  PatternManager* patterns = PatternManager::Instance();
+  GamePlayManager* level = GamePlayManager::Instance();
+  ASSERT_TRUE(patterns && level);
+  ASSERT_EQ(patterns->darkSections.size(), patterns->Patterns.size());
+  std::vector<int> dark;
+  for (size_t id = 0; id < patterns->darkSections.size(); ++id) {
+    if (patterns->darkSections[id]) dark.push_back(static_cast<int>(id));
+  }
+  ASSERT_EQ(dark.size(), 1u) << "the moonlit section";
+  const int day = dark.front() == PatternManager::kStartPattern ? 0 : PatternManager::kStartPattern;
+  const LightsCue* cue = GameObject::Find("Light")->GetComponent<LightsCue>();
+  ASSERT_NE(cue, nullptr);
+  level->isLightsOn = false;
+  for (const auto& [section, calls] : {std::pair{day, false}, std::pair{dark.front(), true}, std::pair{day, false}}) {
+    SCOPED_TRACE(section);
+    patterns->ShowSkyAndLights(section);
+    GlobalVariables::mGameState = eGAME_STATE::GamePlay;
+    StepFrames(1);
+    EXPECT_EQ(cue->calling(), calls);
+  }
 }
 
 }  // namespace

@@ -308,25 +308,33 @@ size_t SleeperVertices(float length) {
 
 // Ballast, rails and sleepers along a line that is not the route (a junction's branch, another line).
 void TrackMesh(Build& b, const LevelRoute& line, const std::string& name, Transform* parent) {
-  auto build = [line, name, ballast = b.theme.ballast, rail = b.theme.rail, sleeper = b.theme.sleeper](Transform* under) {
-    const Vec2 bed[] = {{-2.6f, -0.6f}, {-1.55f, -0.27f}, {1.55f, -0.27f}, {2.6f, -0.6f}};
-    const float r = kGauge * 0.5f + 0.035f;
-    const Vec2 railL[] = {{-r - 0.035f, -kRailHeight}, {-r - 0.035f, 0.0f}, {-r + 0.035f, 0.0f}, {-r + 0.035f, -kRailHeight}};
-    const Vec2 railR[] = {{r - 0.035f, -kRailHeight}, {r - 0.035f, 0.0f}, {r + 0.035f, 0.0f}, {r + 0.035f, -kRailHeight}};
-    MeshBuilder track;
-    SweepProfile(track, line, 0.0f, line.length(), kSweepStep, bed, ballast);
-    SweepProfile(track, line, 0.0f, line.length(), kSweepStep, railL, rail);
-    SweepProfile(track, line, 0.0f, line.length(), kSweepStep, railR, rail);
-    for (float d = kSleeperSpacing * 0.5f; d < line.length(); d += kSleeperSpacing) {
-      RailPose pose = line.PoseAt(d);
+  const float r = kGauge * 0.5f + 0.035f;
+  const std::vector<Vec2> bed = {{-2.6f, -0.6f}, {-1.55f, -0.27f}, {1.55f, -0.27f}, {2.6f, -0.6f}};
+  const std::vector<Vec2> railL = {{-r - 0.035f, -kRailHeight}, {-r - 0.035f, 0.0f}, {-r + 0.035f, 0.0f}, {-r + 0.035f, -kRailHeight}};
+  const std::vector<Vec2> railR = {{r - 0.035f, -kRailHeight}, {r - 0.035f, 0.0f}, {r + 0.035f, 0.0f}, {r + 0.035f, -kRailHeight}};
+  // The ballast, each rail and the sleepers in turn: streamed, a line is a long piece, and each of
+  // them is a step of its own.
+  auto shared = std::make_shared<const LevelRoute>(line);
+  std::vector<std::function<void(MeshBuilder&)>> place;
+  for (const auto& [profile, colour] : {std::pair{bed, b.theme.ballast}, std::pair{railL, b.theme.rail}, std::pair{railR, b.theme.rail}}) {
+    place.push_back([shared, profile, colour](MeshBuilder& track) {
+      SweepProfile(track, *shared, 0.0f, shared->length(), kSweepStep, profile, colour);
+    });
+  }
+  place.push_back([shared, sleeper = b.theme.sleeper](MeshBuilder& track) {
+    for (float d = kSleeperSpacing * 0.5f; d < shared->length(); d += kSleeperSpacing) {
+      RailPose pose = shared->PoseAt(d);
       track.Box(TRS(pose.position + pose.up * -0.23f, pose.rotation, Vec3(2.5f, 0.14f, 0.24f)), sleeper);
     }
-    MakeMeshObject(name, under, track.Build(name));
-  };
+  });
+  auto make = [name](Transform* under, MeshBuilder& track) { MakeMeshObject(name, under, track.Build(name)); };
   if (b.later && parent == b.world) {
-    b.later->Add(LineBox(line, 0.0f, line.length(), 4.0f), SleeperVertices(line.length()), std::move(build));
+    b.later->AddMeshInSteps(LineBox(line, 0.0f, line.length(), 4.0f), SleeperVertices(line.length()), std::move(place),
+                            std::move(make));
   } else {
-    build(parent);
+    MeshBuilder track;
+    for (const auto& stage : place) stage(track);
+    make(parent, track);
   }
 }
 

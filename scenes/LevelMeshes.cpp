@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/core/GameObject.h"
 #include "platform/render/MeshRenderer.h"
@@ -137,7 +138,51 @@ const std::vector<MeshBuilder::SampledGroup>& MeshBuilder::Sampled() {
   return sampled_;
 }
 
+void MeshBuilder::Note(const Noted& noted) {
+  noted_.push_back(noted);
+  const size_t vertices = noted.kind == Noted::kPart ? noted.part->vertices.size() : noted.kind == Noted::kQuad ? 4 : 0;
+  const size_t indices = noted.kind == Noted::kPart ? noted.part->indices.size() / 3 * 3 : noted.kind == Noted::kQuad ? 6 : 0;
+  notedVertices_ += vertices;
+  notedIndices_ += indices;
+}
+
+bool MeshBuilder::Flush(size_t& budget) {
+  if (!deferring_) return true;
+  deferring_ = false;  // the calls below add
+  while (flushed_ < noted_.size() && budget > 0) {
+    const Noted& n = noted_[flushed_++];
+    const size_t before = mesh_.vertices.size(), indicesBefore = mesh_.indices.size();
+    switch (n.kind) {
+      case Noted::kPart:
+        Add(*n.part, n.m, n.color);
+        break;
+      case Noted::kQuad:
+        Quad(Vec3(n.m[0]), Vec3(n.m[1]), Vec3(n.m[2]), Vec3(n.m[3]), n.outward, n.color);
+        break;
+      case Noted::kGroup:
+        BeginGroup(Vec3(n.m[3]));
+        break;
+    }
+    const size_t added = mesh_.vertices.size() - before;
+    notedVertices_ -= added;
+    notedIndices_ -= mesh_.indices.size() - indicesBefore;
+    budget -= std::min(budget, added);
+  }
+  const bool done = flushed_ == noted_.size();
+  if (done) {
+    noted_ = {};
+    flushed_ = 0;
+  }
+  deferring_ = true;
+  return done;
+}
+
 void MeshBuilder::Add(const Mesh& part, const Mat4& m, const Vec4& color) {
+  if (deferring_) {
+    if (!part.vertices.empty() || !part.indices.empty()) Note({Noted::kPart, &part, m, color, Vec3(0.0f)});
+    return;
+  }
+  if (discarding_) return;
   if (measuring_) {
     // Each corner moved as below, so that the box is the finished mesh's to the bit.
     if (part.vertices.empty()) return;
@@ -174,6 +219,11 @@ void MeshBuilder::Add(const Mesh& part, const Mat4& m, const Vec4& color) {
 
 void MeshBuilder::Quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Vec3& outward,
                        const Vec4& color) {
+  if (deferring_) {
+    Note({Noted::kQuad, nullptr, Mat4(Vec4(a, 1.0f), Vec4(b, 1.0f), Vec4(c, 1.0f), Vec4(d, 1.0f)), color, outward});
+    return;
+  }
+  if (discarding_) return;
   if (measuring_) {
     Measure(glm::min(glm::min(a, b), glm::min(c, d)), glm::max(glm::max(a, b), glm::max(c, d)), 4, 6);
     return;
@@ -197,6 +247,8 @@ void MeshBuilder::Quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& 
 }
 
 MeshPtr MeshBuilder::Build(std::string name) {
+  size_t all = std::numeric_limits<size_t>::max();
+  Flush(all);
   auto mesh = std::make_shared<Mesh>(std::move(mesh_));
   mesh_ = Mesh();
   mesh->name = std::move(name);

@@ -53,6 +53,28 @@ class MeshBuilder {
     return b;
   }
 
+  // A builder that keeps nothing and counts nothing: for parts whose placing must still be gone
+  // through (for the random numbers it draws) while their meshes are not wanted.
+  static MeshBuilder Discarding() {
+    MeshBuilder b;
+    b.measuring_ = true;
+    b.discarding_ = true;
+    return b;
+  }
+  // A builder that puts its parts off: Add, Quad and BeginGroup only note what they were given (a
+  // part's mesh must outlive the builder, as the shared unit shapes do), and Flush adds them later, a
+  // share at a time, making the same mesh adding them at once would. vertexCount counts the parts
+  // noted and not yet added too.
+  static MeshBuilder Deferred() {
+    MeshBuilder b;
+    b.deferring_ = true;
+    return b;
+  }
+  // Adds a deferred builder's noted parts in order while `budget` (vertices) lasts, taking each one's
+  // vertices off it (a part is never split: the last may overdraw the budget, which then stands at 0);
+  // true once every noted part is in. A builder that defers nothing has none waiting.
+  bool Flush(size_t& budget);
+
   // A group of a sampling builder: its anchor, and the corners the finished mesh would hold at index
   // positions firstIndex, firstIndex + step, … short of the next group's (step a third of the group's
   // indices, at least 1), as they would be there.
@@ -74,6 +96,10 @@ class MeshBuilder {
   // The parts added from now on make one prop standing at `anchor` (Mesh::groups): split by place
   // for drawing, it is kept whole.
   void BeginGroup(const Vec3& anchor) {
+    if (deferring_) {
+      Note({Noted::kGroup, nullptr, Mat4(Vec4(0.0f), Vec4(0.0f), Vec4(0.0f), Vec4(anchor, 1.0f)), Vec4(0.0f), Vec3(0.0f)});
+      return;
+    }
     if (measuring_) {
       if (sampling_) OpenGroup(anchor);
       return;
@@ -86,12 +112,13 @@ class MeshBuilder {
   void Reserve(size_t vertices, size_t indices);
 
   bool empty() const { return vertexCount() == 0; }
-  size_t vertexCount() const { return measuring_ ? measuredVertices_ : mesh_.vertices.size(); }
-  size_t indexCount() const { return measuring_ ? measuredIndices_ : mesh_.indices.size(); }
+  size_t vertexCount() const { return measuring_ ? measuredVertices_ : mesh_.vertices.size() + notedVertices_; }
+  size_t indexCount() const { return measuring_ ? measuredIndices_ : mesh_.indices.size() + notedIndices_; }
   // A measuring builder's box round everything added (it holds the mesh's bounds); empty at the origin
   // when nothing was.
   Bounds measuredBounds() const;
-  // The finished mesh (bounds computed); the builder is left empty. A measuring builder's is empty.
+  // The finished mesh (bounds computed; a deferred builder's noted parts all added first); the builder
+  // is left empty. A measuring builder's is empty.
   MeshPtr Build(std::string name);
 
  private:
@@ -107,8 +134,24 @@ class MeshBuilder {
     size_t indices;  // it adds
   };
 
+  // What a deferred builder was given: a part moved by `m` and coloured `color`; a quad, its corners
+  // in m's columns; or a group, its anchor in m's last column.
+  struct Noted {
+    enum Kind { kPart, kQuad, kGroup } kind;
+    const Mesh* part;
+    Mat4 m;
+    Vec4 color;
+    Vec3 outward;
+  };
+  void Note(const Noted& noted);
+
   Mesh mesh_;
   bool measuring_ = false;
+  bool discarding_ = false;
+  bool deferring_ = false;
+  std::vector<Noted> noted_;
+  size_t flushed_ = 0;  // noted parts added so far
+  size_t notedVertices_ = 0, notedIndices_ = 0;  // the vertices and indices of those still to add
   bool sampling_ = false;
   bool groupOpen_ = false;
   std::vector<GroupPart> groupParts_;

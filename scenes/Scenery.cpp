@@ -851,11 +851,36 @@ struct ChunkMeasure {
 // landmarks, which the ground's baked shade reads) built, the rest measured; or that rest built.
 enum class ChunkPass { Now, Plan, Finish };
 
+// The meshes of a chunk's trees, woods and poles (what waits for later), as placing it fills them.
+struct WaitingMeshes {
+  MeshBuilder trees, treesFar, woods, woodsFar, props;
+};
+
+// The objects showing a chunk's trees, woods and poles, under `parent`, their names ending in `suffix`.
+void MakeWaitingObjects(WaitingMeshes& w, const std::string& suffix, Transform* parent) {
+  if (!w.trees.empty()) {
+    MakeSceneryObject("Trees_" + suffix, parent, w.trees.Build("Trees"), w.treesFar.Build("TreesFar"), kStandInDistance,
+                      SceneryLayer::kTrees, true);
+  }
+  // The woods stand far off the line: their shadows never reach where shadows are seen.
+  if (!w.woods.empty()) {
+    MakeSceneryObject("Woods_" + suffix, parent, w.woods.Build("Woods"), w.woodsFar.Build("WoodsFar"), kStandInDistance,
+                      0, false);
+  }
+}
+void MakePoles(WaitingMeshes& w, const std::string& suffix, Transform* parent) {
+  if (!w.props.empty()) MakeMeshObject("Poles_" + suffix, parent, w.props.Build("Poles"), nullptr, SceneryLayer::kProps);
+}
+
 // Places the scenery of the chunk from `c0` (kChunk units of route) under `parent`, drawing from `rng`,
 // its objects' names ending in `index`; what the pass leaves for later is measured (with room made
 // first for `sizes` when it is built), and with `casters` the chunk's shade casters are listed there.
+// Given `keep` in the Finish pass, the trees, woods and poles go into its builders (deferred ones
+// there note their parts) and no object is made: the caller makes them (MakeWaitingObjects,
+// MakePoles).
 ChunkMeasure PlaceChunk(const SceneryPlan& plan, float c0, int index, SceneryRng& rng, Transform* parent, ChunkPass pass,
-                        const std::vector<SceneryChunk::Size>& sizes = {}, std::vector<SceneryCaster>* casters = nullptr) {
+                        const std::vector<SceneryChunk::Size>& sizes = {}, std::vector<SceneryCaster>* casters = nullptr,
+                        WaitingMeshes* keep = nullptr) {
   const LevelRoute& route = plan.route;
   const ThemeDef& theme = plan.theme;
   const std::vector<KeepClear>& keepClear = plan.keepClear;
@@ -866,11 +891,15 @@ ChunkMeasure PlaceChunk(const SceneryPlan& plan, float c0, int index, SceneryRng
   // The trees, woods and poles wait in a plan; the stand-ins' groups are sampled for the baked shade.
   const bool later = pass == ChunkPass::Plan, first = pass == ChunkPass::Finish;
   auto waiting = [&](bool sampled = false) { return later ? MeshBuilder::Measuring(sampled) : MeshBuilder(); };
-  auto atOnce = [&] { return first ? MeshBuilder::Measuring() : MeshBuilder(); };
-  MeshBuilder trees = waiting(), treesFar = waiting(true);
-  MeshBuilder woods = waiting(), woodsFar = waiting(true);
+  // Finishing, the houses, windows and landmarks are there already: only their draws are gone through.
+  auto atOnce = [&] { return first ? MeshBuilder::Discarding() : MeshBuilder(); };
+  WaitingMeshes own;
+  WaitingMeshes& w = keep && first ? *keep : own;
+  if (&w == &own) own = {waiting(), waiting(true), waiting(), waiting(true), waiting()};
+  MeshBuilder &trees = w.trees, &treesFar = w.treesFar;
+  MeshBuilder &woods = w.woods, &woodsFar = w.woodsFar;
   MeshBuilder houses = atOnce(), windows = atOnce();
-  MeshBuilder props = waiting();
+  MeshBuilder& props = w.props;
   MeshBuilder landmarks = atOnce();  // cranes and lighthouses, seen from afar
   MeshBuilder* const all[] = {&trees, &treesFar, &woods, &woodsFar, &houses, &windows, &props, &landmarks};
   if (sizes.size() == std::size(all)) {
@@ -962,15 +991,8 @@ ChunkMeasure PlaceChunk(const SceneryPlan& plan, float c0, int index, SceneryRng
     if (!woods.empty()) casters->push_back({nullptr, woods.measuredBounds(), woodsFar.Sampled()});
   }
   const std::string suffix = std::to_string(index);
-  if (!later && !trees.empty()) {
-    MakeSceneryObject("Trees_" + suffix, parent, trees.Build("Trees"), treesFar.Build("TreesFar"), kStandInDistance,
-                      SceneryLayer::kTrees, true);
-  }
-  // The woods stand far off the line: their shadows never reach where shadows are seen.
-  if (!later && !woods.empty()) {
-    MakeSceneryObject("Woods_" + suffix, parent, woods.Build("Woods"), woodsFar.Build("WoodsFar"), kStandInDistance,
-                      0, false);
-  }
+  const bool makeWaiting = !later && &w == &own;
+  if (makeWaiting) MakeWaitingObjects(w, suffix, parent);
   // Windows: lit after dark, glass by day with the walls they are in.
   if (first) {
     // Built with the plan.
@@ -988,7 +1010,7 @@ ChunkMeasure PlaceChunk(const SceneryPlan& plan, float c0, int index, SceneryRng
     GameObject* go = MakeMeshObject(name + ("_" + suffix), parent, b->Build(name), nullptr, b == &houses ? SceneryLayer::kHouses : 0);
     if (later && casters) casters->push_back({go->GetComponent<MeshRenderer>(), {}, {}});
   }
-  if (!later && !props.empty()) MakeMeshObject("Poles_" + suffix, parent, props.Build("Poles"), nullptr, SceneryLayer::kProps);
+  if (makeWaiting) MakePoles(w, suffix, parent);
   return m;
 }
 
@@ -1013,11 +1035,40 @@ std::vector<SceneryChunk> PlanChunks(const SceneryPlan& plan, SceneryRng& rng, T
   return chunks;
 }
 
-// Builds `chunk` of `plan` under `parent`: the same objects building everything at once makes for it.
-void BuildChunk(const SceneryPlan& plan, const SceneryChunk& chunk, Transform* parent) {
-  SceneryRng rng = *chunk.rng;
-  PlaceChunk(plan, chunk.from, chunk.index, rng, parent, ChunkPass::Finish, chunk.sizes);
-}
+// Builds `chunk` of `plan` under `parent` a share at a time: the same objects building everything at
+// once makes for it. The first step places it (its parts noted, not yet added), the next ones add the
+// parts to its meshes while the budget lasts, and the last makes its objects.
+class ChunkBuild {
+ public:
+  ChunkBuild(std::shared_ptr<const SceneryPlan> plan, SceneryChunk chunk) : plan_(std::move(plan)), chunk_(std::move(chunk)) {}
+
+  // Goes on with the chunk while `budget` (vertices) lasts, taking off it what it did; true once the
+  // chunk's objects are made.
+  bool Step(Transform* parent, size_t& budget) {
+    if (!meshes_) {
+      meshes_ = std::make_unique<WaitingMeshes>(WaitingMeshes{MeshBuilder::Deferred(), MeshBuilder::Deferred(),
+                                                              MeshBuilder::Deferred(), MeshBuilder::Deferred(),
+                                                              MeshBuilder::Deferred()});
+      SceneryRng rng = *chunk_.rng;
+      PlaceChunk(*plan_, chunk_.from, chunk_.index, rng, parent, ChunkPass::Finish, chunk_.sizes, nullptr, meshes_.get());
+      budget -= std::min(budget, chunk_.vertices / SceneryStreamer::kPlacingShare);
+    }
+    WaitingMeshes& w = *meshes_;
+    for (MeshBuilder* b : {&w.trees, &w.treesFar, &w.woods, &w.woodsFar, &w.props}) {
+      if (!b->Flush(budget)) return false;
+    }
+    const std::string suffix = std::to_string(chunk_.index);
+    MakeWaitingObjects(w, suffix, parent);
+    MakePoles(w, suffix, parent);
+    meshes_.reset();
+    return true;
+  }
+
+ private:
+  std::shared_ptr<const SceneryPlan> plan_;
+  SceneryChunk chunk_;
+  std::unique_ptr<WaitingMeshes> meshes_;  // once placed, till its objects are made
+};
 
 }  // namespace
 
@@ -1053,7 +1104,8 @@ void BuildScenery(const LevelRoute& route, const LevelDef& level, const ThemeDef
   for (SceneryChunk& chunk : PlanChunks(*plan, rng, parent, casters)) {
     const Bounds bounds = chunk.bounds;
     const size_t vertices = chunk.vertices;
-    later->Add(bounds, vertices, [plan, chunk = std::move(chunk)](Transform* under) { BuildChunk(*plan, chunk, under); });
+    auto build = std::make_shared<ChunkBuild>(plan, std::move(chunk));
+    later->AddInSteps(bounds, vertices, [build](Transform* under, size_t& budget) { return build->Step(under, budget); });
   }
 }
 

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSettings.h"
+#include "scenes/LevelMeshes.h"
 
 namespace rx {
 
@@ -16,21 +18,63 @@ constexpr float kLevelFarPlane = 1600.0f;
 }  // namespace
 
 void SceneryStreamer::Add(const Bounds& bounds, size_t vertices, std::function<void(Transform*)> build) {
-  pieces_.push_back({bounds, vertices, std::move(build), false});
+  AddInSteps(bounds, vertices, [vertices, build = std::move(build)](Transform* parent, size_t& budget) {
+    build(parent);
+    budget -= std::min(budget, std::max<size_t>(1, vertices));
+    return true;
+  });
+}
+
+void SceneryStreamer::AddInSteps(const Bounds& bounds, size_t vertices, StepFn step) {
+  pieces_.push_back({bounds, vertices, std::move(step), false});
   ++pending_;
+}
+
+void SceneryStreamer::AddMeshInSteps(const Bounds& bounds, size_t vertices, std::vector<std::function<void(MeshBuilder&)>> place,
+                                     std::function<void(Transform*, MeshBuilder&)> make) {
+  struct State {
+    std::vector<std::function<void(MeshBuilder&)>> place;
+    std::function<void(Transform*, MeshBuilder&)> make;
+    size_t placed = 0;  // stages of placing done
+    MeshBuilder mesh = MeshBuilder::Deferred();
+  };
+  auto state = std::make_shared<State>(State{std::move(place), std::move(make)});
+  AddInSteps(bounds, vertices, [state](Transform* parent, size_t& budget) {
+    State& s = *state;
+    // A stage of placing starts only with half a frame's budget or more left, and ends the frame's work.
+    const bool whole = budget == std::numeric_limits<size_t>::max();
+    while (s.placed < s.place.size()) {
+      if (budget < kVerticesPerFrame / 2) {
+        budget = 0;
+        return false;
+      }
+      s.place[s.placed++](s.mesh);
+      if (!whole) budget = 0;
+    }
+    if (!s.mesh.Flush(budget)) return false;
+    s.make(parent, s.mesh);
+    s.place.clear();
+    return true;
+  });
 }
 
 Bounds SceneryStreamer::PieceBounds(size_t i) const {
   return pieces_[i].bounds.Transformed(transform()->localToWorldMatrix());
 }
 
-void SceneryStreamer::Build(size_t i) {
+bool SceneryStreamer::Step(size_t i, size_t& budget) {
   Piece& p = pieces_[i];
-  if (p.built) return;
+  if (p.built) return true;
+  if (!p.step(transform(), budget)) return false;
   p.built = true;
   --pending_;
-  p.build(transform());
-  p.build = nullptr;  // what it held (a plan, a line) is not needed again
+  p.step = nullptr;  // what it held (a plan, a line) is not needed again
+  return true;
+}
+
+void SceneryStreamer::Build(size_t i) {
+  size_t all = std::numeric_limits<size_t>::max();
+  Step(i, all);
 }
 
 void SceneryStreamer::BuildAll() {
@@ -80,14 +124,13 @@ void SceneryStreamer::LateUpdate() {
       work += pieces_[i].vertices;
     }
   }
-  while (work < kVerticesPerFrame) {
+  size_t budget = work < kVerticesPerFrame ? kVerticesPerFrame - work : 0;
+  while (budget > 0) {
     size_t nearest = pieces_.size();
     for (size_t i = 0; i < pieces_.size(); ++i) {
       if (!pieces_[i].built && (nearest == pieces_.size() || gaps[i] < gaps[nearest])) nearest = i;
     }
-    if (nearest == pieces_.size()) break;
-    Build(nearest);
-    work += std::max<size_t>(1, pieces_[nearest].vertices);
+    if (nearest == pieces_.size() || !Step(nearest, budget)) break;
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -354,6 +355,77 @@ TEST_F(StreamedSceneryTest, PiecesInSightAreBuiltFirstThenTheNearestFewAFrame) {
     }
     EXPECT_GT(frames, 2);
     EXPECT_EQ(streamer->pendingCount(), 0u);
+  }
+}
+
+// A builder that puts its parts off and adds them a share at a time makes the mesh adding them at once
+// does: groups, mirrored parts and quads included, whatever the shares.
+TEST(MeshBuilderTest, PartsPutOffAndAddedInSharesMakeTheSameMesh) {
+  auto fill = [](MeshBuilder& b) {
+    for (int k = 0; k < 6; ++k) {
+      const Vec3 at(3.0f * static_cast<float>(k), 0.0f, 1.0f);
+      b.BeginGroup(at);
+      b.Add(UnitTube(), TRS(at, AngleAxis(20.0f * static_cast<float>(k), Vectors::up), Vec3(0.3f, 4.0f, 0.3f)), Vec4(0.4f, 0.3f, 0.2f, 1.0f));
+      b.Add(UnitSphere(), TRS(at + Vec3(0, 4, 0), QuatIdentity(), Vec3(2.0f)), Vec4(0.2f, 0.6f, 0.2f, 1.0f));
+      b.Box(TRS(at, QuatIdentity(), Vec3(-1.0f, 0.5f, 1.0f)), Vec4(0.9f));  // mirrored: turned round
+    }
+    b.Quad(Vec3(0, 0, 0), Vec3(0, 0, 4), Vec3(4, 0, 4), Vec3(4, 0, 0), Vectors::up, Vec4(0.5f));
+  };
+  MeshBuilder now;
+  fill(now);
+  const MeshPtr expected = now.Build("Now");
+  for (size_t share : {size_t{1}, size_t{30}, size_t{500}, std::numeric_limits<size_t>::max()}) {
+    SCOPED_TRACE("shares of " + std::to_string(share));
+    MeshBuilder later = MeshBuilder::Deferred();
+    fill(later);
+    EXPECT_EQ(later.vertexCount(), expected->vertices.size());
+    EXPECT_EQ(later.indexCount(), expected->indices.size());
+    int calls = 0;
+    for (bool done = false; !done && calls < 10000; ++calls) {
+      size_t budget = share;
+      done = later.Flush(budget);
+      EXPECT_TRUE(done || budget == 0);
+      EXPECT_EQ(later.vertexCount(), expected->vertices.size()) << "after call " << calls;
+    }
+    if (share == 1) {
+      EXPECT_GT(calls, 10);
+    }
+    ExpectSameMesh(*expected, *later.Build("Later"), "shares of " + std::to_string(share));
+  }
+}
+
+// A piece out of sight is built a share at a time over several frames; so built, or finished at once
+// after it was begun, it comes out as built at once.
+TEST_F(StreamedSceneryTest, APieceBuiltOverSeveralFramesLooksAsBuiltAtOnce) {
+  GlobalVariables::ResetToDefaults();
+  Transform* now = BuildSceneryOnly(6, "NowSteps", false);
+  Transform* later = BuildSceneryOnly(6, "LaterSteps", true);
+  ASSERT_NE(now, nullptr);
+  ASSERT_NE(later, nullptr);
+  auto* streamer = later->gameObject()->GetComponent<SceneryStreamer>();
+  ASSERT_NE(streamer, nullptr);
+  // A camera far off the level: nothing is in its sight, every piece comes through the frames' budget.
+  Camera* cam = Make("FarCamera")->AddComponent<Camera>();
+  cam->transform()->SetPosition(Vec3(0.0f, 0.0f, 1e6f));
+  // Frames until one finishes no piece (one is half built), and a few more; then the rest at once.
+  int idle = 0;
+  for (int frame = 0; frame < 1000 && idle < 3 && streamer->pendingCount() > 0; ++frame) {
+    const size_t before = streamer->pendingCount();
+    StepFrames(1);
+    if (streamer->pendingCount() == before) ++idle;
+  }
+  EXPECT_GT(idle, 0) << "no piece took more than a frame";
+  ASSERT_GT(streamer->pendingCount(), 0u);
+  streamer->BuildAll();
+  EXPECT_EQ(streamer->pendingCount(), 0u);
+  const auto a = Meshes(now), b = Meshes(later);
+  ASSERT_EQ(a.size(), b.size());
+  for (const auto& [name, r] : a) {
+    auto it = b.find(name);
+    ASSERT_NE(it, b.end()) << name;
+    ExpectSameMesh(*r->mesh, *it->second->mesh, name);
+    ASSERT_EQ(r->lodMesh == nullptr, it->second->lodMesh == nullptr) << name;
+    if (r->lodMesh) ExpectSameMesh(*r->lodMesh, *it->second->lodMesh, name + " stand-in");
   }
 }
 

@@ -74,14 +74,18 @@ void BuildYard(const ThemeDef& t, int trains) {
   auto* r = ground->AddComponent<MeshRenderer>(Meshes::Plane(Vec2(1600.0f, 1600.0f)), MakeMaterial(t.ground, "YardGround"));
   r->castShadows = false;
 
-  // One track under every train, merged into a single mesh: ballast, sleepers and rails.
-  MeshBuilder yard;
+  // One track under every train, merged into a single mesh: ballast and rails, with buffer stops; the
+  // sleepers in one mesh of their own. A sleeper stands a few centimetres out of the ballast, less
+  // than the shadow lookups' bias, so it casts no shadow that shows: drawn into the sun's map, the
+  // yard's thousands of sleepers would make most of its triangles, and the page redraws the map's
+  // still part each time the camera glides on or a train swaps its model for its stand-in.
+  MeshBuilder yard, sleepers;
   const float from = -130.0f;
   const float to = 30.0f;
   for (int i = 0; i < trains; ++i) {
     const float x = static_cast<float>(i) * kTrainSpacing;
     yard.Box(Vec3(x, -0.08f, (from + to) * 0.5f), Vec3(4.0f, 0.16f, to - from), t.ballast);
-    for (float z = from; z <= to; z += 1.5f) yard.Box(Vec3(x, 0.02f, z), Vec3(2.6f, 0.1f, 0.3f), t.sleeper);
+    for (float z = from; z <= to; z += 1.5f) sleepers.Box(Vec3(x, 0.02f, z), Vec3(2.6f, 0.1f, 0.3f), t.sleeper);
     for (float side : {-0.75f, 0.75f}) yard.Box(Vec3(x + side, 0.1f, (from + to) * 0.5f), Vec3(0.08f, 0.14f, to - from), t.rail);
     // Buffer stops at the front of each track: a red beam on two posts, braced from behind, with two
     // buffers facing the train.
@@ -95,6 +99,8 @@ void BuildYard(const ThemeDef& t, int trains) {
     }
   }
   MakeMeshObject("YardTracks", nullptr, yard.Build("YardTracks"));
+  GameObject* yardSleepers = MakeMeshObject("YardSleepers", nullptr, sleepers.Build("YardSleepers"));
+  yardSleepers->GetComponent<MeshRenderer>()->castShadows = false;
 
   // The turntable before the row: a pit and a turning deck with its own short track.
   MeshBuilder pit;

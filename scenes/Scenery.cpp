@@ -1046,9 +1046,10 @@ class ChunkBuild {
   // chunk's objects are made.
   bool Step(Transform* parent, size_t& budget) {
     if (!meshes_) {
-      meshes_ = std::make_unique<WaitingMeshes>(WaitingMeshes{MeshBuilder::Deferred(), MeshBuilder::Deferred(),
-                                                              MeshBuilder::Deferred(), MeshBuilder::Deferred(),
-                                                              MeshBuilder::Deferred()});
+      // Built whole, the parts go straight into the meshes.
+      const bool whole = budget == std::numeric_limits<size_t>::max();
+      auto builder = [whole] { return whole ? MeshBuilder() : MeshBuilder::Deferred(); };
+      meshes_ = std::make_unique<WaitingMeshes>(WaitingMeshes{builder(), builder(), builder(), builder(), builder()});
       SceneryRng rng = *chunk_.rng;
       PlaceChunk(*plan_, chunk_.from, chunk_.index, rng, parent, ChunkPass::Finish, chunk_.sizes, nullptr, meshes_.get());
       budget -= std::min(budget, chunk_.vertices / SceneryStreamer::kPlacingShare);

@@ -43,6 +43,8 @@ void SceneryStreamer::AddMeshInSteps(const Bounds& bounds, size_t vertices, std:
     State& s = *state;
     // A stage of placing starts only with half a frame's budget or more left, and ends the frame's work.
     const bool whole = budget == std::numeric_limits<size_t>::max();
+    // Built whole from the start, the parts go straight into the mesh.
+    if (whole && s.placed == 0) s.mesh = MeshBuilder();
     while (s.placed < s.place.size()) {
       if (budget < kVerticesPerFrame / 2) {
         budget = 0;

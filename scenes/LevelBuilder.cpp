@@ -316,7 +316,8 @@ void TrackMesh(Build& b, const LevelRoute& line, const std::string& name, Transf
   // them is a step of its own.
   auto shared = std::make_shared<const LevelRoute>(line);
   std::vector<std::function<void(MeshBuilder&)>> place;
-  for (const auto& [profile, colour] : {std::pair{bed, b.theme.ballast}, std::pair{railL, b.theme.rail}, std::pair{railR, b.theme.rail}}) {
+  for (const auto& [profile, colour] :
+       {std::pair{bed, b.theme.ballast}, std::pair{railL, b.theme.rail}, std::pair{railR, b.theme.rail}}) {
     place.push_back([shared, profile, colour](MeshBuilder& track) {
       SweepProfile(track, *shared, 0.0f, shared->length(), kSweepStep, profile, colour);
     });

@@ -140,10 +140,14 @@ const std::vector<MeshBuilder::SampledGroup>& MeshBuilder::Sampled() {
 
 void MeshBuilder::Note(const Noted& noted) {
   noted_.push_back(noted);
-  const size_t vertices = noted.kind == Noted::kPart ? noted.part->vertices.size() : noted.kind == Noted::kQuad ? 4 : 0;
-  const size_t indices = noted.kind == Noted::kPart ? noted.part->indices.size() / 3 * 3 : noted.kind == Noted::kQuad ? 6 : 0;
-  notedVertices_ += vertices;
-  notedIndices_ += indices;
+  // What adding it will add (Add and Quad below).
+  if (noted.kind == Noted::kPart) {
+    notedVertices_ += noted.part->vertices.size();
+    notedIndices_ += noted.part->indices.size() / 3 * 3;
+  } else if (noted.kind == Noted::kQuad) {
+    notedVertices_ += 4;
+    notedIndices_ += 6;
+  }
 }
 
 bool MeshBuilder::Flush(size_t& budget) {

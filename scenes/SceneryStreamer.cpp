@@ -30,7 +30,8 @@ void SceneryStreamer::AddInSteps(const Bounds& bounds, size_t vertices, StepFn s
   ++pending_;
 }
 
-void SceneryStreamer::AddMeshInSteps(const Bounds& bounds, size_t vertices, std::vector<std::function<void(MeshBuilder&)>> place,
+void SceneryStreamer::AddMeshInSteps(const Bounds& bounds, size_t vertices,
+                                     std::vector<std::function<void(MeshBuilder&)>> place,
                                      std::function<void(Transform*, MeshBuilder&)> make) {
   struct State {
     std::vector<std::function<void(MeshBuilder&)>> place;
@@ -41,10 +42,10 @@ void SceneryStreamer::AddMeshInSteps(const Bounds& bounds, size_t vertices, std:
   auto state = std::make_shared<State>(State{std::move(place), std::move(make)});
   AddInSteps(bounds, vertices, [state](Transform* parent, size_t& budget) {
     State& s = *state;
-    // A stage of placing starts only with half a frame's budget or more left, and ends the frame's work.
     const bool whole = budget == std::numeric_limits<size_t>::max();
     // Built whole from the start, the parts go straight into the mesh.
     if (whole && s.placed == 0) s.mesh = MeshBuilder();
+    // A stage of placing starts only with half a frame's budget or more left, and ends the frame's work.
     while (s.placed < s.place.size()) {
       if (budget < kVerticesPerFrame / 2) {
         budget = 0;

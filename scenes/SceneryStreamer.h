@@ -48,8 +48,8 @@ class SceneryStreamer final : public Behaviour {
   void AddMeshInSteps(const Bounds& bounds, size_t vertices, std::vector<std::function<void(MeshBuilder&)>> place,
                       std::function<void(Transform* parent, MeshBuilder& mesh)> make);
 
-  // Placing a piece's parts (its random draws, the route's poses, the parts noted) is taken to cost
-  // what adding this share of its vertices does.
+  // A piece that places all its parts in its first step (its random draws, the route's poses, the
+  // parts noted) takes that to cost what adding this share of its vertices does.
   static constexpr size_t kPlacingShare = 8;
 
   // Builds every piece within sight (plus kMargin) of any of `eyes` (world points), as the level's

@@ -146,8 +146,9 @@ std::vector<RailSegment*> BuildShowLoop(const ThemeDef& t) {
   }
   for (size_t k = 0; k < loop.size(); ++k) RailSegment::Connect(*loop[k], *loop[(k + 1) % loop.size()]);
 
-  // Ballast, sleepers and rails laid along the ring, one merged mesh.
-  MeshBuilder track;
+  // Ballast and rails laid along the ring, one merged mesh; the sleepers in one of their own that casts
+  // no shadow, as in the yard.
+  MeshBuilder track, sleepers;
   for (RailSegment* segment : loop) {
     const double length = segment->length();
     const int pieces = std::max(1, static_cast<int>(length / 1.5));
@@ -156,13 +157,15 @@ std::vector<RailSegment*> BuildShowLoop(const ThemeDef& t) {
       const RailPose pose = segment->PoseAt((k + 0.5) * step);
       const float piece = static_cast<float>(step) + 0.05f;
       track.Box(pose.position + Vec3(0.0f, -0.08f, 0.0f), Vec3(4.0f, 0.16f, piece), t.ballast, pose.rotation);
-      track.Box(pose.position + Vec3(0.0f, 0.02f, 0.0f), Vec3(2.6f, 0.1f, 0.3f), t.sleeper, pose.rotation);
+      sleepers.Box(pose.position + Vec3(0.0f, 0.02f, 0.0f), Vec3(2.6f, 0.1f, 0.3f), t.sleeper, pose.rotation);
       for (float side : {-0.75f, 0.75f}) {
         track.Box(pose.position + pose.right * side + Vec3(0.0f, 0.1f, 0.0f), Vec3(0.08f, 0.14f, piece), t.rail, pose.rotation);
       }
     }
   }
   MakeMeshObject("ShowLoopTrack", root->transform(), track.Build("ShowLoopTrack"));
+  GameObject* loopSleepers = MakeMeshObject("ShowLoopSleepers", root->transform(), sleepers.Build("ShowLoopSleepers"));
+  loopSleepers->GetComponent<MeshRenderer>()->castShadows = false;
   return loop;
 }
 

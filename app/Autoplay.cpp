@@ -29,6 +29,7 @@
 #include "platform/ui/Slider.h"
 #include "race/TrainMultiPlayerManager.h"
 #include "scenes/LevelBuilder.h"
+#include "scenes/LevelTheme.h"
 #include "scenes/RaceScene.h"
 #include "state/GlobalVariables.h"
 #include "train/PatternManager.h"
@@ -88,8 +89,6 @@ constexpr int kSteerFrames = 6;           // how long the direction slider is he
 constexpr double kPlanDeceleration = 1.6;
 constexpr double kCarefulDeceleration = 1.2;
 constexpr double kReactionSeconds = 1.2;
-// A level is dark (night) when its sun shines weaker than this.
-constexpr float kDarkSun = 0.45f;
 
 // The speed (speed units) the careful driver keeps under a limit: a fifth below it, at least 5 below.
 double CarefulUnits(int limit) { return limit - std::max(5.0, 0.2 * limit); }
@@ -523,7 +522,7 @@ void AutoplayDriver::Lights() {
   if (!level || level->isLightsOn) return;
   for (Light* light : Engine::Current().FindObjectsOfType<Light>()) {
     if (light->type != LightType::Directional) continue;
-    if (light->intensity < kDarkSun) Tap("Light");
+    if (light->intensity <= ThemeDef::kMoonlight) Tap("Light");  // a night's moon, not a day's sun
     return;
   }
 }

@@ -629,7 +629,7 @@ LevelStationParts BuildStation(Build& b, size_t index) {
     if (startPlatform && d > doorView - 45.0f && d < doorView + 5.0f) continue;
     const Mat4 post = Upright(route, d, side * (outer - 0.5f), kPlatformTop, side < 0.0f ? 0.0f : 180.0f);
     AddLampPost(platform, post);
-    if (b.theme.isNight) NightLamp(b, "PlatformLamp_" + tag + "_" + std::to_string(++lamp), Vec3(post * Vec4(0.85f, 3.87f, 0.0f, 1.0f)));
+    if (b.theme.Dark()) NightLamp(b, "PlatformLamp_" + tag + "_" + std::to_string(++lamp), Vec3(post * Vec4(0.85f, 3.87f, 0.0f, 1.0f)));
   }
   // Name boards at both ends of the shelter and near the platform's ends, the name on both faces, a
   // quarter larger than the smallest board so the name reads from the train standing by it.
@@ -815,7 +815,7 @@ void BuildRoadCrossing(Build& b, const CrossingDef& c, const std::string& tag) {
     AddCrossbuck(road, TRS(roadAt(c.at - s * (halfRoad + 1.2f), s * (deckHalf + 2.4f)), across * AngleAxis(s * 90.0f, Vectors::up)));
   }
   AddWhistleBoard(road, Upright(route, c.at - c.hornZone, 3.4f, -0.6f));
-  if (b.theme.isNight) {
+  if (b.theme.Dark()) {
     for (float s : {-1.0f, 1.0f}) {
       const Mat4 post = TRS(roadAt(c.at + s * (halfRoad + 1.4f), s * (deckHalf + 4.0f)), across * AngleAxis(s < 0.0f ? 0.0f : 180.0f, Vectors::up));
       AddLampPost(road, post);
@@ -918,7 +918,7 @@ void BuildFootpathCrossing(Build& b, const CrossingDef& c, const std::string& ta
     }
   }
   AddWhistleBoard(path, Upright(route, c.at - c.hornZone, 3.4f, -0.6f));
-  if (b.theme.isNight) {
+  if (b.theme.Dark()) {
     const Mat4 post = TRS(pathAt(c.at + halfPath + 1.2f, pathAt.deckHalf + 3.0f), across * AngleAxis(180.0f, Vectors::up));
     AddLampPost(path, post);
     NightLamp(b, "FootpathLamp_" + tag, Vec3(post * Vec4(0.85f, 3.87f, 0.0f, 1.0f)));

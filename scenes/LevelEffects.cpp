@@ -248,7 +248,7 @@ GameObject* PlaceSkyClouds(const ThemeDef& theme) {
   const float start = look.fog ? look.fogStartDistance : theme.fogStart;
   const float end = look.fog ? look.fogEndDistance : theme.fogEnd;
   const float radius = start + (end - start) * 0.5f;
-  const Vec4 tint = theme.isNight ? Vec4(0.55f, 0.6f, 0.75f, 0.55f) : Vec4(1.0f, 1.0f, 1.0f, 0.9f);
+  const Vec4 tint = theme.Dark() ? Vec4(0.55f, 0.6f, 0.75f, 0.55f) : Vec4(1.0f, 1.0f, 1.0f, 0.9f);
   auto material = MakeMaterial(Vec4(1.0f, 1.0f, 1.0f, 0.99f), "Clouds");
   material->mainTexture = CloudTexture();
   material->unlit = true;

@@ -906,7 +906,7 @@ ChunkMeasure PlaceChunk(const SceneryPlan& plan, float c0, int index, SceneryRng
     for (size_t k = 0; k < sizes.size(); ++k) {
       SceneryChunk::Size room = sizes[k];
       // By day the windows join the houses' mesh.
-      if (all[k] == &houses && !theme.isNight) {
+      if (all[k] == &houses && !theme.Dark()) {
         room.vertices += sizes[5].vertices;
         room.indices += sizes[5].indices;
       }
@@ -996,7 +996,7 @@ ChunkMeasure PlaceChunk(const SceneryPlan& plan, float c0, int index, SceneryRng
   // Windows: lit after dark, glass by day with the walls they are in.
   if (first) {
     // Built with the plan.
-  } else if (!windows.empty() && theme.isNight) {
+  } else if (!windows.empty() && theme.Dark()) {
     MeshBuilder lit;
     lit.Reserve(windows.vertexCount(), windows.indexCount());
     lit.Add(*windows.Build("Windows"), Mat4(1.0f), kWindowLit);

@@ -90,8 +90,8 @@ TEST_F(EndlessRunTest, ThreeSectionsInARow) {
   driver.ReleaseAll();
 }
 
-// The moonlit section is the dark one: while its sky shows and the head lights are off, the lights
-// button calls for them; in a day section it does not.
+// The moonlit section is the dark one: its platforms have lit lamps, and while its sky shows and the
+// head lights are off, the lights button calls for them; in a day section neither.
 TEST_F(EndlessRunTest, TheLightsButtonCallsInTheDarkSectionOnly) {
   ASSERT_TRUE(engine->LoadSceneNow(kEndlessSceneName));
   PatternManager* patterns = PatternManager::Instance();
@@ -106,6 +106,20 @@ TEST_F(EndlessRunTest, TheLightsButtonCallsInTheDarkSectionOnly) {
   const int day = dark.front() == PatternManager::kStartPattern ? 0 : PatternManager::kStartPattern;
   const LightsCue* cue = GameObject::Find("Light")->GetComponent<LightsCue>();
   ASSERT_NE(cue, nullptr);
+  // Its stations' lamps are lit, as on a night level; a day section has none.
+  auto lamps = [](Transform* root) {
+    int count = 0;
+    std::vector<Transform*> open = {root};
+    while (!open.empty()) {
+      Transform* t = open.back();
+      open.pop_back();
+      count += t->gameObject()->name.rfind("PlatformLamp_", 0) == 0;
+      open.insert(open.end(), t->children().begin(), t->children().end());
+    }
+    return count;
+  };
+  EXPECT_GT(lamps(patterns->PatternAt(dark.front())->transform()), 0);
+  EXPECT_EQ(lamps(patterns->PatternAt(day)->transform()), 0);
   level->isLightsOn = false;
   for (const auto& [section, calls] : {std::pair{day, false}, std::pair{dark.front(), true}, std::pair{day, false}}) {
     SCOPED_TRACE(section);

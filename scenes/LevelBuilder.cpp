@@ -104,15 +104,6 @@ const Vec4 kTunnelInside{0.3f, 0.28f, 0.26f, 1.0f};
 const Vec4 kTunnelLamp{1.0f, 0.86f, 0.55f, 1.0f};
 constexpr float kTunnelLampSpacing = 18.0f;
 
-// The tunnel lamps glow in their vertex colour whatever the light.
-MaterialPtr TunnelLampMaterial() {
-  static const MaterialPtr material = [] {
-    MaterialPtr m = MakeMaterial(Vec4(1.0f), "TunnelLamps");
-    m->unlit = true;
-    return m;
-  }();
-  return material;
-}
 
 float SideSign(PlatformSide side) { return side == PlatformSide::Left ? -1.0f : 1.0f; }
 
@@ -1410,7 +1401,7 @@ void BuildTunnels(Build& b) {
                   kTunnelLamp);
       }
     }
-    GameObject* lampsGo = MakeMeshObject("TunnelLamps_" + tag, b.world, lamps.Build("TunnelLamps"), TunnelLampMaterial(),
+    GameObject* lampsGo = MakeMeshObject("TunnelLamps_" + tag, b.world, lamps.Build("TunnelLamps"), GlowingVertexColourMaterial(),
                                          SceneryLayer::kProps);
     if (auto* r = lampsGo->GetComponent<Renderer>()) r->castShadows = false;
     Volume(b, "TunnelEntry_" + tag, t.from - 3.0f, t.from, eTRIGGER_STATE::TunnelStaticCameraEntry);

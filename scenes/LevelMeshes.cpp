@@ -331,6 +331,15 @@ MaterialPtr VertexColourMaterial() {
   return material;
 }
 
+MaterialPtr GlowingVertexColourMaterial() {
+  static const MaterialPtr material = [] {
+    auto m = MakeMaterial(Vec4(1.0f), "GlowingVertexColour");
+    m->unlit = true;
+    return m;
+  }();
+  return material;
+}
+
 GameObject* MakeMeshObject(const std::string& name, Transform* parent, MeshPtr mesh, MaterialPtr material, int layer) {
   GameObject* go = GameObject::Create(name, parent);
   go->layer = layer;

@@ -175,6 +175,8 @@ void SweepProfile(MeshBuilder& out, const LevelRoute& route, float from, float t
 
 // The material every merged mesh uses: white, so the vertex colours show as they are.
 MaterialPtr VertexColourMaterial();
+// The same unlit: the vertex colours glow whatever the light (lit windows, tunnel lamps).
+MaterialPtr GlowingVertexColourMaterial();
 
 // An object `name` under `parent` showing `mesh` with `material` (the vertex-colour one when null),
 // on `layer`.

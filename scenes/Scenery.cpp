@@ -285,15 +285,6 @@ bool InWater(const ThemeDef& theme, float lateral, float reach) {
          std::fabs(lateral) + reach > theme.waterFrom - kShore;
 }
 
-// The lit windows of a night: unlit, so they glow in the dark.
-MaterialPtr LitWindowMaterial() {
-  static const MaterialPtr material = [] {
-    MaterialPtr m = MakeMaterial(Vec4(1.0f), "LitWindows");
-    m->unlit = true;
-    return m;
-  }();
-  return material;
-}
 
 // A point beside the route on the ground (not on an embankment's top).
 Vec3 GroundPoint(const LevelRoute& route, float d, float lateral) {
@@ -1000,7 +991,7 @@ ChunkMeasure PlaceChunk(const SceneryPlan& plan, float c0, int index, SceneryRng
     MeshBuilder lit;
     lit.Reserve(windows.vertexCount(), windows.indexCount());
     lit.Add(*windows.Build("Windows"), Mat4(1.0f), kWindowLit);
-    GameObject* go = MakeMeshObject("Windows_" + suffix, parent, lit.Build("LitWindows"), LitWindowMaterial(), SceneryLayer::kHouses);
+    GameObject* go = MakeMeshObject("Windows_" + suffix, parent, lit.Build("LitWindows"), GlowingVertexColourMaterial(), SceneryLayer::kHouses);
     if (auto* r = go->GetComponent<Renderer>()) r->castShadows = false;
   } else if (!windows.empty()) {
     houses.Add(*windows.Build("Windows"), Mat4(1.0f), kWindowGlass);

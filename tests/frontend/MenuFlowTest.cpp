@@ -16,6 +16,7 @@
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "scenes/LevelBuilder.h"
 #include "state/GameManager.h"
 #include "tests/frontend/MenuFixture.h"
 
@@ -223,6 +224,35 @@ TEST_F(MenuFlowTest, TheLoadingPageWithNothingOrAnUnknownSceneToLoad) {
   Settle(2.2f);
   EXPECT_EQ(scene(), "GameUI");
   EXPECT_EQ(Debug::CountContaining("'MenuScene'"), 1);
+}
+
+// The page names what it loads: a level by number and name beside its theme's picture, or the mode.
+TEST_F(MenuFlowTest, TheLoadingPageNamesWhatItLoads) {
+  const LevelLoad twelve = LoadGameLevel(12);
+  ASSERT_TRUE(twelve.level);
+  struct Case {
+    const char* scene;
+    const char* title;
+    std::string line;  // empty: no line under the title
+    bool picture;
+  };
+  const Case cases[] = {
+      {"Level12", "LEVEL 12", twelve.level->name, true},
+      {"FreeMode-Unlimited", "ENDLESS", "Drive without end", false},
+      {"Multiplayer_Scenes", "RACE", "Beat the rival train", false},
+      {"LevelSelectionPage", "RAIL EXPRESS", "", false},
+      {"Level99", "RAIL EXPRESS", "", false},  // no such level
+      {"Level", "RAIL EXPRESS", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    GlobalVariables::sSceneToBeLoaded = c.scene;
+    Open("LoadingPage");
+    EXPECT_EQ(TextOf("Title"), c.title);
+    EXPECT_EQ(GameObject::Find("Subtitle") ? TextOf("Subtitle") : "", c.line);
+    EXPECT_EQ(GameObject::Find("LevelPicture") != nullptr, c.picture);
+  }
+  GlobalVariables::sSceneToBeLoaded = "";
 }
 
 TEST_F(MenuFlowTest, TheBackKeyOnEachPage) {

@@ -149,6 +149,12 @@ class MenuLayoutTest : public MenuFixture {
     Open("LoadingPage");
     Step(2.5f);
     CheckShown(size + " LoadingPage");
+    // Loading a level: its picture, number, name and the tip beside them (looked at before it loads).
+    GlobalVariables::sSceneToBeLoaded = "Level12";
+    Open("LoadingPage");
+    Step(1.0f);
+    CheckShown(size + " LoadingPage for a level");
+    GlobalVariables::sSceneToBeLoaded = "";
   }
 
   static inline std::unique_ptr<app::FontMetrics> metrics;

@@ -58,11 +58,9 @@ void GamePlayManager::UpdatedSpeed() {
   }
 
   if (_gSpeed) {
-    if (LevelEnabler::TrainDirection == 1) {
-      _gSpeed->text = std::to_string(speed);
-    } else {
-      _gSpeed->text = "R" + std::to_string(speed);
-    }
+    std::string reading = std::to_string(speed);
+    if (LevelEnabler::TrainDirection != 1) reading.insert(reading.begin(), 'R');  // reversing
+    _gSpeed->text = std::move(reading);
     _gSpeed->color = speed > train->m_iSpeedLimiterValue ? _cColorForWaringText : _cColorForNormalText;
   }
   if (LevelEnabler::TrainDirection == -1 && speed == 0) LevelEnabler::ReverseDone = true;

@@ -134,6 +134,25 @@ bool ViewVolume::Outside(const Bounds& b) const {
   return false;
 }
 
+bool ViewVolume::SweptOutside(const Bounds& b, const Vec3& sweep, int pieces) const {
+  pieces = std::max(pieces, 1);
+  for (int k = 0; k < pieces; ++k) {
+    const Vec3 from = b.center + sweep * (static_cast<float>(k) / static_cast<float>(pieces));
+    const Vec3 to = b.center + sweep * (static_cast<float>(k + 1) / static_cast<float>(pieces));
+    bool separated = false;
+    for (const Vec4& p : planes) {
+      const float reach = std::fabs(p.x) * b.extents.x + std::fabs(p.y) * b.extents.y + std::fabs(p.z) * b.extents.z;
+      const Vec3 n(p);
+      if (glm::dot(n, from) + p.w < -reach && glm::dot(n, to) + p.w < -reach) {
+        separated = true;
+        break;
+      }
+    }
+    if (!separated) return false;
+  }
+  return true;
+}
+
 bool ViewVolume::Culls(const Bounds& b, float cullDistance) const {
   // The distance is the bounding sphere's: a large merged mesh is kept while its sphere reaches
   // within the distance.

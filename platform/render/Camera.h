@@ -28,6 +28,11 @@ struct ViewVolume {
   bool Culls(const Bounds& b, float cullDistance) const;
   // Whether a box lies wholly outside one of the six planes.
   bool Outside(const Bounds& b) const;
+  // Whether the box stays wholly outside wherever it is moved along `sweep` (from where it is to
+  // b.center + sweep): the path is tested in `pieces` stretches, a stretch being outside when one
+  // plane has the boxes at both its ends on its outer side. A shadow caster swept along the
+  // sunlight this way casts no shadow on anything the volume holds.
+  bool SweptOutside(const Bounds& b, const Vec3& sweep, int pieces = 16) const;
 };
 
 enum class CameraClearFlags {

@@ -158,6 +158,19 @@ void GlShadowMap::Render(const RenderSystem& rs, const Camera& cam, const Vec3& 
       moving_.push_back(caster);
     }
   }
+  // A moving caster is drawn only where its shadow can fall on something in view: swept along the
+  // sunlight through the box's depth it has to reach the view volume (a train's coaches behind the
+  // camera, say, cast nothing it sees). The still casters go into the cache whatever the view: the
+  // cache outlives the view's turns.
+  const ViewVolume seen = cam.viewVolume();
+  const Vec3 sweep = sunDirection * volume_.depthRange();
+  const float margin = volume_.texel() * 2.0f + normalOffset();  // filtered, offset lookups reach this far
+  moving_.erase(std::remove_if(moving_.begin(), moving_.end(),
+                               [&](const Caster& c) {
+                                 const Bounds grown{c.bounds.center, c.bounds.extents + Vec3(margin)};
+                                 return seen.SweptOutside(grown, sweep);
+                               }),
+                moving_.end());
   // Now and then, forget casters that are gone (their addresses may come back as new renderers).
   if (frame_ % 256 == 0) {
     for (auto it = tracks_.begin(); it != tracks_.end();) {

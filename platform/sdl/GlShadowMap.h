@@ -9,7 +9,8 @@
 // frame the working map the shaders sample is the cached one with the moving casters (the trains, cars,
 // walkers) drawn on top: only the texels the moving casters covered when that map was last used are
 // copied back from the cache first, so a frame costs the moving casters and a small copy, not the
-// scenery. There are two working maps, used in turn, so that drawing the next frame's map need not
+// scenery. A moving caster whose shadow cannot fall on anything the camera sees (its box swept along
+// the sunlight through the box's depth stays outside the view volume) is left out that frame. There are two working maps, used in turn, so that drawing the next frame's map need not
 // wait for the last frame's lookups.
 #include <epoxy/gl.h>
 

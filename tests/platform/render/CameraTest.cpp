@@ -94,6 +94,33 @@ TEST_F(CameraTest, LayerCullDistancesMaskAndViewDecideWhatIsDrawn) {
   }
 }
 
+TEST_F(CameraTest, SweptBoxesAreOutsideOnlyWhereNoPointOfTheirPathIsSeen) {
+  // A view from 8 up, looking ahead (+Z) and a little down, as a chase camera does.
+  const ViewVolume view = MakeCamera("cam", Vec3(0, 8, 0), Vec3(20, 0, 0))->viewVolume();
+  struct Case {
+    const char* what;
+    Vec3 at;
+    Vec3 sweep;
+    bool outside;
+  };
+  const Case cases[] = {
+      {"in view", {0, 2, 30}, {0, -200, 0}, false},
+      {"behind, swept further back and down", {0, 2, -25}, Vec3(0, -1, -0.6f) * 200.0f, true},
+      {"behind and high, swept forward into view", {0, 30, -25}, Vec3(0, -0.5f, 1) * 200.0f, false},
+      {"behind, its start alone out of view", {0, 2, -25}, {0, 0, 60}, false},
+      {"off to the side, swept further out", {-80, 2, 20}, Vec3(-1, -0.8f, 0) * 200.0f, true},
+      {"off to the side, swept across the view", {-80, 2, 60}, Vec3(1, -0.1f, 0) * 200.0f, false},
+      {"no sweep: as Outside", {0, 2, -25}, {0, 0, 0}, true},
+  };
+  for (const Case& c : cases) {
+    const Bounds box{c.at, Vec3(1.5f, 2.0f, 10.0f)};
+    EXPECT_EQ(view.SweptOutside(box, c.sweep), c.outside) << c.what;
+    if (c.outside) {
+      EXPECT_TRUE(view.Outside(box)) << c.what;  // never outside where the box itself is seen
+    }
+  }
+}
+
 TEST_F(CameraTest, MainIsTheEnabledMainCameraElseTheFirstEnabled) {
   EXPECT_EQ(Camera::main(), nullptr);
   Camera* first = MakeCamera("first", Vec3(0.0f));

@@ -320,9 +320,20 @@ void GlSceneRenderer::DrawCamera(const RenderSystem& rs, const Camera& cam, int 
     const GlMesh* standIn = m->lodMesh && m->lodDistance > 0.0f ? resources_.MeshFor(m->lodMesh) : nullptr;
     if (gl) opaque.push_back({m, mat, gl, standIn, m->transform()->localToWorldMatrix(), bounds, distance});
   }
-  // Plain vertex-colour meshes first, then textured ones (one change of program), each near to far:
-  // what is hidden behind nearer things fails the depth test before it is shaded.
+  // The light-mapped meshes (the ground under everything) first, handed to the driver at once: their
+  // pixels are the frame's dearest to shade (texture, light map and shadow lookups) and are shaded
+  // while this thread prepares the rest, instead of at the end of the frame; the few of them shaded in
+  // vain under trees and houses cost less than that wait. Then plain vertex-colour meshes, then
+  // textured ones (one change of program), each near to far: what is hidden behind nearer things
+  // fails the depth test before it is shaded.
+  const std::vector<std::shared_ptr<Texture>>& lightmaps = rs.settings.lightmaps;
+  auto lightmapped = [&](const Opaque& o) {
+    const auto i = static_cast<size_t>(o.renderer->lightmapIndex);
+    return !o.material->unlit && o.renderer->lightmapIndex >= 0 && i < lightmaps.size() && lightmaps[i] != nullptr;
+  };
+  for (Opaque& o : opaque) o.first = lightmapped(o);
   std::stable_sort(opaque.begin(), opaque.end(), [](const Opaque& a, const Opaque& b) {
+    if (a.first != b.first) return a.first;
     const bool at = a.material->mainTexture != nullptr, bt = b.material->mainTexture != nullptr;
     return at != bt ? bt : a.distance < b.distance;
   });
@@ -340,6 +351,7 @@ void GlSceneRenderer::DrawCamera(const RenderSystem& rs, const Camera& cam, int 
   int handedOver = 0;
   for (const Opaque& o : opaque) {
     DrawMesh(*o.renderer, *o.material, *o.gl, o.standIn, o.model, o.bounds, view, stats.opaque);
+    if (o.first && (&o == &opaque.back() || !(&o + 1)->first)) glFlush();
     const long long drawn = stats.opaque.triangles - before;
     if (handedOver < kOpaqueParts - 1 && drawn * kOpaqueParts > lastOpaqueTriangles_ * (handedOver + 1)) {
       glFlush();

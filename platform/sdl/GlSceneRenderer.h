@@ -11,7 +11,7 @@
 // Each run of clusters is drawn by a build of the lit shader with only what it needs compiled in (see
 // kLitVertex): a software renderer pays for every line of a shader on every pixel, ifs included. The
 // opaque meshes are handed to the driver in parts, so that its threads shade the first while this
-// thread prepares the rest.
+// thread prepares the rest: the light-mapped ground, the dearest to shade, goes first and alone.
 #include <epoxy/gl.h>
 
 #include <array>
@@ -107,6 +107,7 @@ class GlSceneRenderer {
     Mat4 model;
     Bounds bounds;   // world
     float distance;  // from the camera to the nearest point of the bounds
+    bool first = false;  // drawn before the others (see DrawCamera)
   };
   struct Transparent {
     int order;

@@ -99,6 +99,9 @@ void GlUiRenderer::Draw(const DrawList2D& list, int width, int height, GlPassSta
   batchClip_ = Vec4(0, 0, -1, -1);
   batchShaped_ = false;
   batchShader_ = nullptr;
+  vertices_.clear();
+  batches_.clear();
+  batchStart_ = 0;
   for (const DrawCmd2D& cmd : list.cmds) {
     if (cmd.color.a <= 0.0f && (cmd.kind != DrawCmd2D::Kind::Text || cmd.outline.a <= 0.0f)) continue;
     if (OffScreen(cmd)) continue;
@@ -109,6 +112,7 @@ void GlUiRenderer::Draw(const DrawList2D& list, int width, int height, GlPassSta
     }
   }
   Flush();
+  DrawBatches();
   glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
@@ -121,28 +125,52 @@ void GlUiRenderer::SetBatch(GLuint texture, const Vec4& clip, bool shaped) {
     batchClip_ = clip;
     batchShaped_ = shaped;
     const bool colourOnly = texture == resources_.whiteTexture();
-    GlShader* shader = shaped ? (colourOnly ? &shapedColour_ : &shaped_) : (colourOnly ? &plainColour_ : &plain_);
-    if (shader != batchShader_) shader->Use();
-    batchShader_ = shader;
+    batchShader_ = shaped ? (colourOnly ? &shapedColour_ : &shaped_) : (colourOnly ? &plainColour_ : &plain_);
   }
 }
 
 void GlUiRenderer::Flush() {
-  if (vertices_.empty()) return;
-  if (batchClip_.z >= 0.0f) {
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(static_cast<GLint>(std::floor(batchClip_.x)), static_cast<GLint>(std::floor(batchClip_.y)),
-              static_cast<GLsizei>(std::ceil(batchClip_.z)), static_cast<GLsizei>(std::ceil(batchClip_.w)));
-  } else {
-    glDisable(GL_SCISSOR_TEST);
+  if (vertices_.size() > batchStart_ && batchShader_) {
+    batches_.push_back({static_cast<GLsizei>(batchStart_), static_cast<GLsizei>(vertices_.size() - batchStart_),
+                        batchTexture_, batchClip_, batchShader_});
   }
-  glBindTexture(GL_TEXTURE_2D, batchTexture_);
+  batchStart_ = vertices_.size();
+}
+
+void GlUiRenderer::DrawBatches() {
+  if (batches_.empty()) return;
+  // One upload a list: each glBufferData is an allocation and a copy in the driver.
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(UiVertex)), vertices_.data(),
                GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
-  pass_->Add(static_cast<long long>(vertices_.size() / 3));
+  const GlShader* shader = nullptr;
+  GLuint texture = 0;
+  bool scissor = false;
+  glDisable(GL_SCISSOR_TEST);
+  for (const Batch& b : batches_) {
+    if (b.shader != shader) {
+      b.shader->Use();
+      shader = b.shader;
+    }
+    if (b.clip.z >= 0.0f) {
+      if (!scissor) glEnable(GL_SCISSOR_TEST);
+      scissor = true;
+      glScissor(static_cast<GLint>(std::floor(b.clip.x)), static_cast<GLint>(std::floor(b.clip.y)),
+                static_cast<GLsizei>(std::ceil(b.clip.z)), static_cast<GLsizei>(std::ceil(b.clip.w)));
+    } else if (scissor) {
+      glDisable(GL_SCISSOR_TEST);
+      scissor = false;
+    }
+    if (b.texture != texture) {
+      glBindTexture(GL_TEXTURE_2D, b.texture);
+      texture = b.texture;
+    }
+    glDrawArrays(GL_TRIANGLES, b.first, b.count);
+    pass_->Add(b.count / 3);
+  }
+  batches_.clear();
   vertices_.clear();
+  batchStart_ = 0;
 }
 
 bool GlUiRenderer::OffScreen(const DrawCmd2D& cmd) const {

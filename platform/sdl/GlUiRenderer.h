@@ -46,9 +46,20 @@ class GlUiRenderer {
   void AddText(const DrawCmd2D& cmd);
   // One quad of a command, rotated about the command's centre.
   void Emit(const DrawCmd2D& cmd, const Quad& q, const Vec4& color, const Vec4& shape);
+  // One run of vertices_ drawn with one texture, clip rect and shader.
+  struct Batch {
+    GLsizei first, count;
+    GLuint texture;
+    Vec4 clip;
+    GlShader* shader;
+  };
+
   // Starts a new batch unless the last one has the same texture, clip rect and shader.
   void SetBatch(GLuint texture, const Vec4& clip, bool shaped);
+  // Ends the current batch (its vertices are drawn by DrawBatches).
   void Flush();
+  // Hands the list's vertices to the driver in one upload and draws its batches.
+  void DrawBatches();
   // Whether nothing of `cmd` can land on the screen or inside its clip rect.
   bool OffScreen(const DrawCmd2D& cmd) const;
 
@@ -60,7 +71,9 @@ class GlUiRenderer {
   GlShader plainColour_, shapedColour_;
   GlShader* batchShader_ = nullptr;
   GLuint vao_ = 0, vbo_ = 0;
-  std::vector<UiVertex> vertices_;
+  std::vector<UiVertex> vertices_;  // the whole list's, batch after batch
+  std::vector<Batch> batches_;
+  size_t batchStart_ = 0;  // where the current batch's vertices begin
   GLuint batchTexture_ = 0;
   Vec4 batchClip_{0, 0, -1, -1};
   bool batchShaped_ = false;

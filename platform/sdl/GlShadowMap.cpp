@@ -1,6 +1,7 @@
 #include "platform/sdl/GlShadowMap.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -159,16 +160,22 @@ void GlShadowMap::Render(const RenderSystem& rs, const Camera& cam, const Vec3& 
     }
   }
   // A moving caster is drawn only where its shadow can fall on something in view: swept along the
-  // sunlight through the box's depth it has to reach the view volume (a train's coaches behind the
-  // camera, say, cast nothing it sees). The still casters go into the cache whatever the view: the
-  // cache outlives the view's turns.
+  // sunlight until it has wholly passed the box's far side (nothing beyond it is shadowed) it has to
+  // reach the view volume (a train's coaches behind the camera, say, cast nothing it sees). The still
+  // casters go into the cache whatever the view: the cache outlives the view's turns.
   const ViewVolume seen = cam.viewVolume();
-  const Vec3 sweep = sunDirection * volume_.depthRange();
+  const Vec4& far = light.planes[5];  // inward: towards the sun
+  const float approach = -glm::dot(Vec3(far), sunDirection);  // how fast the sunlight nears it
   const float margin = volume_.texel() * 2.0f + normalOffset();  // filtered, offset lookups reach this far
   moving_.erase(std::remove_if(moving_.begin(), moving_.end(),
                                [&](const Caster& c) {
                                  const Bounds grown{c.bounds.center, c.bounds.extents + Vec3(margin)};
-                                 return seen.SweptOutside(grown, sweep);
+                                 const float reach = std::fabs(far.x) * grown.extents.x + std::fabs(far.y) * grown.extents.y +
+                                                     std::fabs(far.z) * grown.extents.z;
+                                 const float length = approach > 1e-4f
+                                                          ? (glm::dot(Vec3(far), grown.center) + far.w + reach) / approach
+                                                          : volume_.depthRange();
+                                 return seen.SweptOutside(grown, sunDirection * std::max(length, 0.0f));
                                }),
                 moving_.end());
   // Now and then, forget casters that are gone (their addresses may come back as new renderers).

@@ -10,7 +10,7 @@
 // walkers) drawn on top: only the texels the moving casters covered when that map was last used are
 // copied back from the cache first, so a frame costs the moving casters and a small copy, not the
 // scenery. A moving caster whose shadow cannot fall on anything the camera sees (its box swept along
-// the sunlight through the box's depth stays outside the view volume) is left out that frame. There are two working maps, used in turn, so that drawing the next frame's map need not
+// the sunlight until past the box's far side stays outside the view volume) is left out that frame. There are two working maps, used in turn, so that drawing the next frame's map need not
 // wait for the last frame's lookups.
 #include <epoxy/gl.h>
 

@@ -29,6 +29,11 @@ constexpr float kPixelLitReach = 50.0f;
 // The opaque meshes are handed to the driver in this many parts (see DrawCamera).
 constexpr int kOpaqueParts = 3;
 
+// The lit shader is built for a few counts of lamps in reach (0, 2, 4 or all): a software renderer
+// compiles a build the first time it draws with it, tens of milliseconds, and a slot left empty costs
+// a pixel one comparison.
+int LightSlots(int lights) { return lights <= 0 ? 0 : lights <= 2 ? 2 : lights <= 4 ? 4 : Light::kMaxLocalLights; }
+
 void SetMat4(GLint loc, const Mat4& m) { glUniformMatrix4fv(loc, 1, GL_FALSE, glm::value_ptr(m)); }
 
 GLuint MakeColorTarget(int w, int h) {
@@ -225,7 +230,7 @@ GlSceneRenderer::LitProgram* GlSceneRenderer::LitVariant(const LitKey& key, std:
 
 GlSceneRenderer::LitProgram* GlSceneRenderer::UseLit(LitKey key) {
   std::string error;
-  key.lights = std::min(key.lights, lights_.count);
+  if (lights_.count == 0) key.lights = 0;
   LitProgram* p = LitVariant(key, error);
   if (!p) {
     // The variants without lights are built at start-up; one with lights should build as well, but
@@ -601,7 +606,7 @@ void GlSceneRenderer::DrawMesh(const MeshRenderer& r, const Material& mat, const
     k.shadowed = (tag & 1) != 0;
     k.vertexLit = !mat.unlit && !mat.doubleSided && lights == 0 && (tag & 2) == 0;
     k.pixelFog = k.vertexLit && key.fog && drawn.longestEdge * scale > kVertexFogEdge;
-    k.lights = k.vertexLit ? 0 : std::min(most, lights_.count);
+    k.lights = k.vertexLit ? 0 : LightSlots(std::min(most, lights_.count));
     if (!current || current->key.Index() != k.Index()) {
       current = UseLit(k);
       if (!current) {

@@ -8,7 +8,7 @@ const char* const kPrelude = "#version 330 core\n";
 // World meshes. Lighting is done in gamma space, as the colours are given. Every choice a draw knows
 // beforehand is compiled in, as a software renderer runs the code of both sides of an if for every
 // pixel (masked) and so pays for what a uniform would only switch off:
-//   LIGHT_COUNT  the point and spot lights in use
+//   LIGHT_COUNT  slots for the point and spot lights in reach (a slot left empty reaches nothing)
 //   TEXTURED     0: the vertex colours alone, no texture lookup
 //   SUN          1: the sun lights the mesh
 //   SHADOWED     1: the sun's shadow map is looked up (the mesh receives shadows and lies in the box)

@@ -21,6 +21,7 @@ struct GlFrameStats {
   GlPassStats screen;       // whole-screen passes: sky, multisample resolve, motion blur
   GlPassStats ui;           // UI canvases and the screen overlay
   bool shadowCacheRedrawn = false;  // the still casters' shadow map was drawn again this frame
+  bool shadowCacheUpdated = false;  // casters joined it or left it this frame, drawn in part
 
   int drawCalls() const {
     return shadow.drawCalls + opaque.drawCalls + transparent.drawCalls + screen.drawCalls + ui.drawCalls;

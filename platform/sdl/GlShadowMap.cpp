@@ -50,6 +50,14 @@ bool AttachDepth(GLuint fbo, GLuint texture) {
 
 bool Empty(const std::array<int, 4>& r) { return r[2] <= r[0] || r[3] <= r[1]; }
 
+long long Area(const std::array<int, 4>& r) {
+  return Empty(r) ? 0 : static_cast<long long>(r[2] - r[0]) * static_cast<long long>(r[3] - r[1]);
+}
+
+std::array<int, 4> Intersection(const std::array<int, 4>& a, const std::array<int, 4>& b) {
+  return {std::max(a[0], b[0]), std::max(a[1], b[1]), std::min(a[2], b[2]), std::min(a[3], b[3])};
+}
+
 std::array<int, 4> Union(const std::array<int, 4>& a, const std::array<int, 4>& b) {
   if (Empty(a)) return b;
   if (Empty(b)) return a;
@@ -127,37 +135,43 @@ void GlShadowMap::Render(const RenderSystem& rs, const Camera& cam, const Vec3& 
     const GlMesh* standIn = m->lodMesh && m->lodDistance > 0.0f ? resources_.MeshFor(m->lodMesh) : nullptr;
     inside.push_back({Caster{m, gl, standIn, model, bounds, m->material && m->material->doubleSided}, &t});
   }
-  // The cache holds only casters that are still where they were drawn.
-  for (size_t i = 0; i < cached_.size() && !redraw; ++i) {
-    auto it = tracks_.find(cached_[i]);
-    if (it == tracks_.end() || it->second.seen != frame_ || it->second.changedAt > it->second.cachedIn) redraw = true;
-  }
-  // Casters that have come to rest since the cache was drawn (all of them, just after a level starts)
-  // join it, at most once every kStillFrames frames.
-  if (!redraw && frame_ - generation_ >= static_cast<std::uint64_t>(kStillFrames)) {
-    for (const auto& [caster, track] : inside) {
-      if (track->cachedIn != generation_ && frame_ - track->changedAt >= static_cast<std::uint64_t>(kStillFrames)) {
-        redraw = true;
-        break;
+  // The cache holds only casters that are still where they were drawn. One that has moved, changed
+  // mesh, hidden or gone is taken out: the texels it covered are cleared and the still casters over
+  // them drawn again (the whole cache, when that is most of it).
+  std::array<int, 4> repair{0, 0, 0, 0};
+  if (!redraw) {
+    for (size_t i = 0; i < cached_.size();) {
+      auto it = tracks_.find(cached_[i].renderer);
+      const bool stays = it != tracks_.end() && it->second.seen == frame_ && it->second.changedAt <= it->second.cachedAt;
+      if (stays) {
+        ++i;
+        continue;
       }
+      repair = Union(repair, cached_[i].texels);
+      if (it != tracks_.end()) it->second.cacheMade = 0;
+      cached_[i] = cached_.back();
+      cached_.pop_back();
     }
+    if (Area(repair) > kSize * kSize / 4) redraw = true;
   }
   if (redraw) {
     generation_ = frame_;
     cached_.clear();
+    repair = {0, 0, 0, 0};
   }
+  // Casters that have come to rest (all of them, just after a level starts) join the cache: on a full
+  // redraw with everything else, else drawn into it on their own.
+  std::vector<Caster> joining;
   for (auto& [caster, track] : inside) {
-    const bool inCache = redraw ? frame_ - track->changedAt >= static_cast<std::uint64_t>(kStillFrames)
-                                : track->cachedIn == generation_;
-    if (inCache) {
-      if (redraw) {
-        track->cachedIn = generation_;
-        cached_.push_back(caster.renderer);
-      }
-      still_.push_back(caster);
-    } else {
-      moving_.push_back(caster);
+    bool inCache = track->cacheMade == generation_ && !redraw;
+    if (!inCache && frame_ - track->changedAt >= static_cast<std::uint64_t>(kStillFrames)) {
+      track->cacheMade = generation_;
+      track->cachedAt = frame_;
+      cached_.push_back({caster.renderer, volume_.TexelRect(caster.bounds)});
+      if (!redraw) joining.push_back(caster);
+      inCache = true;
     }
+    (inCache ? still_ : moving_).push_back(caster);
   }
   // A moving caster is drawn only where its shadow can fall on something in view: swept along the
   // sunlight until it has wholly passed the box's far side (nothing beyond it is shadowed) it has to
@@ -198,6 +212,25 @@ void GlShadowMap::Render(const RenderSystem& rs, const Camera& cam, const Vec3& 
     for (WorkMap& w : work_) w.dirty = {0, 0, kSize, kSize};
     stats.shadowCacheRedrawn = true;
     cacheValid_ = true;
+  } else if (!Empty(repair) || !joining.empty()) {
+    glBindFramebuffer(GL_FRAMEBUFFER, cacheFbo_);
+    std::array<int, 4> changed = repair;
+    if (!Empty(repair)) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(repair[0], repair[1], repair[2] - repair[0], repair[3] - repair[1]);
+      glClear(GL_DEPTH_BUFFER_BIT);
+      std::vector<Caster> over;
+      for (const Caster& c : still_) {
+        if (!Empty(Intersection(volume_.TexelRect(c.bounds), repair))) over.push_back(c);
+      }
+      DrawCasters(over, eye, stats.shadow);
+      glDisable(GL_SCISSOR_TEST);
+    }
+    DrawCasters(joining, eye, stats.shadow);
+    for (const Caster& c : joining) changed = Union(changed, volume_.TexelRect(c.bounds));
+    // Both working maps take the changed texels from the cache when next used.
+    for (WorkMap& w : work_) w.dirty = Union(w.dirty, changed);
+    stats.shadowCacheUpdated = true;
   }
   CopyFromCache(work.dirty, work);
   glBindFramebuffer(GL_FRAMEBUFFER, work.fbo);

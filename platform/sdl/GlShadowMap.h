@@ -3,9 +3,11 @@
 //
 // Scheme: casters are culled against the box the map covers (SunShadowVolume) and drawn with back
 // faces culled. A caster whose pose and mesh have not changed for kStillFrames frames counts as still;
-// the still casters are drawn into a cached map only when the box moves (the view has gone more than
-// the volume's slack), the sun turns, a still caster moves, changes mesh, hides or goes away, or (at
-// most every kStillFrames frames) casters have come to rest that the cache does not hold yet. Every
+// the still casters are drawn into a cached map, whole only when the box moves (the view has gone
+// more than the volume's slack) or the sun turns. A caster that comes to rest is drawn into the cache
+// on its own; one that moves again, changes mesh, hides or goes away is taken out by clearing the
+// texels it covered and drawing the still casters over them again (the whole cache when that is over
+// a quarter of it). Every
 // frame the working map the shaders sample is the cached one with the moving casters (the trains, cars,
 // walkers) drawn on top: only the texels the moving casters covered when that map was last used are
 // copied back from the cache first, so a frame costs the moving casters and a small copy, not the
@@ -67,7 +69,8 @@ class GlShadowMap {
     int version = 0;
     std::uint64_t seen = 0;         // last frame it was an active caster
     std::uint64_t changedAt = 0;    // last frame its pose or mesh changed
-    std::uint64_t cachedIn = 0;     // the frame the cache it was drawn into was made (0: none)
+    std::uint64_t cacheMade = 0;    // the frame the cache it is in was made (0: in none)
+    std::uint64_t cachedAt = 0;     // the frame it was drawn into that cache
   };
   struct Caster {
     const MeshRenderer* renderer;
@@ -97,7 +100,11 @@ class GlShadowMap {
   bool copyImage_ = false;                  // glCopyImageSubData (a plain copy) rather than a blit
   SunShadowVolume volume_{kSize};
   std::unordered_map<const MeshRenderer*, Track> tracks_;
-  std::vector<const MeshRenderer*> cached_;  // what the cache holds
+  struct Cached {
+    const MeshRenderer* renderer;
+    std::array<int, 4> texels;  // the map's texels its drawing covered
+  };
+  std::vector<Cached> cached_;  // what the cache holds
   std::uint64_t frame_ = 0;
   std::uint64_t generation_ = 0;  // the frame the cache was drawn
   bool cacheValid_ = false;

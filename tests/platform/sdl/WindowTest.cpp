@@ -453,38 +453,58 @@ TEST_F(WindowTest, TheShadowCacheKeepsStillCastersAndMovingOnesLeaveNoShadowBehi
   ASSERT_TRUE(ready());
   SceneRegistry::Register("Yard", BuildShadowYard);
   ASSERT_TRUE(engine->LoadSceneNow("Yard"));
-  std::vector<GlFrameStats> frames;
-  for (int i = 0; i < 70; ++i) {
-    Input::NewFrame();
-    window->PumpEvents();
-    engine->Tick(kFrame);
-    window->Present();
-    frames.push_back(renderer->lastFrame());
-  }
-  // Once the still box has come to rest in the cache, a frame draws only the moving box's shadow.
-  int redraws = 0;
-  for (const GlFrameStats& f : frames) redraws += f.shadowCacheRedrawn ? 1 : 0;
-  EXPECT_GE(redraws, 2);  // the first frame, then the still box joining
-  EXPECT_LE(redraws, 3);
-  EXPECT_FALSE(frames.back().shadowCacheRedrawn);
-  EXPECT_EQ(frames.back().shadow.triangles, 12);
+  auto run = [&](int count) {
+    std::vector<GlFrameStats> frames;
+    for (int i = 0; i < count; ++i) {
+      Input::NewFrame();
+      window->PumpEvents();
+      engine->Tick(kFrame);
+      window->Present();
+      frames.push_back(renderer->lastFrame());
+    }
+    return frames;
+  };
+  auto count = [](const std::vector<GlFrameStats>& frames, bool GlFrameStats::*flag) {
+    int n = 0;
+    for (const GlFrameStats& f : frames) n += f.*flag ? 1 : 0;
+    return n;
+  };
+  // The same moment drawn by a renderer with no cache: how many pixels differ. Shadow edges may fall a
+  // texel apart (the two maps are placed differently); a left-behind shadow would be thousands.
+  auto differFromUncached = [&] {
+    Texture cached = Render(1);
+    std::string error;
+    std::unique_ptr<GlRenderer> fresh = GlRenderer::Create(error);
+    EXPECT_TRUE(fresh) << error;
+    if (!fresh) return 1 << 30;
+    fresh->DrawFrame(engine->System<RenderSystem>(), nullptr, window->width(), window->height());
+    std::vector<std::uint8_t> px = fresh->ReadPixels(window->width(), window->height());
+    int differ = 0;
+    for (size_t i = 0; i < px.size(); i += 4) {
+      differ += std::abs(px[i] - cached.rgba[i]) + std::abs(px[i + 1] - cached.rgba[i + 1]) +
+                    std::abs(px[i + 2] - cached.rgba[i + 2]) > 40;
+    }
+    return differ;
+  };
 
-  // The same moment drawn by a renderer with no cache: the moving box's shadow went with it (no trace
-  // where it was 25 units back), and the still box's is where it was.
-  Texture cached = Render(1);
-  std::string error;
-  std::unique_ptr<GlRenderer> fresh = GlRenderer::Create(error);
-  ASSERT_TRUE(fresh) << error;
-  fresh->DrawFrame(engine->System<RenderSystem>(), nullptr, window->width(), window->height());
-  std::vector<std::uint8_t> px = fresh->ReadPixels(window->width(), window->height());
-  int differ = 0;
-  for (size_t i = 0; i < px.size(); i += 4) {
-    differ += std::abs(px[i] - cached.rgba[i]) + std::abs(px[i + 1] - cached.rgba[i + 1]) +
-                  std::abs(px[i + 2] - cached.rgba[i + 2]) > 40;
-  }
-  // Shadow edges may fall a texel apart (the two maps are placed differently); a left-behind shadow
-  // would be thousands of pixels.
-  EXPECT_LT(differ, 800) << "pixels differing from an uncached drawing";
+  // Drawn whole once, at the start; the still box, come to rest, is then drawn into the cache on its
+  // own; after that a frame draws only the moving box's shadow.
+  std::vector<GlFrameStats> frames = run(70);
+  EXPECT_EQ(count(frames, &GlFrameStats::shadowCacheRedrawn), 1);
+  EXPECT_TRUE(frames.front().shadowCacheRedrawn);
+  EXPECT_GE(count(frames, &GlFrameStats::shadowCacheUpdated), 1);
+  EXPECT_FALSE(frames.back().shadowCacheRedrawn || frames.back().shadowCacheUpdated);
+  EXPECT_EQ(frames.back().shadow.triangles, 12);
+  // The moving box's shadow went with it (no trace where it was 25 units back), and the still box's
+  // is where it was.
+  EXPECT_LT(differFromUncached(), 800) << "pixels differing from an uncached drawing";
+
+  // The still box hides: it leaves the cache without the cache being drawn whole, and its shadow goes.
+  GameObject::Find("still")->SetActive(false);
+  frames = run(3);
+  EXPECT_EQ(count(frames, &GlFrameStats::shadowCacheRedrawn), 0);
+  EXPECT_TRUE(frames.front().shadowCacheUpdated);
+  EXPECT_LT(differFromUncached(), 800) << "pixels differing from an uncached drawing, the still box hidden";
 }
 
 // At night: a wide ground of many cells (the renderer splits it into clusters) under two coloured

@@ -20,7 +20,9 @@ LINES  := $(if $(filter true,$(CI)),ON,OFF)
 CONFIGURE_BUILD = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRX_WERROR=$(WERROR) -DRX_LINE_TABLES=$(LINES) $(CMAKE_FLAGS)
 # The sanitizer build has the game program too: the scenario scripts and the autoplay test play it.
 CONFIGURE_SAN   = -DCMAKE_BUILD_TYPE=Debug -DRX_SANITIZE=ON -DRX_TESTS_ONLY=ON -DRX_WERROR=$(WERROR) -DRX_LINE_TABLES=$(LINES) $(CMAKE_FLAGS)
-CONFIGURE_BENCH = -DCMAKE_BUILD_TYPE=Release -DRX_WERROR=$(WERROR) $(CMAKE_FLAGS)
+# The benchmarks compile file by file, as they always have: a unity build changes what the compiler
+# inlines, and a figure must stay comparable with the ones measured before.
+CONFIGURE_BENCH = -DCMAKE_BUILD_TYPE=Release -DRX_UNITY=OFF -DRX_WERROR=$(WERROR) $(CMAKE_FLAGS)
 
 .PHONY: all deps build play test test-sanitize bench shots clean FORCE
 

@@ -1,9 +1,9 @@
 #include "scenes/LoadingPageScene.h"
 
 #include <array>
-#include <charconv>
 #include <string>
 
+#include "frontend/LevelSelectionHandler.h"
 #include "frontend/LoadingPage.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
@@ -34,13 +34,8 @@ struct Heading {
 Heading HeadingFor(const std::string& scene) {
   if (scene == kEndlessSceneName) return {"ENDLESS", "Drive without end"};
   if (scene == kRaceSceneName) return {"RACE", "Beat the rival train"};
-  int n = 0;
-  if (scene.rfind("Level", 0) == 0 && scene.size() > 5) {
-    const char* end = scene.data() + scene.size();
-    auto [stop, ec] = std::from_chars(scene.data() + 5, end, n);
-    if (ec != std::errc() || stop != end || n <= 0) n = 0;
-  }
-  if (n == 0) return {};
+  const int n = scene.rfind("Level", 0) == 0 ? LevelSelectionHandler::LevelNumberOf(scene) : 0;
+  if (n <= 0) return {};
   const LevelLoad load = LoadGameLevel(n);
   if (!load.level) return {};  // no such level: the page goes back to the menu
   return {"LEVEL " + std::to_string(n), load.level->name, n};
